@@ -1,0 +1,19 @@
+#include "common/Fonts.h"
+#include "common/QtMessageBoxes.h"
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    QtMessageBoxes boxes;
+    setMessageBoxes(&boxes);
+    QApplication::setApplicationDisplayName(QStringLiteral("ほたる君"));
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("ほたる君 ver.2"));
+    window.show();
+    const int rc = app.exec();
+    setMessageBoxes(nullptr);
+    return rc;
+}

@@ -1,0 +1,6 @@
+#include "common/AppError.h"
+
+AppError::AppError(QString message)
+    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+{
+}

@@ -1,0 +1,14 @@
+#include "common/AppState.h"
+
+QString LogonUserName;
+QString LogonPassword;
+bool SeisekiOpen = false;
+
+void ClearLogon()
+{
+    LogonUserName.clear();
+    // Overwrite the characters before dropping them, so the password does
+    // not linger in freed memory.
+    LogonPassword.fill(QChar(u'\0'));
+    LogonPassword.clear();
+}

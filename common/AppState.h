@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// The logged-on user: an empty name is a guest. The password typed at logon
+// (or set by a change) is held in memory only, shown only masked, and
+// emptied at log-off.
+extern QString LogonUserName;
+extern QString LogonPassword;
+
+// True while a results window is open.
+extern bool SeisekiOpen;
+
+// Forgets the logged-on user (log-off and Cancel at logon).
+void ClearLogon();

@@ -1,0 +1,53 @@
+#include "common/MessageBoxes.h"
+#include <cstdio>
+
+namespace {
+
+class ConsoleMessageBoxes final : public MessageBoxes {
+public:
+    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons) override
+    {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+    }
+};
+
+ConsoleMessageBoxes g_console;
+MessageBoxes* g_boxes = &g_console;
+
+} // namespace
+
+MessageBoxes& messageBoxes()
+{
+    return *g_boxes;
+}
+
+void setMessageBoxes(MessageBoxes* boxes)
+{
+    g_boxes = boxes ? boxes : &g_console;
+}
+
+void ShowWarning(const QString& text)
+{
+    g_boxes->show(MsgKind::Warning, text, MsgButtons::Ok);
+}
+
+MsgAnswer AskWarning(const QString& text)
+{
+    return g_boxes->show(MsgKind::Warning, text, MsgButtons::OkCancel);
+}
+
+void ShowError(const QString& text)
+{
+    g_boxes->show(MsgKind::Error, text, MsgButtons::Ok);
+}
+
+MsgAnswer AskConfirmation(const QString& text)
+{
+    return g_boxes->show(MsgKind::Confirmation, text, MsgButtons::YesNo);
+}
+
+void ShowMessage(const QString& text)
+{
+    g_boxes->show(MsgKind::Plain, text, MsgButtons::Ok);
+}

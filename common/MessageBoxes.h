@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+// The four kinds of message box: warning ("警告"), error ("エラー"),
+// confirmation ("確認") and the plain box captioned with the program's title.
+enum class MsgKind { Warning, Error, Confirmation, Plain };
+enum class MsgButtons { Ok, OkCancel, YesNo };
+// Dismissed: a Yes/No box closed with Esc or its close box. In an
+// OK/Cancel box those count as Cancel, in an OK box as OK.
+enum class MsgAnswer { Ok, Cancel, Yes, No, Dismissed };
+
+// Shows message boxes. The program installs the real one; tests install a
+// scripted one that records every text and answers from a queue.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual MsgAnswer show(MsgKind kind, const QString& text, MsgButtons buttons) = 0;
+};
+
+MessageBoxes& messageBoxes();
+// Installs `boxes` (not owned); nullptr restores the default, which only
+// prints to stderr and answers with the first button.
+void setMessageBoxes(MessageBoxes* boxes);
+
+// Shorthands for the forms the program uses.
+void ShowWarning(const QString& text);            // warning, OK
+MsgAnswer AskWarning(const QString& text);         // warning, OK / キャンセル
+void ShowError(const QString& text);               // error, OK
+MsgAnswer AskConfirmation(const QString& text);    // confirmation, はい / いいえ
+void ShowMessage(const QString& text);             // plain, OK

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Calls from one subsystem into a window of another. The program wires them
+// up at start-up (app/main.cpp); tests install their own. An unset seam does
+// nothing.
+struct Seams {
+    // Shows the settings dialog modally at page 0 (options), 1 (user) or
+    // 2 (environment) and returns when it has closed.
+    std::function<void(int page)> openSetupDialog;
+    // Shows the help window without blocking.
+    std::function<void()> showHelp;
+    // Shows the logon dialog in logon mode; true when a user logged on.
+    std::function<bool(QWidget* parent)> runLogonDialog;
+    // Appends a result record for a finished set to the user's file and
+    // reports its own failures.
+    std::function<void(const QString& user, int seikaiCount, int mondaiKazu,
+                       const QString& hindo, const QString& level)>
+        addSeiseki;
+    // Creates the results window (owned by parent, not yet shown).
+    std::function<QWidget*(QWidget* parent)> createSeisekiWindow;
+    // The kanji font setting changed: the main window's kanji label takes it.
+    std::function<void()> kanziFontChanged;
+    // The logon state or the full name changed: the main window's caption.
+    std::function<void()> updateMainCaption;
+};
+
+Seams& seams();
+
+// Shorthand for the settings dialog, which many places open at page 2 after
+// a missing file.
+void OpenSetupDialog(int page);

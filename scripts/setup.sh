@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs what building, running and testing need on Debian (run as root).
+# Packages that are already there are left alone.
+set -e
+packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev fonts-ipafont fontconfig"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+fi

@@ -1,0 +1,27 @@
+#include "support/ScriptedMessageBoxes.h"
+
+ScriptedMessageBoxes::ScriptedMessageBoxes()
+{
+    setMessageBoxes(this);
+}
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes()
+{
+    setMessageBoxes(nullptr);
+}
+
+MsgAnswer ScriptedMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons buttons)
+{
+    shown.append({kind, text, buttons});
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+}
+
+QStringList ScriptedMessageBoxes::texts() const
+{
+    QStringList t;
+    for (const Shown& s : shown)
+        t.append(s.text);
+    return t;
+}

@@ -1,0 +1,14 @@
+#include "support/TestState.h"
+#include "common/AppState.h"
+#include "common/ProgramFolder.h"
+#include "common/Seams.h"
+#include "settings/Settings.h"
+
+void ResetProgramState()
+{
+    Settings = TSettings{};
+    ClearLogon();
+    SeisekiOpen = false;
+    seams() = Seams{};
+    SetProgramFolderForTesting(QString());
+}

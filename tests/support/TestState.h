@@ -1,0 +1,5 @@
+#pragma once
+
+// Puts every program-wide value (settings, logon, seams) back to its state
+// at program start, so tests do not depend on each other's order.
+void ResetProgramState();
