@@ -15,6 +15,9 @@ struct Seams {
     std::function<void()> showHelp;
     // Shows the logon dialog in logon mode; true when a user logged on.
     std::function<bool(QWidget* parent)> runLogonDialog;
+    // Shows the logon dialog in password-change mode for the logged-on user;
+    // true when the password was changed (LogonPassword then holds it).
+    std::function<bool(QWidget* parent)> runPasswordChangeDialog;
     // Appends a result record for a finished set to the user's file and
     // reports its own failures.
     std::function<void(const QString& user, int seikaiCount, int mondaiKazu,
