@@ -68,8 +68,8 @@ QFont PictureFont(const QString& family)
 
 QString LevelSummary(const LevelFile& level, qsizetype count)
 {
-    return QStringLiteral("  %1\t%2.dat\t%3字（一覧 %4）")
-        .arg(level.caption).arg(level.file).arg(count).arg(level.list);
+    return QStringLiteral("  %1（%2.dat）　%3字")
+        .arg(level.caption).arg(level.file).arg(count);
 }
 
 // Writes mondai/<n>.dat and levels/<list>.txt; gives one summary line per level.
