@@ -30,8 +30,6 @@ const QString kMsgSamePassword = QStringLiteral("現パスワードと新パス�
 // The hyphen-minus in "パスワ-ド" is the program's own text, kept as it is.
 const QString kMsgWrongReinput = QStringLiteral("新パスワ-ドの再入力が間違っています");
 
-std::function<void()> g_settingsReader;
-
 LogonDecision act(LogonAction action)
 {
     return LogonDecision{action, {}, LogonBox::None};
@@ -135,8 +133,7 @@ void LogOnExistingUser(const QString& userName, const QString& password)
 {
     LogonUserName = userName;
     LogonPassword = password;
-    if (g_settingsReader)
-        g_settingsReader();
+    ReadIni();
 }
 
 bool RegisterNewUser(const QString& userName, const QString& password)
@@ -158,9 +155,4 @@ void ApplyPasswordChange(const QString& userName, const QString& newPassword)
 {
     ChangePassword(userName, newPassword);
     LogonPassword = newPassword;
-}
-
-void SetLogonSettingsReader(std::function<void()> reader)
-{
-    g_settingsReader = std::move(reader);
 }

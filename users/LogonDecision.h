@@ -1,7 +1,6 @@
 #pragma once
 #include <QList>
 #include <QString>
-#include <functional>
 
 // What the logon dialog decides, apart from its widgets. Each decision asks
 // its questions and shows its refusals through the message boxes
@@ -51,7 +50,3 @@ bool RegisterNewUser(const QString& userName, const QString& password);
 // Rewrites the user's password line; LogonPassword takes the new password
 // only once the file holds it. Throws AppError on failure.
 void ApplyPasswordChange(const QString& userName, const QString& newPassword);
-
-// Reads the logged-on user's settings file after a logon of an existing
-// user; the program wires it to the settings reader. Unset: nothing is read.
-void SetLogonSettingsReader(std::function<void()> reader);

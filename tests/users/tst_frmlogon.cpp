@@ -157,8 +157,10 @@ private slots:
     void existingUserLogsOnWithEnter()
     {
         CreateUserFile("taro", "pass1");
-        int reads = 0;
-        SetLogonSettingsReader([&] { ++reads; });
+        QFile ini(IniFilePath("taro"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[IniFile]\r\nLoadIniFile=1\r\n\r\n[Option]\r\nGokakuLine=55\r\n");
+        ini.close();
         ScriptedMessageBoxes boxes;
         TFrmLogon dlg;
         showAndWait(dlg);
@@ -166,14 +168,14 @@ private slots:
         type(dlg.EdtPassword, "pass1");
         QCOMPARE(dlg.EdtPassword->displayText(), "*****");
         QTest::keyClick(dlg.EdtPassword, Qt::Key_Return);
-        SetLogonSettingsReader(nullptr);
         QVERIFY(boxes.shown.isEmpty());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(!dlg.isVisible());
         QCOMPARE(LogonUserName, "taro");
         QCOMPARE(LogonPassword, "pass1");
-        QCOMPARE(reads, 1);
+        QCOMPARE(Settings.GokakuLine, 55); // the user's settings file was read
         QVERIFY(dlg.EdtPassword->text().isEmpty());
+        QVERIFY(ini.remove());
     }
 
     void wrongPasswordEmptiesOnlyThePassword()

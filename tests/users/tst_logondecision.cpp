@@ -270,16 +270,17 @@ private slots:
 
     void logOnExistingReadsTheSettings()
     {
-        int reads = 0;
-        SetLogonSettingsReader([&] {
-            QCOMPARE(LogonUserName, "taro"); // the reader finds the user's file by name
-            ++reads;
-        });
+        QFile ini(IniFilePath("taro"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[IniFile]\r\nLoadIniFile=1\r\n\r\n[Option]\r\nMondaiKazu=25\r\n\r\n"
+                  "[Path]\r\nUserPath=" + m_userDir.toUtf8() + "\r\n");
+        ini.close();
         LogOnExistingUser("taro", "right1");
-        SetLogonSettingsReader(nullptr);
-        QCOMPARE(reads, 1);
         QCOMPARE(LogonUserName, "taro");
         QCOMPARE(LogonPassword, "right1");
+        QCOMPARE(Settings.MondaiKazu, 25);
+        QVERIFY(Settings.LoadIniFile);
+        QVERIFY(ini.remove());
     }
 
     // Registration puts the settings to their defaults, so the file goes to
