@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QProxyStyle>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +19,7 @@ const QString kOkChange = QStringLiteral("変更");
 const QString kPasswordLogon = QStringLiteral("パスワード");
 const QString kPasswordCurrent = QStringLiteral("現パスワード");
 const QColor kBackground(255, 255, 224);
+constexpr int kLblPasswordWidth = 54;
 
 // Password boxes show one "*" per character, at once.
 class PasswordStarStyle final : public QProxyStyle {
@@ -33,10 +35,19 @@ public:
     }
 };
 
+// Labels grow to their text, as the layout's widths are those of the
+// designer's font; they never shrink below them.
+void setLabelText(QLabel* label, const QString& text, int minWidth)
+{
+    label->setText(text);
+    label->resize(std::max(minWidth, label->sizeHint().width()), 12);
+}
+
 QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y, int w)
 {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, 12);
+    auto* label = new QLabel(parent);
+    label->move(x, y);
+    setLabelText(label, text, w);
     return label;
 }
 
@@ -86,7 +97,7 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     LblUserName = makeLabel(this, QStringLiteral("ユーザー名"), 16, 24, 60);
     EdtUserName = makeEdit(this, 22);
     EdtUserName->setInputMethodHints(Qt::ImhPreferLatin);
-    LblPassword = makeLabel(this, kPasswordLogon, 16, 59, 54);
+    LblPassword = makeLabel(this, kPasswordLogon, 16, 59, kLblPasswordWidth);
     EdtPassword = makeEdit(this, 57);
     makePasswordBox(EdtPassword, starStyle);
     ChkNewUser = new QCheckBox(QStringLiteral("初めてのユーザー名でログオン"), this);
@@ -123,7 +134,7 @@ void TFrmLogon::showEvent(QShowEvent* event)
 void TFrmLogon::FormShow()
 {
     const bool change = Tag == 1;
-    LblPassword->setText(change ? kPasswordCurrent : kPasswordLogon);
+    setLabelText(LblPassword, change ? kPasswordCurrent : kPasswordLogon, kLblPasswordWidth);
     BtnOk->setText(change ? kOkChange : kOkLogon);
     LblNewPassword->setVisible(change);
     EdtNewPassword->setVisible(change);

@@ -75,8 +75,17 @@ private slots:
             {dlg.LblNewPasswordReinput, {16, 129, 36, 12}}, {dlg.EdtNewPasswordReinput, {105, 127, 160, 20}},
             {dlg.BtnOk, {45, 170, 80, 25}},               {dlg.BtnCancel, {170, 170, 80, 25}},
         };
-        for (const auto& c : controls)
-            QCOMPARE(c.w->geometry(), c.geometry);
+        // Labels keep their place and height and grow to their text.
+        for (const auto& c : controls) {
+            if (qobject_cast<QLabel*>(c.w)) {
+                QCOMPARE(c.w->pos(), c.geometry.topLeft());
+                QCOMPARE(c.w->height(), c.geometry.height());
+                QVERIFY(c.w->width() >= c.geometry.width());
+                QVERIFY(c.w->width() >= c.w->sizeHint().width());
+            } else {
+                QCOMPARE(c.w->geometry(), c.geometry);
+            }
+        }
 
         QCOMPARE(dlg.LblUserName->text(), QStringLiteral("ユーザー名"));
         QCOMPARE(dlg.LblPassword->text(), QStringLiteral("パスワード"));
@@ -142,6 +151,7 @@ private slots:
         dlg.Tag = 1;
         showAndWait(dlg);
         QCOMPARE(dlg.LblPassword->text(), QStringLiteral("現パスワード"));
+        QVERIFY(dlg.LblPassword->width() >= dlg.LblPassword->sizeHint().width());
         QCOMPARE(dlg.BtnOk->text(), QStringLiteral("変更"));
         QVERIFY(!dlg.ChkNewUser->isVisible());
         QVERIFY(!dlg.LblNotice->isVisible());
