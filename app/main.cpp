@@ -3,6 +3,8 @@
 #include "common/Seams.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
+#include "users/UnitCode.h"
+#include "users/UnitLogon.h"
 #include <QApplication>
 #include <QMainWindow>
 
@@ -12,6 +14,16 @@ int main(int argc, char* argv[])
     InstallFontSubstitutions();
     QtMessageBoxes boxes;
     setMessageBoxes(&boxes);
+
+    seams().runLogonDialog = RunLogonDialog;
+    seams().runPasswordChangeDialog = RunPasswordChangeDialog;
+    seams().addSeiseki = [](const QString& user, int seikaiCount, int mondaiKazu, const QString& hindo,
+                            const QString& level) { AddSeiseki(user, seikaiCount, mondaiKazu, hindo, level); };
+
+    // Logon before any window of the program exists; whatever the learner
+    // did, the program goes on (Cancel leaves a guest).
+    RunLogonDialog(nullptr);
+
     QApplication::setApplicationDisplayName(QStringLiteral("ほたる君"));
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("ほたる君 ver.2"));

@@ -1,0 +1,346 @@
+#include "common/AppError.h"
+#include "common/AppState.h"
+#include "common/ProgramFolder.h"
+#include "settings/Settings.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestState.h"
+#include "users/LogonDecision.h"
+#include "users/UnitCode.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(LogonAction)
+Q_DECLARE_METATYPE(LogonBox)
+Q_DECLARE_METATYPE(QList<LogonBox>)
+Q_DECLARE_METATYPE(MsgAnswer)
+Q_DECLARE_METATYPE(QList<MsgAnswer>)
+
+namespace {
+
+using Boxes = QList<LogonBox>;
+using Answers = QList<MsgAnswer>;
+const LogonBox Name = LogonBox::UserName, Pw = LogonBox::Password, New = LogonBox::NewPassword,
+               Re = LogonBox::NewPasswordReinput, NoBox = LogonBox::None;
+const MsgAnswer Ok = MsgAnswer::Ok, Cancel = MsgAnswer::Cancel, Yes = MsgAnswer::Yes, No = MsgAnswer::No,
+                Dismissed = MsgAnswer::Dismissed;
+
+const QString mFolder = QStringLiteral("ユーザーデータのフォルダが存在しません。新しくフォルダを作成しますか？");
+const QString mMakeFolder = QStringLiteral("ログオンするためにはユーザーデータのフォルダを作成してください");
+const QString mName = QStringLiteral("ユーザー名を入力してください");
+const QString mPw = QStringLiteral("パスワードを入力してください");
+const QString mInUse = QStringLiteral("このユーザー名はすでに使用されています");
+const QString mExisting = QStringLiteral("既存のユーザー名でログオンしますか");
+const QString mWrong = QStringLiteral("パスワードが間違っています");
+const QString mNewName = QStringLiteral("新規のユーザー名でログオンしますか？");
+const QString mBad = QStringLiteral("パスワードに不正な文字が使われています");
+const QString mCur = QStringLiteral("現パスワードを入力してください");
+const QString mNew = QStringLiteral("新パスワードを入力してください");
+const QString mRe = QStringLiteral("新パスワードを再入力してください");
+const QString mCurWrong = QStringLiteral("現パスワードが間違っています");
+const QString mNewBad = QStringLiteral("新パスワードに不正な文字が使われています");
+const QString mSame = QStringLiteral("現パスワードと新パスワードが同じです");
+const QString mReWrong = QStringLiteral("新パスワ-ドの再入力が間違っています");
+
+// The kind and buttons each text must be shown with.
+void verifyBoxKinds(const ScriptedMessageBoxes& boxes)
+{
+    for (const auto& s : boxes.shown) {
+        if (s.text == mFolder || s.text == mInUse) {
+            QCOMPARE(s.kind, MsgKind::Warning);
+            QCOMPARE(s.buttons, MsgButtons::OkCancel);
+        } else if (s.text == mExisting || s.text == mNewName) {
+            QCOMPARE(s.kind, MsgKind::Confirmation);
+            QCOMPARE(s.buttons, MsgButtons::YesNo);
+        } else {
+            QCOMPARE(s.kind, MsgKind::Plain);
+            QCOMPARE(s.buttons, MsgButtons::Ok);
+        }
+    }
+}
+
+} // namespace
+
+class TstLogonDecision : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_userDir;
+    QString m_missingDir;
+
+private slots:
+    void initTestCase()
+    {
+        ResetProgramState();
+        SetProgramFolderForTesting(m_dir.path());
+        m_userDir = m_dir.filePath("user/");
+        QVERIFY(QDir().mkpath(m_userDir));
+        Settings.UserPath = m_userDir;
+        CreateUserFile("taro", "right1");
+    }
+
+    void init()
+    {
+        Settings.UserPath = m_userDir;
+        m_missingDir = m_dir.filePath(QStringLiteral("none%1/").arg(QRandomGenerator::global()->generate()));
+        ClearLogon();
+    }
+
+    void decideLogon_data()
+    {
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("newUser");
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<LogonAction>("action");
+        QTest::addColumn<Boxes>("emptied");
+        QTest::addColumn<LogonBox>("focus");
+        const auto Stay = LogonAction::Stay, Existing = LogonAction::LogOnExisting,
+                   Register = LogonAction::RegisterNew;
+
+        QTest::newRow("folder missing, Cancel")
+            << false << "taro" << "right1" << false << Answers{Cancel}
+            << QStringList{mFolder, mMakeFolder} << Stay << Boxes{} << NoBox;
+        QTest::newRow("folder check before the empty boxes")
+            << false << "" << "" << false << Answers{Ok} << QStringList{mFolder, mName} << Stay
+            << Boxes{} << Name;
+        QTest::newRow("both empty: only the name")
+            << true << "" << "" << false << Answers{} << QStringList{mName} << Stay << Boxes{} << Name;
+        QTest::newRow("empty password") << true << "taro" << "" << true << Answers{}
+                                        << QStringList{mPw} << Stay << Boxes{} << Pw;
+        QTest::newRow("existing, right password")
+            << true << "taro" << "right1" << false << Answers{} << QStringList{} << Existing
+            << Boxes{} << NoBox;
+        QTest::newRow("existing, wrong password empties only it")
+            << true << "taro" << "wrong1" << false << Answers{} << QStringList{mWrong} << Stay
+            << Boxes{Pw} << Pw;
+        QTest::newRow("existing, password in other case")
+            << true << "taro" << "RIGHT1" << false << Answers{} << QStringList{mWrong} << Stay
+            << Boxes{Pw} << Pw;
+        QTest::newRow("existing ticked: warning, confirmation, logon")
+            << true << "taro" << "right1" << true << Answers{Ok, Yes}
+            << QStringList{mInUse, mExisting} << Existing << Boxes{} << NoBox;
+        QTest::newRow("existing ticked: Cancel at the warning")
+            << true << "taro" << "right1" << true << Answers{Cancel} << QStringList{mInUse} << Stay
+            << Boxes{Name, Pw} << Name;
+        QTest::newRow("existing ticked: No at the confirmation")
+            << true << "taro" << "right1" << true << Answers{Ok, No}
+            << QStringList{mInUse, mExisting} << Stay << Boxes{Name, Pw} << Name;
+        QTest::newRow("existing ticked: confirmation dismissed changes nothing")
+            << true << "taro" << "right1" << true << Answers{Ok, Dismissed}
+            << QStringList{mInUse, mExisting} << Stay << Boxes{} << NoBox;
+        QTest::newRow("existing ticked: then a wrong password")
+            << true << "taro" << "wrong1" << true << Answers{Ok, Yes}
+            << QStringList{mInUse, mExisting, mWrong} << Stay << Boxes{Pw} << Pw;
+        QTest::newRow("new ticked: registered without a question")
+            << true << "hanako" << "pw1" << true << Answers{} << QStringList{} << Register << Boxes{}
+            << NoBox;
+        QTest::newRow("new unticked: Yes registers")
+            << true << "hanako" << "pw1" << false << Answers{Yes} << QStringList{mNewName} << Register
+            << Boxes{} << NoBox;
+        QTest::newRow("new unticked: No empties name and password")
+            << true << "hanako" << "pw1" << false << Answers{No} << QStringList{mNewName} << Stay
+            << Boxes{Name, Pw} << Name;
+        QTest::newRow("new unticked: dismissed changes nothing")
+            << true << "hanako" << "pw1" << false << Answers{Dismissed} << QStringList{mNewName}
+            << Stay << Boxes{} << NoBox;
+        QTest::newRow("new with a bad password keeps the name")
+            << true << "hanako" << "pw 1" << true << Answers{} << QStringList{mBad} << Stay
+            << Boxes{Pw} << Pw;
+        QTest::newRow("new unticked, bad password after Yes")
+            << true << "hanako" << QStringLiteral("ぱす") << false << Answers{Yes}
+            << QStringList{mNewName, mBad} << Stay << Boxes{Pw} << Pw;
+        QTest::newRow("existing name in other case is new")
+            << true << "Taro" << "right1" << false << Answers{Yes} << QStringList{mNewName}
+            << Register << Boxes{} << NoBox;
+        QTest::newRow("name of spaces is a name")
+            << true << "  " << "pw1" << true << Answers{} << QStringList{} << Register << Boxes{}
+            << NoBox;
+        QTest::newRow("Japanese name") << true << QStringLiteral("山田 太郎") << "pw1" << true
+                                       << Answers{} << QStringList{} << Register << Boxes{} << NoBox;
+    }
+    void decideLogon()
+    {
+        QFETCH(bool, folderExists);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, newUser);
+        QFETCH(Answers, answers);
+        QFETCH(QStringList, messages);
+        QFETCH(LogonAction, action);
+        QFETCH(Boxes, emptied);
+        QFETCH(LogonBox, focus);
+        if (!folderExists)
+            Settings.UserPath = m_missingDir;
+        ScriptedMessageBoxes boxes;
+        for (MsgAnswer a : answers)
+            boxes.answer(a);
+
+        const LogonDecision d = DecideLogon(name, password, newUser);
+        QCOMPARE(boxes.texts(), messages);
+        verifyBoxKinds(boxes);
+        QVERIFY(boxes.answers.isEmpty());
+        QCOMPARE(d.action, action);
+        QCOMPARE(d.boxesToEmpty, emptied);
+        QCOMPARE(d.focus, focus);
+        // Deciding logs nobody on and writes no file.
+        QVERIFY(LogonUserName.isEmpty());
+        QVERIFY(!QFileInfo::exists(UserFilePath("hanako")));
+        if (!folderExists)
+            QCOMPARE(QDir(m_missingDir).exists(), answers.value(0) == Ok);
+    }
+
+    void decidePasswordChange_data()
+    {
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("reinput");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<LogonAction>("action");
+        QTest::addColumn<Boxes>("emptied");
+        QTest::addColumn<LogonBox>("focus");
+        const auto Stay = LogonAction::Stay;
+
+        QTest::newRow("folder missing, Cancel closes")
+            << false << "right1" << "new1" << "new1" << QStringList{mFolder, mMakeFolder}
+            << LogonAction::Close << Boxes{} << NoBox;
+        QTest::newRow("all empty: the current password first")
+            << true << "" << "" << "" << QStringList{mCur} << Stay << Boxes{} << Pw;
+        QTest::newRow("new empty") << true << "right1" << "" << "x" << QStringList{mNew} << Stay
+                                   << Boxes{} << New;
+        QTest::newRow("re-input empty") << true << "right1" << "new1" << "" << QStringList{mRe}
+                                        << Stay << Boxes{} << Re;
+        QTest::newRow("wrong current checked before new equals current")
+            << true << "wrong1" << "wrong1" << "wrong1" << QStringList{mCurWrong} << Stay
+            << Boxes{Pw, New, Re} << Pw;
+        QTest::newRow("bad character reported before a differing re-input")
+            << true << "right1" << "new 1" << "other" << QStringList{mNewBad} << Stay
+            << Boxes{New, Re} << New;
+        QTest::newRow("same as current") << true << "right1" << "right1" << "right1"
+                                         << QStringList{mSame} << Stay << Boxes{New, Re} << New;
+        QTest::newRow("re-input differs") << true << "right1" << "new1" << "new2"
+                                          << QStringList{mReWrong} << Stay << Boxes{Re} << Re;
+        QTest::newRow("all good") << true << "right1" << "new1" << "new1" << QStringList{}
+                                  << LogonAction::ChangePassword << Boxes{} << NoBox;
+        QTest::newRow("other case is another password")
+            << true << "right1" << "RIGHT1" << "RIGHT1" << QStringList{}
+            << LogonAction::ChangePassword << Boxes{} << NoBox;
+    }
+    void decidePasswordChange()
+    {
+        QFETCH(bool, folderExists);
+        QFETCH(QString, current);
+        QFETCH(QString, newPassword);
+        QFETCH(QString, reinput);
+        QFETCH(QStringList, messages);
+        QFETCH(LogonAction, action);
+        QFETCH(Boxes, emptied);
+        QFETCH(LogonBox, focus);
+        if (!folderExists)
+            Settings.UserPath = m_missingDir;
+        ScriptedMessageBoxes boxes;
+        boxes.answer(Cancel);
+
+        const LogonDecision d = DecidePasswordChange("taro", current, newPassword, reinput);
+        QCOMPARE(boxes.texts(), messages);
+        verifyBoxKinds(boxes);
+        QCOMPARE(d.action, action);
+        QCOMPARE(d.boxesToEmpty, emptied);
+        QCOMPARE(d.focus, focus);
+        Settings.UserPath = m_userDir;
+        // Deciding never changes the file.
+        QVERIFY(CheckPassword("taro", "right1"));
+    }
+
+    void damagedFileReachesTheCaller()
+    {
+        QFile f(UserFilePath("broken"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("XYZ\r\n");
+        f.close();
+        ScriptedMessageBoxes boxes;
+        QVERIFY_THROWS_EXCEPTION(AppError, DecideLogon("broken", "pw", false));
+        QVERIFY_THROWS_EXCEPTION(AppError, DecidePasswordChange("broken", "pw", "pw2", "pw2"));
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
+    void logOnExistingReadsTheSettings()
+    {
+        QFile ini(IniFilePath("taro"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[IniFile]\r\nLoadIniFile=1\r\n\r\n[Option]\r\nMondaiKazu=25\r\n\r\n"
+                  "[Path]\r\nUserPath=" + m_userDir.toUtf8() + "\r\n");
+        ini.close();
+        LogOnExistingUser("taro", "right1");
+        QCOMPARE(LogonUserName, "taro");
+        QCOMPARE(LogonPassword, "right1");
+        QCOMPARE(Settings.MondaiKazu, 25);
+        QVERIFY(Settings.LoadIniFile);
+        QVERIFY(ini.remove());
+    }
+
+    // Registration puts the settings to their defaults, so the file goes to
+    // the default folder "./user/" below the current directory.
+    void registerNewUser()
+    {
+        QTemporaryDir cwd;
+        const QString oldCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        QVERIFY(QDir().mkdir("user"));
+        Settings.MondaiKazu = 25;
+        ScriptedMessageBoxes boxes;
+
+        QVERIFY(RegisterNewUser("hanako", "pw1"));
+        QCOMPARE(LogonUserName, "hanako");
+        QCOMPARE(LogonPassword, "pw1");
+        QCOMPARE(Settings.MondaiKazu, 10);
+        QCOMPARE(Settings.UserPath, "./user/");
+        QVERIFY(QFileInfo::exists(cwd.filePath("user/" + MakeUserFileName("hanako") + ".snb")));
+        QVERIFY(CheckPassword("hanako", "pw1"));
+        QVERIFY(boxes.shown.isEmpty());
+
+        // The name is taken in the default folder: nobody is logged on, the
+        // error is shown, the dialog stays open.
+        ClearLogon();
+        Settings.UserPath = m_userDir;
+        QVERIFY(!RegisterNewUser("hanako", "other"));
+        QVERIFY(LogonUserName.isEmpty());
+        QVERIFY(LogonPassword.isEmpty());
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].kind, MsgKind::Error);
+        QVERIFY(CheckPassword("hanako", "pw1"));
+
+        // Any other failure (no default folder): shown, but logged on.
+        QVERIFY(QDir("user").removeRecursively());
+        QVERIFY(RegisterNewUser("jiro", "pw2"));
+        QCOMPARE(LogonUserName, "jiro");
+        QCOMPARE(boxes.shown.size(), 2);
+        QCOMPARE(boxes.shown[1].kind, MsgKind::Error);
+        QVERIFY(!boxes.shown[1].text.contains("pw2"));
+        QVERIFY(QDir::setCurrent(oldCwd));
+    }
+
+    void applyPasswordChange()
+    {
+        Settings.UserPath = m_userDir;
+        CreateUserFile("saburo", "old1");
+        LogonUserName = "saburo";
+        LogonPassword = "old1";
+        ApplyPasswordChange("saburo", "new1");
+        QCOMPARE(LogonPassword, "new1");
+        QVERIFY(CheckPassword("saburo", "new1"));
+        QVERIFY(!CheckPassword("saburo", "old1"));
+
+        // A failed change leaves LogonPassword as the file still has it.
+        QVERIFY(QFile::remove(UserFilePath("saburo")));
+        QVERIFY_THROWS_EXCEPTION(AppError, ApplyPasswordChange("saburo", "new2"));
+        QCOMPARE(LogonPassword, "new1");
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLogonDecision)
+#include "tst_logondecision.moc"

@@ -1,0 +1,52 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// What the logon dialog decides, apart from its widgets. Each decision asks
+// its questions and shows its refusals through the message boxes
+// (common/MessageBoxes.h) as the steps arise, and returns what the dialog
+// must do next.
+
+// The dialog's edit boxes, as a decision names them.
+enum class LogonBox { None, UserName, Password, NewPassword, NewPasswordReinput };
+
+enum class LogonAction {
+    LogOnExisting,  // the typed password matched an existing user's file
+    RegisterNew,    // a new user name with a valid password
+    ChangePassword, // every check of the password change passed
+    Stay,           // refused (any message already shown): empty, focus, stay open
+    Close,          // end the dialog with Cancel, nothing changed
+};
+
+struct LogonDecision {
+    LogonAction action = LogonAction::Stay;
+    QList<LogonBox> boxesToEmpty;   // for Stay
+    LogonBox focus = LogonBox::None; // for Stay; None leaves the focus where it is
+
+    bool operator==(const LogonDecision&) const = default;
+};
+
+// Logon mode: the user folder first, then the name, the password and the
+// user file. Throws AppError when an existing user file cannot be read.
+LogonDecision DecideLogon(const QString& userName, const QString& password, bool newUser);
+
+// Password-change mode for `userName` (the logged-on user). Throws AppError
+// when the user file cannot be read.
+LogonDecision DecidePasswordChange(const QString& userName, const QString& currentPassword,
+                                   const QString& newPassword, const QString& reinput);
+
+// ---- carrying a decision out (window-free, used by TFrmLogon) ----
+
+// Logs the user on and reads the user's settings file.
+void LogOnExistingUser(const QString& userName, const QString& password);
+
+// Logs the new user on, puts the settings to their defaults and creates the
+// user file in the default user folder. A failure is shown by the general
+// error report. Returns false (nobody logged on, dialog stays open) when a
+// file of that name already lies in the default folder; true otherwise,
+// also after any other failure, where the user stays logged on.
+bool RegisterNewUser(const QString& userName, const QString& password);
+
+// Rewrites the user's password line; LogonPassword takes the new password
+// only once the file holds it. Throws AppError on failure.
+void ApplyPasswordChange(const QString& userName, const QString& newPassword);

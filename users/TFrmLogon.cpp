@@ -1,0 +1,271 @@
+#include "users/TFrmLogon.h"
+#include "common/AppState.h"
+#include "common/ErrorReport.h"
+#include "users/UnitLogon.h"
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QProxyStyle>
+#include <QScreen>
+#include <algorithm>
+
+namespace {
+
+const QString kCaption = QStringLiteral("ほたる君 ver.2");
+const QString kOkLogon = QStringLiteral("OK");
+const QString kOkChange = QStringLiteral("変更");
+const QString kPasswordLogon = QStringLiteral("パスワード");
+const QString kPasswordCurrent = QStringLiteral("現パスワード");
+const QColor kBackground(255, 255, 224);
+constexpr int kLblPasswordWidth = 54;
+
+// Password boxes show one "*" per character, at once.
+class PasswordStarStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        if (hint == SH_LineEdit_PasswordMaskDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+// Labels grow to their text, as the layout's widths are those of the
+// designer's font; they never shrink below them.
+void setLabelText(QLabel* label, const QString& text, int minWidth)
+{
+    label->setText(text);
+    label->resize(std::max(minWidth, label->sizeHint().width()), 12);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y, int w)
+{
+    auto* label = new QLabel(parent);
+    label->move(x, y);
+    setLabelText(label, text, w);
+    return label;
+}
+
+QLineEdit* makeEdit(QWidget* parent, int y)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(105, y, 160, 20);
+    return edit;
+}
+
+// Masked, and no input method: what is typed never passes through a
+// composition window, a prediction list or an input-method history.
+void makePasswordBox(QLineEdit* edit, QStyle* style)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edit->setStyle(style);
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& text, int x)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(x, 170, 80, 25);
+    return button;
+}
+
+} // namespace
+
+TFrmLogon::TFrmLogon(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(289, 206);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackground);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(12);
+    setFont(f);
+
+    auto* starStyle = new PasswordStarStyle;
+    starStyle->setParent(this);
+
+    LblUserName = makeLabel(this, QStringLiteral("ユーザー名"), 16, 24, 60);
+    EdtUserName = makeEdit(this, 22);
+    EdtUserName->setInputMethodHints(Qt::ImhPreferLatin);
+    LblPassword = makeLabel(this, kPasswordLogon, 16, 59, kLblPasswordWidth);
+    EdtPassword = makeEdit(this, 57);
+    makePasswordBox(EdtPassword, starStyle);
+    ChkNewUser = new QCheckBox(QStringLiteral("初めてのユーザー名でログオン"), this);
+    ChkNewUser->setGeometry(40, 94, 184, 12);
+    LblNotice = makeLabel(this, QStringLiteral("キャンセルしても使用できますが、成績を残せません"), 11, 129, 266);
+    BtnOk = makeButton(this, kOkLogon, 45);
+    BtnOk->setDefault(true);
+    BtnCancel = makeButton(this, QStringLiteral("キャンセル"), 170);
+    LblNewPassword = makeLabel(this, QStringLiteral("新パスワード"), 16, 94, 66);
+    EdtNewPassword = makeEdit(this, 92);
+    makePasswordBox(EdtNewPassword, starStyle);
+    LblNewPasswordReinput = makeLabel(this, QStringLiteral("再入力"), 16, 129, 36);
+    EdtNewPasswordReinput = makeEdit(this, 127);
+    makePasswordBox(EdtNewPasswordReinput, starStyle);
+
+    setTabOrder(EdtUserName, EdtPassword);
+    setTabOrder(EdtPassword, ChkNewUser);
+    setTabOrder(ChkNewUser, EdtNewPassword);
+    setTabOrder(EdtNewPassword, EdtNewPasswordReinput);
+    setTabOrder(EdtNewPasswordReinput, BtnOk);
+    setTabOrder(BtnOk, BtnCancel);
+
+    connect(BtnOk, &QPushButton::clicked, this, &TFrmLogon::BtnOkClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &TFrmLogon::BtnCancelClick);
+}
+
+void TFrmLogon::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrmLogon::FormShow()
+{
+    const bool change = Tag == 1;
+    setLabelText(LblPassword, change ? kPasswordCurrent : kPasswordLogon, kLblPasswordWidth);
+    BtnOk->setText(change ? kOkChange : kOkLogon);
+    LblNewPassword->setVisible(change);
+    EdtNewPassword->setVisible(change);
+    LblNewPasswordReinput->setVisible(change);
+    EdtNewPasswordReinput->setVisible(change);
+    ChkNewUser->setVisible(!change);
+    LblNotice->setVisible(!change);
+    EdtUserName->setText(change ? LogonUserName : QString());
+    EdtUserName->setReadOnly(change);
+    (change ? EdtPassword : EdtUserName)->setFocus();
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void TFrmLogon::BtnOkClick()
+{
+    if (Tag == 0) {
+        Guarded([this] { LogonOk(); });
+        return;
+    }
+    // In password-change mode an error (an unreadable user file, a failed
+    // rewrite) is shown and the dialog closes with the password unchanged.
+    if (!Guarded([this] { PasswordChangeOk(); }))
+        reject();
+}
+
+void TFrmLogon::LogonOk()
+{
+    const QString name = EdtUserName->text();
+    const QString password = EdtPassword->text();
+    const LogonDecision d = DecideLogon(name, password, ChkNewUser->isChecked());
+    switch (d.action) {
+    case LogonAction::LogOnExisting:
+        LogOnExistingUser(name, password);
+        accept();
+        break;
+    case LogonAction::RegisterNew:
+        if (RegisterNewUser(name, password))
+            accept();
+        break;
+    case LogonAction::Stay:
+        CarryOutRefusal(d);
+        break;
+    case LogonAction::ChangePassword:
+    case LogonAction::Close:
+        break;
+    }
+}
+
+void TFrmLogon::PasswordChangeOk()
+{
+    const LogonDecision d = DecidePasswordChange(LogonUserName, EdtPassword->text(),
+                                                 EdtNewPassword->text(), EdtNewPasswordReinput->text());
+    switch (d.action) {
+    case LogonAction::ChangePassword:
+        ApplyPasswordChange(LogonUserName, EdtNewPassword->text());
+        accept();
+        break;
+    case LogonAction::Close:
+        reject();
+        break;
+    case LogonAction::Stay:
+        CarryOutRefusal(d);
+        break;
+    case LogonAction::LogOnExisting:
+    case LogonAction::RegisterNew:
+        break;
+    }
+}
+
+void TFrmLogon::CarryOutRefusal(const LogonDecision& decision)
+{
+    for (LogonBox box : decision.boxesToEmpty)
+        BoxOf(box)->clear();
+    if (QLineEdit* focus = BoxOf(decision.focus))
+        focus->setFocus();
+}
+
+QLineEdit* TFrmLogon::BoxOf(LogonBox box) const
+{
+    switch (box) {
+    case LogonBox::UserName:
+        return EdtUserName;
+    case LogonBox::Password:
+        return EdtPassword;
+    case LogonBox::NewPassword:
+        return EdtNewPassword;
+    case LogonBox::NewPasswordReinput:
+        return EdtNewPasswordReinput;
+    case LogonBox::None:
+        break;
+    }
+    return nullptr;
+}
+
+void TFrmLogon::BtnCancelClick()
+{
+    if (Tag == 0)
+        ClearLogon();
+    reject();
+}
+
+// Escape is the Cancel button; the close box only closes.
+void TFrmLogon::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BtnCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The typed passwords go as soon as the dialog ends.
+void TFrmLogon::done(int result)
+{
+    EdtPassword->clear();
+    EdtNewPassword->clear();
+    EdtNewPasswordReinput->clear();
+    QDialog::done(result);
+}
+
+bool RunLogonDialog(QWidget* parent)
+{
+    TFrmLogon dialog(parent);
+    dialog.Tag = 0;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool RunPasswordChangeDialog(QWidget* parent)
+{
+    TFrmLogon dialog(parent);
+    dialog.Tag = 1;
+    return dialog.exec() == QDialog::Accepted;
+}
