@@ -1,7 +1,8 @@
 #include "common/Fonts.h"
 #include "common/QtMessageBoxes.h"
+#include "common/Seams.h"
+#include "quiz/TFrmMain.h"
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -9,10 +10,21 @@ int main(int argc, char* argv[])
     InstallFontSubstitutions();
     QtMessageBoxes boxes;
     setMessageBoxes(&boxes);
+
+    // --- Users: the logon dialog comes before any window of the program.
+    // Its result is not examined; the logon state is what it leaves behind.
+    if (seams().runLogonDialog)
+        seams().runLogonDialog(nullptr);
+
     QApplication::setApplicationDisplayName(QStringLiteral("ほたる君"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ほたる君 ver.2"));
-    window.show();
+
+    // --- Quiz: the main window loads its tables while it is created.
+    TFrmMain frmMain;
+
+    // --- Settings: the help window exists from here on, hidden
+    // (seams().showHelp shows it).
+
+    frmMain.show();
     const int rc = app.exec();
     setMessageBoxes(nullptr);
     return rc;
