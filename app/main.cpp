@@ -16,7 +16,9 @@ int main(int argc, char* argv[])
     if (seams().runLogonDialog)
         seams().runLogonDialog(nullptr);
 
-    QApplication::setApplicationDisplayName(QStringLiteral("ほたる君"));
+    // The program's title. Not the display name: Qt would append that to
+    // every window caption, and the main window's captions are exact.
+    QApplication::setApplicationName(QStringLiteral("ほたる君"));
 
     // --- Quiz: the main window loads its tables while it is created.
     TFrmMain frmMain;

@@ -13,6 +13,12 @@ void TCaptionPanel::setCaption(const QString& caption)
     update();
 }
 
+void TCaptionPanel::setCaptionColour(const QColor& colour)
+{
+    m_colour = colour;
+    update();
+}
+
 void TCaptionPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -26,6 +32,6 @@ void TCaptionPanel::paintEvent(QPaintEvent*)
     if (m_caption.isEmpty())
         return;
     p.setFont(font());
-    p.setPen(palette().color(QPalette::WindowText));
+    p.setPen(m_colour);
     p.drawText(rect(), Qt::AlignCenter, m_caption);
 }

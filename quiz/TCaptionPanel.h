@@ -8,10 +8,14 @@ public:
     explicit TCaptionPanel(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
+    // The caption's colour; the children keep their own.
+    void setCaptionColour(const QColor& colour);
+    QColor captionColour() const { return m_colour; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_caption;
+    QColor m_colour = Qt::black;
 };

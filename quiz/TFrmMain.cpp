@@ -152,6 +152,21 @@ QLabel* pictureBox(QWidget* parent, const char* name, int l, int t)
     return img;
 }
 
+// Labels whose caption the program sets grow to their text, as the window
+// system's auto-sized labels do: from the left edge, or for a right-aligned
+// label from the right edge.
+void setAutoSizedText(QLabel* l, const QString& text)
+{
+    l->setText(text);
+    const int width = l->fontMetrics().horizontalAdvance(text);
+    QRect g = l->geometry();
+    if (l->alignment() & Qt::AlignRight)
+        g.setLeft(g.right() + 1 - width);
+    else
+        g.setWidth(width);
+    l->setGeometry(g);
+}
+
 // A radio button's selection can be cleared only with the group rule off.
 void clearSelection(QRadioButton* r)
 {
@@ -502,7 +517,7 @@ void TFrmMain::BtnLevelClick(QPushButton* button)
         PnlMondai->show();
         PnlLevel->hide();
         LblLevelChoice->hide();
-        LblLevel->setText(button->text());
+        setAutoSizedText(LblLevel, button->text());
         SetRunMenusEnabled(false);
         MakeMondaiSet(MondaiText, Settings, MondaiRandomizer);
         MondaiIndex = 0;
@@ -566,7 +581,7 @@ void TFrmMain::RdBtnBusyuClick()
 void TFrmMain::ResetMondaiView()
 {
     LblKanzi->show();
-    LblBusyu->setText(Txt::Busyu);
+    setAutoSizedText(LblBusyu, Txt::Busyu);
     LblBusyuMei->show();
     GpBoxBusyu->show();
     GpBoxBusyuMei->show();
@@ -583,7 +598,7 @@ void TFrmMain::ShowMondai(int i)
         return;
     }
     const TMondaiRow& row = MondaiSet[i];
-    LblMondaiNo->setText(Txt::MondaiNoN.arg(i + 1));
+    setAutoSizedText(LblMondaiNo, Txt::MondaiNoN.arg(i + 1));
     LblKanzi->setText(row[MondaiField::Kanzi]);
     GpBoxBusyu->setTitle(Txt::Sentaku);
     setFontColour(GpBoxBusyu, clBlue);
@@ -670,7 +685,7 @@ void TFrmMain::ShowBusyuIti(const QString& itiText)
     const int p = ItiNumber(itiText);
     if (p < 1 || p > BusyuItiCount)
         return; // 0: no position for this radical; others have no entry
-    LblBusyuIti->setText(BusyuItiWord(p));
+    setAutoSizedText(LblBusyuIti, BusyuItiWord(p));
     const QString path = Settings.BusyuItiPath + QStringLiteral("iti") + itiText + QStringLiteral(".jpg");
     QPixmap picture;
     const bool loaded = picture.load(path);
@@ -686,13 +701,13 @@ void TFrmMain::ShowSeikaiRitsu()
     const int kazu = static_cast<int>(MondaiSet.size());
     const bool pass = IsGokaku(SeikaiCount, kazu, Settings.GokakuLine);
     const QColor colour = pass ? clGreen : clFailed;
-    setFontColour(PnlMondai, colour);
+    PnlMondai->setCaptionColour(colour);
     LblSeigo->setText(pass ? Txt::Good : Txt::Zannen);
     setFontColour(LblSeigo, colour);
     LblSeigo->show();
-    LblMondaiNo->setText(Txt::Ritsu);
+    setAutoSizedText(LblMondaiNo, Txt::Ritsu);
     LblKanzi->hide();
-    LblBusyu->setText(Txt::GokakuLine.arg(Settings.GokakuLine));
+    setAutoSizedText(LblBusyu, Txt::GokakuLine.arg(Settings.GokakuLine));
     for (QWidget* w : {static_cast<QWidget*>(GpBoxBusyu), static_cast<QWidget*>(LblBusyuMei),
                        static_cast<QWidget*>(GpBoxBusyuMei), static_cast<QWidget*>(LblBusyuIti),
                        static_cast<QWidget*>(ImgBusyuIti), static_cast<QWidget*>(LblSeigoKigo)})

@@ -195,6 +195,8 @@ private slots:
         QCOMPARE(m_frm->FLevel, QString("6"));
         QCOMPARE(m_frm->LblLevel->text(), QString("６級"));
         QCOMPARE(m_frm->LblMondaiNo->text(), QString("問題 1"));
+        for (QLabel* grown : {m_frm->LblMondaiNo, m_frm->LblLevel}) // captions are never cut off
+            QVERIFY(grown->width() >= grown->fontMetrics().horizontalAdvance(grown->text()));
         QCOMPARE(m_frm->LblKanzi->text(), QString("語"));
         QCOMPARE(m_frm->GpBoxBusyuMei->title(), QString("[入力（ひらがな）]"));
         QCOMPARE(m_frm->BtnNext->text(), QString("正解をみる（&N）"));
@@ -344,7 +346,8 @@ private slots:
         QCOMPARE(m_frm->LblSeigo->text(), pass ? QString("GOOD") : QString("残念"));
         const QColor c = pass ? clGreen : clFailed;
         QCOMPARE(textColour(m_frm->LblSeigo), c);
-        QCOMPARE(textColour(m_frm->PnlMondai), c);
+        QCOMPARE(m_frm->PnlMondai->captionColour(), c);
+        QCOMPARE(textColour(m_frm->LblBusyu), QApplication::palette().color(QPalette::WindowText)); // children keep theirs
         QVERIFY(m_added.isEmpty()); // a guest's results are not handed off
     }
 
