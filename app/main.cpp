@@ -2,6 +2,8 @@
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
 #include "quiz/TFrmMain.h"
+#include "settings/TFrmHelp.h"
+#include "settings/TFrmSetup.h"
 #include <QApplication>
 
 int main(int argc, char* argv[])
@@ -20,14 +22,23 @@ int main(int argc, char* argv[])
     // every window caption, and the main window's captions are exact.
     QApplication::setApplicationName(QStringLiteral("ほたる君"));
 
+    // --- Settings: the settings dialog opens over the main window. Wired
+    // before the main window exists, since a missing table file opens it
+    // while the main window is created.
+    QWidget* setupOwner = nullptr;
+    seams().openSetupDialog = [&setupOwner](int page) { ShowSetupDialog(setupOwner, page); };
+
     // --- Quiz: the main window loads its tables while it is created.
     TFrmMain frmMain;
+    setupOwner = &frmMain;
 
-    // --- Settings: the help window exists from here on, hidden
-    // (seams().showHelp shows it).
+    // --- Settings: the help window exists from here on, hidden.
+    TFrmHelp frmHelp;
+    seams().showHelp = [&frmHelp] { frmHelp.Open(); };
 
     frmMain.show();
     const int rc = app.exec();
+    seams() = Seams{};
     setMessageBoxes(nullptr);
     return rc;
 }

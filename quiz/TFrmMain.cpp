@@ -428,8 +428,7 @@ void TFrmMain::MnuLogOnOffClick()
 {
     if (MnuLogOnOff->data().toInt() == 0) {
         if (seams().runLogonDialog && seams().runLogonDialog(this)) {
-            if (ReadIni)
-                ReadIni();
+            ReadIni();
             ApplyKanziFont();
             UpdateCaption();
         }

@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QString>
 #include <array>
-#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -28,10 +27,6 @@ public:
     void UpdateCaption();
     // The kanji label takes the KanziFontName setting.
     void ApplyKanziFont();
-
-    // Reads the logged-on user's settings file after a logon from the menu.
-    // The settings subsystem provides it; unset, nothing is read.
-    std::function<void()> ReadIni;
 
     int FSetupFlag = 0;
     QString FLevel;

@@ -2,6 +2,7 @@
 // the score screen, the end of a file-order set, leaving a run, failures,
 // the menus and the caption. Data files are made in a temporary folder.
 #include "common/AppState.h"
+#include "common/ProgramFolder.h"
 #include "common/Seams.h"
 #include "common/TextFile.h"
 #include "quiz/BusyuTable.h"
@@ -617,12 +618,11 @@ private slots:
 
     void logOnFromTheMenu()
     {
+        // hana's own settings file, read after the logon.
+        SetProgramFolderForTesting(path(""));
+        writeText("hanahotaru.ini", "[IniFile]\r\nLoadIniFile=1\r\n[Option]\r\nFullName=花子\r\n"
+                                    "KanziFontName=IPAGothic\r\n");
         createWindow();
-        int readIni = 0;
-        m_frm->ReadIni = [&] {
-            ++readIni;
-            Settings.FullName = "花子";
-        };
         bool accept = false;
         seams().runLogonDialog = [&](QWidget* parent) {
             if (parent != m_frm.get())
@@ -632,11 +632,11 @@ private slots:
             return accept;
         };
         m_frm->MnuLogOnOff->trigger();
-        QCOMPARE(readIni, 0);
+        QVERIFY(Settings.FullName.isEmpty());
         QCOMPARE(m_frm->MnuLogOnOff->data().toInt(), 0);
         accept = true;
         m_frm->MnuLogOnOff->trigger();
-        QCOMPARE(readIni, 1);
+        QCOMPARE(m_frm->LblKanzi->font().family(), QString("IPAGothic"));
         QCOMPARE(m_frm->windowTitle(), QString("ほたる君 ver.2     ようこそ 花子 さん"));
         QCOMPARE(m_frm->MnuLogOnOff->text(), QString("ログオフ(&L)"));
         QVERIFY(m_frm->MnuFileSeisekiOpen->isEnabled());
