@@ -444,8 +444,8 @@ void TFrmMain::MnuLogOnOffClick()
 
 void TFrmMain::CloseSeiseki()
 {
-    if (!SeisekiOpen)
-        return;
+    // A results window that was only hidden still holds the old user's
+    // records; it goes too, so the next user never sees them.
     SeisekiOpen = false;
     if (FrmSeiseki) {
         FrmSeiseki->close();

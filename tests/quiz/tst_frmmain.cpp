@@ -670,6 +670,8 @@ private slots:
         QCOMPARE(LogonUserName, QString("taro"));
         QVERIFY(first);
 
+        first->hide(); // closed without being disposed of
+        SeisekiOpen = false;
         m_frm->MnuLogOnOff->trigger(); // OK this time
         QVERIFY(LogonUserName.isEmpty() && LogonPassword.isEmpty() && Settings.FullName.isEmpty());
         QVERIFY(!first);
