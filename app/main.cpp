@@ -1,12 +1,12 @@
 #include "common/Fonts.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
+#include "quiz/TFrmMain.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
 #include "users/UnitCode.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -15,23 +15,38 @@ int main(int argc, char* argv[])
     QtMessageBoxes boxes;
     setMessageBoxes(&boxes);
 
+    // --- Users: the logon dialog, the password change and the result hand-off.
     seams().runLogonDialog = RunLogonDialog;
     seams().runPasswordChangeDialog = RunPasswordChangeDialog;
     seams().addSeiseki = [](const QString& user, int seikaiCount, int mondaiKazu, const QString& hindo,
                             const QString& level) { AddSeiseki(user, seikaiCount, mondaiKazu, hindo, level); };
 
-    // Logon before any window of the program exists; whatever the learner
-    // did, the program goes on (Cancel leaves a guest).
-    RunLogonDialog(nullptr);
+    // --- Users: the logon dialog comes before any window of the program.
+    // Its result is not examined; the logon state is what it leaves behind.
+    if (seams().runLogonDialog)
+        seams().runLogonDialog(nullptr);
 
-    QApplication::setApplicationDisplayName(QStringLiteral("ほたる君"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ほたる君 ver.2"));
-    window.show();
+    // The program's title. Not the display name: Qt would append that to
+    // every window caption, and the main window's captions are exact.
+    QApplication::setApplicationName(QStringLiteral("ほたる君"));
+
+    // --- Settings: the settings dialog opens over the main window. Wired
+    // before the main window exists, since a missing table file opens it
+    // while the main window is created.
+    QWidget* setupOwner = nullptr;
+    seams().openSetupDialog = [&setupOwner](int page) { ShowSetupDialog(setupOwner, page); };
+
+    // --- Quiz: the main window loads its tables while it is created.
+    TFrmMain frmMain;
+    setupOwner = &frmMain;
+
+    // --- Settings: the help window exists from here on, hidden.
     TFrmHelp frmHelp;
-    seams().openSetupDialog = [&window](int page) { ShowSetupDialog(&window, page); };
     seams().showHelp = [&frmHelp] { frmHelp.Open(); };
+
+    frmMain.show();
     const int rc = app.exec();
+    seams() = Seams{};
     setMessageBoxes(nullptr);
     return rc;
 }
