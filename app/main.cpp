@@ -1,6 +1,7 @@
 #include "common/Fonts.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
+#include "results/TFrmSeiseki.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     TFrmHelp frmHelp;
     seams().openSetupDialog = [&window](int page) { ShowSetupDialog(&window, page); };
     seams().showHelp = [&frmHelp] { frmHelp.Open(); };
+    seams().createSeisekiWindow = [](QWidget* parent) -> QWidget* { return new TFrmSeiseki(parent); };
     const int rc = app.exec();
     setMessageBoxes(nullptr);
     return rc;
