@@ -1,5 +1,6 @@
 #include "common/AppError.h"
 #include "common/AppState.h"
+#include "common/ProgramFolder.h"
 #include "results/SeisekiGraphView.h"
 #include "results/SeisekiGrid.h"
 #include "results/SeisekiTexts.h"
@@ -8,6 +9,7 @@
 #include "SeisekiFixtures.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
+#include "users/UnitCode.h"
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -330,6 +332,37 @@ private slots:
         w.MnuFileGraph->trigger();
         QCOMPARE(FFile.loadedFor.size(), 2);
         QCOMPARE(w.LastPrint().pages, IntList{1});
+    }
+
+    // With the real user file: records added by finished sets appear, and
+    // the deletion keeps the name and password lines only.
+    void realUserFile()
+    {
+        QTemporaryDir dir;
+        Settings.UserPath = dir.path() + QStringLiteral("/");
+        SetProgramFolderForTesting(dir.path() + QStringLiteral("/"));
+        CreateUserFile(QStringLiteral("taro"), QStringLiteral("pass1"));
+        AddSeiseki(QStringLiteral("taro"), 7, 10, QStringLiteral("-"), QStringLiteral("6"));
+        AddSeiseki(QStringLiteral("taro"), 17, 20, QStringLiteral("3"), QStringLiteral("2-"));
+        ScriptedMessageBoxes boxes;
+        boxes.answer(MsgAnswer::Ok);
+        FWindow = std::make_unique<TFrmSeiseki>();
+        FWindow->FRunPrintDialog = [](QPrinter&, QWidget*) { return false; };
+        FWindow->show();
+        TFrmSeiseki& w = *FWindow;
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 3);
+        QCOMPARE(w.StGrdSeiseki->Cells(1, 1), QStringLiteral("70 %"));
+        QCOMPARE(w.StGrdSeiseki->Cells(5, 2), QStringLiteral("2-"));
+        QCOMPARE(w.ImgGraph->Points().rates[4], IntList{85});
+        AddSeiseki(QStringLiteral("taro"), 5, 10, QStringLiteral("-"), QStringLiteral("5"));
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 3);
+        QTest::mouseClick(w.BtnRenew, Qt::LeftButton);
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 4);
+        w.MnuDataDelete->trigger();
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 1);
+        QCOMPARE(CountSeiseki(LoadSeiseki(QStringLiteral("taro"))), 0);
+        QVERIFY(CheckPassword(QStringLiteral("taro"), QStringLiteral("pass1")));
+        QCOMPARE(boxes.texts(), QStringList{SeisekiText::AskDelete});
     }
 
     void printerSetup()
