@@ -2,6 +2,7 @@
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
 #include "quiz/TFrmMain.h"
+#include "results/TFrmSeiseki.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
 #include "users/UnitCode.h"
@@ -21,10 +22,9 @@ int main(int argc, char* argv[])
     seams().addSeiseki = [](const QString& user, int seikaiCount, int mondaiKazu, const QString& hindo,
                             const QString& level) { AddSeiseki(user, seikaiCount, mondaiKazu, hindo, level); };
 
-    // --- Users: the logon dialog comes before any window of the program.
-    // Its result is not examined; the logon state is what it leaves behind.
-    if (seams().runLogonDialog)
-        seams().runLogonDialog(nullptr);
+    // The logon dialog comes before any window of the program. Its result
+    // is not examined; the logon state is what it leaves behind.
+    seams().runLogonDialog(nullptr);
 
     // The program's title. Not the display name: Qt would append that to
     // every window caption, and the main window's captions are exact.
@@ -43,6 +43,9 @@ int main(int argc, char* argv[])
     // --- Settings: the help window exists from here on, hidden.
     TFrmHelp frmHelp;
     seams().showHelp = [&frmHelp] { frmHelp.Open(); };
+
+    // --- Results: one results window at a time, created by the main window.
+    seams().createSeisekiWindow = [](QWidget* parent) -> QWidget* { return new TFrmSeiseki(parent); };
 
     frmMain.show();
     const int rc = app.exec();
