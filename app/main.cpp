@@ -1,5 +1,8 @@
 #include "common/Fonts.h"
 #include "common/QtMessageBoxes.h"
+#include "common/Seams.h"
+#include "settings/TFrmHelp.h"
+#include "settings/TFrmSetup.h"
 #include <QApplication>
 #include <QMainWindow>
 
@@ -13,6 +16,9 @@ int main(int argc, char* argv[])
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("ほたる君 ver.2"));
     window.show();
+    TFrmHelp frmHelp;
+    seams().openSetupDialog = [&window](int page) { ShowSetupDialog(&window, page); };
+    seams().showHelp = [&frmHelp] { frmHelp.Open(); };
     const int rc = app.exec();
     setMessageBoxes(nullptr);
     return rc;

@@ -1,0 +1,51 @@
+#pragma once
+#include <QString>
+#include <array>
+
+// The radical table: 280 entries indexed by radical number 1..280. The name
+// text holds the accepted names joined by "+"; the position text is field 3
+// as written ("0" when the line had only two fields).
+struct TBusyuEntry {
+    QString Name;
+    QString Iti;
+};
+
+constexpr int BusyuCount = 280;
+constexpr int BusyuItiCount = 11;
+
+// Index 0 is unused so that the radical number is the index.
+extern std::array<TBusyuEntry, BusyuCount + 1> BusyuTable;
+extern std::array<QString, BusyuItiCount + 1> BusyuItiTable;
+
+// True once both table files have been read and loaded without an error.
+// While it is false no question may be put (nothing would be judged against
+// a table that was never loaded).
+extern bool BusyuTablesLoaded;
+
+// Fill the tables from the text of a table file. A line whose first field is
+// not an integer, or a line with fewer than two fields, stops the loading
+// with AppError; the lines before it stay loaded. Numbers outside the table
+// are passed over silently.
+void LoadBusyuTable(const QString& text);
+void LoadBusyuItiTable(const QString& text);
+
+// Empties both tables.
+void ClearBusyuTables();
+
+// Lookups that never read outside the tables: a number with no entry gives
+// empty text.
+QString BusyuName(int n);
+QString BusyuIti(int n);
+QString BusyuItiWord(int p);
+
+// The table loading while the main window is created: each table file that
+// cannot be read gets its warning, the settings dialog at its environment
+// page and one more attempt with the paths as they then are. A failure of
+// the second attempt, or a damaged line, leaves the function with AppError
+// and BusyuTablesLoaded false.
+void LoadBusyuTablesAtStart();
+
+// Reads both table files again with the current paths, without asking
+// anything. Used before a level starts when the tables are not loaded.
+// Throws AppError on failure (BusyuTablesLoaded stays false).
+void ReloadBusyuTables();

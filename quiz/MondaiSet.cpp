@@ -1,0 +1,157 @@
+#include "quiz/MondaiSet.h"
+#include "common/AppError.h"
+#include "common/TextFile.h"
+#include "settings/Settings.h"
+#include <chrono>
+
+QString MondaiText;
+TMondai MondaiSet;
+int MondaiIndex = 0;
+int SeikaiCount = 0;
+int MondaiStep = 1;
+
+MondaiRandom MondaiRandomizer;
+
+MondaiRandom::MondaiRandom()
+{
+    seedFromClock();
+}
+
+void MondaiRandom::seed(std::uint32_t value)
+{
+    m_engine.seed(value);
+}
+
+void MondaiRandom::seedFromClock()
+{
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count()
+        ^ std::chrono::system_clock::now().time_since_epoch().count();
+    m_engine.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+}
+
+int MondaiRandom::draw(int k)
+{
+    std::uniform_int_distribution<int> d(0, k - 1);
+    return d(m_engine);
+}
+
+QString LevelCode(int tag)
+{
+    switch (tag) {
+    case 1: return QStringLiteral("2");
+    case 2: return QStringLiteral("2-");
+    default: return QString::number(tag);
+    }
+}
+
+namespace {
+
+QString problemFile(const TSettings& settings, int n)
+{
+    return LoadTextFile(settings.MondaiPath + QString::number(n) + QStringLiteral(".dat"));
+}
+
+// The lines of the text by the line rule (CR LF, lone CR, lone LF; a NUL
+// ends the text), as views into it: a set takes only a few of possibly many
+// thousand lines, so they are not copied.
+std::vector<QStringView> lineViews(const QString& text)
+{
+    std::vector<QStringView> lines;
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    while (p < end && p->unicode() != 0) {
+        const QChar* start = p;
+        while (p < end && p->unicode() != 0 && *p != u'\r' && *p != u'\n')
+            ++p;
+        lines.emplace_back(start, p - start);
+        if (p < end && *p == u'\r')
+            ++p;
+        if (p < end && *p == u'\n')
+            ++p;
+    }
+    return lines;
+}
+
+// A line gives no fields when it is empty or holds only characters with
+// codes 1 to 32 (the line rule has already cut the text at any NUL).
+bool isBlankLine(QStringView line)
+{
+    for (QChar c : line)
+        if (c.unicode() > 32)
+            return false;
+    return true;
+}
+
+void takeLine(TMondaiRow& row, QStringView line, int lineNo)
+{
+    const QStringList f = SplitFields(line.toString());
+    if (f.size() < 6)
+        throw AppError(QStringLiteral("問題データの %1 行目の項目が6つに足りません: %2")
+                           .arg(lineNo)
+                           .arg(line.toString()));
+    for (int c = 0; c < 6; ++c)
+        row[c] = f[c];
+}
+
+void takeRandom(TMondai& set, const std::vector<QStringView>& lines, MondaiRandom& rng)
+{
+    // Drawing among the non-blank lines only has the distribution of drawing
+    // among all lines and drawing again on a blank one, and cannot hang.
+    std::vector<int> filled;
+    filled.reserve(lines.size());
+    for (int k = 0; k < int(lines.size()); ++k)
+        if (!isBlankLine(lines[k]))
+            filled.push_back(k);
+    if (filled.empty())
+        throw AppError(QStringLiteral("問題データに問題がありません"));
+    for (TMondaiRow& row : set) {
+        const int k = filled[rng.draw(static_cast<int>(filled.size()))];
+        takeLine(row, lines[k], k + 1);
+    }
+}
+
+void takeInFileOrder(TMondai& set, const std::vector<QStringView>& lines, int& next)
+{
+    const QString noQuestion = QStringLiteral(",,,,,");
+    for (TMondaiRow& row : set) {
+        for (;;) {
+            if (next < 1)
+                throw AppError(QStringLiteral("問題の開始番号 %1 は問題データの行を指していません").arg(next));
+            const int lineNo = next;
+            const QStringView line = lineNo > int(lines.size()) ? QStringView(noQuestion)
+                                                                : lines[lineNo - 1];
+            ++next;
+            if (isBlankLine(line))
+                continue;
+            takeLine(row, line, lineNo);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+QString MakeMondaiText(int n, const TSettings& settings)
+{
+    if (!settings.CheckUnderLevel)
+        return problemFile(settings, n);
+    QString text;
+    for (int i = 0; i < settings.UnderLevelHindo; ++i)
+        text += problemFile(settings, n);
+    for (int m = n + 1; m <= 7; ++m)
+        text += problemFile(settings, m);
+    return text;
+}
+
+void MakeMondaiSet(const QString& text, TSettings& settings, MondaiRandom& rng)
+{
+    if (settings.MondaiKazu < 1)
+        throw AppError(QStringLiteral("出題数は1以上にしてください"));
+    SeikaiCount = 0;
+    MondaiSet.assign(settings.MondaiKazu, TMondaiRow{});
+    const std::vector<QStringView> lines = lineViews(text);
+    if (settings.RandomMondai)
+        takeRandom(MondaiSet, lines, rng);
+    else
+        takeInFileOrder(MondaiSet, lines, settings.MondaiOrderNext);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+struct TSettings;
+
+// One question: kanji, choices 1..4 (radical numbers as text), correct
+// radical number. Six empty fields stand for no question and end a run.
+using TMondaiRow = std::array<QString, 6>;
+using TMondai = std::vector<TMondaiRow>;
+
+// Field positions within a row.
+namespace MondaiField {
+constexpr int Kanzi = 0;
+constexpr int Choice1 = 1; // choices are 1..4
+constexpr int Seikai = 5;
+}
+
+// The state of the current set, shared by the whole program.
+extern QString MondaiText;
+extern TMondai MondaiSet;
+extern int MondaiIndex;   // 0-based row being shown or judged
+extern int SeikaiCount;   // fully right answers of the current set
+extern int MondaiStep;    // what the next press of BtnNext does, 1..4
+
+// The uniform draw the random sets are taken with. Seedable, so tests can
+// repeat a set.
+class MondaiRandom {
+public:
+    MondaiRandom();
+    void seed(std::uint32_t value);
+    void seedFromClock();
+    // A uniform integer from 0 to k - 1 (k >= 1).
+    int draw(int k);
+
+private:
+    std::mt19937 m_engine;
+};
+
+extern MondaiRandom MondaiRandomizer;
+
+// The level code of a level button's tag: "2" for 1, "2-" for 2, the tag in
+// decimal for 3..7.
+QString LevelCode(int tag);
+
+// The problem files for file number n (1..7) joined into one text: the
+// level's own file alone, or with the lower levels mixed in, the level's
+// file UnderLevelHindo times followed by every higher file number up to 7.
+// Throws AppError when a file cannot be read.
+QString MakeMondaiText(int n, const TSettings& settings);
+
+// Replaces MondaiSet with settings.MondaiKazu rows taken from `text` (drawn
+// at random or in file order from settings.MondaiOrderNext, which advances)
+// and sets SeikaiCount to 0. Throws AppError on a line of fewer than six
+// fields, on random drawing from a text without a non-blank line, on a
+// MondaiOrderNext below 1 and on a MondaiKazu below 1; the rows taken before
+// the failure stay in MondaiSet.
+void MakeMondaiSet(const QString& text, TSettings& settings, MondaiRandom& rng);

@@ -1,0 +1,38 @@
+#pragma once
+#include "quiz/MondaiSet.h"
+#include <QString>
+
+struct TSettings;
+
+// True when `typed`, exactly as typed, is one of the "+"-joined alternatives.
+// No trimming and no folding; an empty alternative matches an empty name.
+bool CheckBusyuMei(const QString& alternatives, const QString& typed);
+
+// The part of the name text before its first "+" (the whole text without one).
+QString FirstAlternative(const QString& alternatives);
+
+// The pass test; a share exactly on the pass line passes.
+bool IsGokaku(int seikaiCount, int mondaiKazu, int gokakuLine);
+
+// The frequency text of a result: UnderLevelHindo when lower levels are
+// mixed in, "-" otherwise.
+QString HindoText(const TSettings& settings);
+
+// What judging one row decides, before anything is shown.
+struct TJudgement {
+    int CorrectSlot = 0;   // 1..4, the last slot whose choice equals the correct text; 0: none
+    bool BusyuRight = false;
+    bool NameRight = false;
+    QString NameText;      // the radical's "+"-joined names ("" when it has no entry)
+    QString ItiText;       // the radical's position text ("" when it has no entry)
+    bool allRight() const { return BusyuRight && NameRight; }
+};
+
+// Judges row `row` against the radical table. `pickedSlot` is the selected
+// radio button (1..4) or 0. Throws AppError when the correct field is not an
+// integer; a number outside the table gives empty name and position texts.
+TJudgement JudgeAnswers(const TMondaiRow& row, int pickedSlot, const QString& typed);
+
+// The position number of a judged radical: 0 for none. Throws AppError when
+// the position text is not an integer.
+int ItiNumber(const QString& itiText);

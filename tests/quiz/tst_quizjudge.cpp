@@ -1,0 +1,190 @@
+// Judging rules and the romaji typing of the name box, without a window.
+#include "common/AppError.h"
+#include "quiz/BusyuTable.h"
+#include "quiz/QuizJudge.h"
+#include "quiz/RomajiKana.h"
+#include "settings/Settings.h"
+#include "support/TestState.h"
+#include <QtTest>
+
+class TstQuizJudge : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ResetProgramState();
+        ClearBusyuTables();
+    }
+
+    void checkBusyuMei_data()
+    {
+        QTest::addColumn<QString>("alternatives");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("first") << "くち+くちへん" << "くち" << true;
+        QTest::newRow("second") << "くち+くちへん" << "くちへん" << true;
+        QTest::newRow("trailing space") << "くち+くちへん" << "くち " << false;
+        QTest::newRow("part of one") << "くち+くちへん" << "くちへ" << false;
+        QTest::newRow("single name") << "にんべん" << "にんべん" << true;
+        QTest::newRow("katakana is not folded") << "にんべん" << "ニンベン" << false;
+        QTest::newRow("empty typed, no empty alternative") << "にんべん" << "" << false;
+        QTest::newRow("empty name text matches empty") << "" << "" << true;
+        QTest::newRow("empty alternative in the middle") << "a++b" << "" << true;
+        QTest::newRow("plus typed is not a split") << "a+b" << "a+b" << false;
+    }
+    void checkBusyuMei()
+    {
+        QFETCH(QString, alternatives);
+        QFETCH(QString, typed);
+        QFETCH(bool, right);
+        QCOMPARE(CheckBusyuMei(alternatives, typed), right);
+    }
+
+    void firstAlternative()
+    {
+        QCOMPARE(FirstAlternative("さんずい+みず"), QString("さんずい"));
+        QCOMPARE(FirstAlternative("にんべん"), QString("にんべん"));
+        QCOMPARE(FirstAlternative("+x"), QString());
+    }
+
+    void gokaku_data()
+    {
+        QTest::addColumn<int>("seikai");
+        QTest::addColumn<int>("kazu");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("pass");
+        QTest::newRow("7 of 10 at 70") << 7 << 10 << 70 << true;
+        QTest::newRow("6 of 10 at 70") << 6 << 10 << 70 << false;
+        QTest::newRow("0 of 10 at 0") << 0 << 10 << 0 << true;
+        QTest::newRow("9 of 10 at 100") << 9 << 10 << 100 << false;
+        QTest::newRow("10 of 10 at 100") << 10 << 10 << 100 << true;
+        QTest::newRow("2 of 3 at 70") << 2 << 3 << 70 << false;
+        QTest::newRow("3 of 3 at 70") << 3 << 3 << 70 << true;
+        QTest::newRow("1 of 3 at 33") << 1 << 3 << 33 << true;
+        QTest::newRow("1 of 3 at 34") << 1 << 3 << 34 << false;
+    }
+    void gokaku()
+    {
+        QFETCH(int, seikai);
+        QFETCH(int, kazu);
+        QFETCH(int, line);
+        QFETCH(bool, pass);
+        QCOMPARE(IsGokaku(seikai, kazu, line), pass);
+    }
+
+    void hindoText()
+    {
+        TSettings s;
+        s.CheckUnderLevel = true;
+        s.UnderLevelHindo = 3;
+        QCOMPARE(HindoText(s), QString("3"));
+        s.CheckUnderLevel = false;
+        QCOMPARE(HindoText(s), QString("-"));
+    }
+
+    void judge_data()
+    {
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("correctSlot");
+        QTest::addColumn<bool>("busyuRight");
+        QTest::addColumn<bool>("nameRight");
+        QTest::addColumn<QString>("iti");
+        const QStringList row{"語", "9", "149", "30", "85", "149", "x"};
+        QTest::newRow("both right") << row << 2 << "ごんべん" << 2 << true << true << "1";
+        QTest::newRow("wrong pick") << row << 3 << "ごんべん" << 2 << false << true << "1";
+        QTest::newRow("no pick") << row << 0 << "げん" << 2 << false << true << "1";
+        QTest::newRow("wrong name") << row << 2 << "くち" << 2 << true << false << "1";
+        QTest::newRow("last equal slot is the correct one")
+            << QStringList{"語", "149", "9", "149", "", "149"} << 1 << "" << 3 << true << false << "1";
+        QTest::newRow("compared as text: 07 is not 7")
+            << QStringList{"語", "07", "9", "", "", "7"} << 1 << "なな" << 0 << false << true << "0";
+        QTest::newRow("no slot holds the correct field")
+            << QStringList{"語", "1", "2", "3", "4", "9"} << 1 << "x" << 0 << false << false << "";
+        QTest::newRow("number outside the table, empty name matches")
+            << QStringList{"語", "300", "", "", "", "300"} << 1 << "" << 1 << true << true << "";
+    }
+    void judge()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(int, picked);
+        QFETCH(QString, typed);
+        QFETCH(int, correctSlot);
+        QFETCH(bool, busyuRight);
+        QFETCH(bool, nameRight);
+        QFETCH(QString, iti);
+        LoadBusyuTable("149,ごんべん+げん,1\r\n7,なな\r\n");
+        TMondaiRow r;
+        for (int c = 0; c < 6; ++c)
+            r[c] = row[c];
+        const TJudgement j = JudgeAnswers(r, picked, typed);
+        QCOMPARE(j.CorrectSlot, correctSlot);
+        QCOMPARE(j.BusyuRight, busyuRight);
+        QCOMPARE(j.NameRight, nameRight);
+        QCOMPARE(j.ItiText, iti);
+    }
+
+    void judgeNonNumericCorrectField()
+    {
+        const TMondaiRow r{"語", "a", "", "", "", "a"};
+        QVERIFY_THROWS_EXCEPTION(AppError, JudgeAnswers(r, 1, ""));
+        QCOMPARE(ItiNumber("3"), 3);
+        QVERIFY_THROWS_EXCEPTION(AppError, ItiNumber(""));
+    }
+
+    // Keys typed one by one into an empty box; the last column is the box
+    // text before and after the typing is finished.
+    void romaji_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("finished");
+        QTest::newRow("ka") << "ka" << "か" << "か";
+        QTest::newRow("pending consonant") << "k" << "k" << "k";
+        QTest::newRow("shi and si") << "shisi" << "しし" << "しし";
+        QTest::newRow("tsu and tu") << "tsutu" << "つつ" << "つつ";
+        QTest::newRow("chi and ti") << "chiti" << "ちち" << "ちち";
+        QTest::newRow("fu and hu") << "fuhu" << "ふふ" << "ふふ";
+        QTest::newRow("ja jya zya") << "jajyazya" << "じゃじゃじゃ" << "じゃじゃじゃ";
+        QTest::newRow("kya sha cha") << "kyashacha" << "きゃしゃちゃ" << "きゃしゃちゃ";
+        QTest::newRow("sya tya nyo") << "syatyanyo" << "しゃちゃにょ" << "しゃちゃにょ";
+        QTest::newRow("double consonant") << "kakko" << "かっこ" << "かっこ";
+        QTest::newRow("tch") << "matcha" << "まっちゃ" << "まっちゃ";
+        QTest::newRow("nn") << "kannmuri" << "かんむり" << "かんむり";
+        QTest::newRow("n before consonant") << "sanzui" << "さんずい" << "さんずい";
+        QTest::newRow("n before vowel is na-row") << "kana" << "かな" << "かな";
+        QTest::newRow("nna") << "nna" << "んあ" << "んあ";
+        QTest::newRow("n at the end waits") << "kan" << "かn" << "かん";
+        QTest::newRow("n then long mark") << "n-" << "んー" << "んー";
+        QTest::newRow("xtu and ltu") << "xtultuxtsu" << "っっっ" << "っっっ";
+        QTest::newRow("small kana") << "xaliyxyalyo" << "ぁぃyゃょ" << "ぁぃyゃょ";
+        QTest::newRow("long mark") << "ra-men" << "らーめn" << "らーめん";
+        QTest::newRow("upper case") << "KUCHI" << "くち" << "くち";
+        QTest::newRow("letters that spell nothing") << "qa" << "qあ" << "qあ";
+        QTest::newRow("gyou") << "gyouninben" << "ぎょうにんべn" << "ぎょうにんべん";
+        QTest::newRow("wo and wa") << "wowa" << "をわ" << "をわ";
+    }
+    void romaji()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, box);
+        QFETCH(QString, finished);
+        QString text;
+        for (QChar k : keys)
+            text = TypeRomajiKey(text, k);
+        QCOMPARE(text, box);
+        QCOMPARE(FinishRomaji(text), finished);
+    }
+
+    void romajiAfterKanaAlreadyInTheBox()
+    {
+        // Text an input method committed stays; only the trailing letters convert.
+        QCOMPARE(TypeRomajiKey("部首k", u'a'), QString("部首か"));
+        QCOMPARE(TypeRomajiKey("にんべ", u'n'), QString("にんべn"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstQuizJudge)
+#include "tst_quizjudge.moc"

@@ -1,0 +1,560 @@
+// The settings file: its name, the text form, reading after a logon and
+// writing from the dialog's values.
+#include "common/AppError.h"
+#include "common/AppState.h"
+#include "common/ProgramFolder.h"
+#include "common/Seams.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "support/TestState.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The values a freshly opened dialog shows for the given settings.
+TSetupValues valuesShowing(const TSettings& s)
+{
+    TSetupValues v;
+    v.MondaiKazu = QString::number(s.MondaiKazu);
+    v.GokakuLine = QString::number(s.GokakuLine);
+    v.KanziFontName = s.KanziFontName;
+    v.CheckUnderLevel = s.CheckUnderLevel;
+    v.UnderLevelHindo = QString::number(s.UnderLevelHindo);
+    v.NoRandomMondai = !s.RandomMondai;
+    v.MondaiOrderStart = QString::number(s.MondaiOrderStart);
+    v.FullName = s.FullName;
+    v.CheckSeisekiSave = s.CheckSeisekiSave;
+    v.MondaiPath = s.MondaiPath;
+    v.BusyuPath = s.BusyuPath;
+    v.BusyuItiPath = s.BusyuItiPath;
+    v.UserPath = s.UserPath;
+    v.LoadIniFile = s.LoadIniFile;
+    return v;
+}
+
+// One setting as text, so that a table can name the setting it expects.
+QString settingText(const TSettings& s, const QString& name)
+{
+    const QHash<QString, QString> all = {
+        {"MondaiKazu", QString::number(s.MondaiKazu)},
+        {"GokakuLine", QString::number(s.GokakuLine)},
+        {"KanziFontName", s.KanziFontName},
+        {"CheckUnderLevel", s.CheckUnderLevel ? "true" : "false"},
+        {"UnderLevelHindo", QString::number(s.UnderLevelHindo)},
+        {"RandomMondai", s.RandomMondai ? "true" : "false"},
+        {"MondaiOrderStart", QString::number(s.MondaiOrderStart)},
+        {"MondaiOrderNext", QString::number(s.MondaiOrderNext)},
+        {"FullName", s.FullName},
+        {"CheckSeisekiSave", s.CheckSeisekiSave ? "true" : "false"},
+        {"MondaiPath", s.MondaiPath},
+        {"BusyuPath", s.BusyuPath},
+        {"BusyuName", s.BusyuName},
+        {"BusyuItiPath", s.BusyuItiPath},
+        {"BusyuItiName", s.BusyuItiName},
+        {"UserPath", s.UserPath},
+        {"LoadIniFile", s.LoadIniFile ? "true" : "false"},
+    };
+    Q_ASSERT(all.contains(name));
+    return all.value(name);
+}
+
+// Settings that differ from every default, to see what reading changes.
+TSettings unusualSettings()
+{
+    TSettings s;
+    s.MondaiKazu = 33;
+    s.GokakuLine = 44;
+    s.KanziFontName = "IPAMincho";
+    s.CheckUnderLevel = true;
+    s.UnderLevelHindo = 5;
+    s.RandomMondai = false;
+    s.MondaiOrderStart = 55;
+    s.MondaiOrderNext = 66;
+    s.FullName = "前の人";
+    s.CheckSeisekiSave = false;
+    s.MondaiPath = "/m/";
+    s.BusyuPath = "/b/";
+    s.BusyuName = "b.dat";
+    s.BusyuItiPath = "/i/";
+    s.BusyuItiName = "i.dat";
+    s.UserPath = "/u/";
+    s.LoadIniFile = true;
+    return s;
+}
+
+const QStringList kAllSettings = {"MondaiKazu", "GokakuLine", "KanziFontName", "CheckUnderLevel",
+                                  "UnderLevelHindo", "RandomMondai", "MondaiOrderStart", "MondaiOrderNext",
+                                  "FullName", "CheckSeisekiSave", "MondaiPath", "BusyuPath", "BusyuName",
+                                  "BusyuItiPath", "BusyuItiName", "UserPath"};
+
+QByteArray cp932(const char* utf8)
+{
+    QStringEncoder e("windows-31j");
+    return e.encode(QString::fromUtf8(utf8));
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_fontChanges = 0;
+
+    QString iniPath() const { return IniFilePath(LogonUserName); }
+    void writeFile(const QByteArray& bytes)
+    {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray fileBytes()
+    {
+        QFile f(iniPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readAll();
+    }
+
+private slots:
+    void init()
+    {
+        ResetProgramState();
+        QVERIFY(m_dir.isValid());
+        for (const QString& e : QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            QVERIFY(QFileInfo(m_dir.filePath(e)).isDir() ? QDir(m_dir.filePath(e)).removeRecursively()
+                                                          : QFile::remove(m_dir.filePath(e)));
+        SetProgramFolderForTesting(m_dir.path());
+        LogonUserName = "taro";
+        m_fontChanges = 0;
+        seams().kanziFontChanged = [this] { ++m_fontChanges; };
+    }
+
+    void iniFilePath_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << "abc" << "abchotaru.ini";
+        QTest::newRow("japanese") << "山田" << "山田hotaru.ini";
+        QTest::newRow("separators") << "a\\b/c:d" << "a_b_c_dhotaru.ini";
+        QTest::newRow("wildcards") << "*?\"<>|" << "______hotaru.ini";
+        QTest::newRow("controls") << QString("a") + QChar(0) + "b" + QChar(0x1F) + "c\t" << "a_b_c_hotaru.ini";
+        QTest::newRow("climbing") << "../x" << ".._xhotaru.ini";
+        QTest::newRow("space and dot kept") << "a b.c" << "a b.chotaru.ini";
+    }
+    void iniFilePath()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, fileName);
+        QCOMPARE(IniFilePath(user), ProgramFolder() + fileName);
+    }
+
+    void newFileIsTheTwentyTwoLinesInCp932()
+    {
+        WriteIni(valuesShowing(TSettings{}));
+        const QByteArray expected = QByteArray("[IniFile]\r\n"
+                                               "LoadIniFile=0\r\n"
+                                               "\r\n"
+                                               "[Option]\r\n"
+                                               "MondaiKazu=10\r\n"
+                                               "GokakuLine=70\r\n"
+                                               "KanziFontName=\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9\r\n"
+                                               "CheckUnderLevel=0\r\n"
+                                               "UnderLevelHindo=1\r\n"
+                                               "NoRandomMondai=0\r\n"
+                                               "MondaiOrderStart=1\r\n"
+                                               "FullName=\r\n"
+                                               "CheckSeisekiSave=1\r\n"
+                                               "\r\n"
+                                               "[Path]\r\n"
+                                               "MondaiPath=./mondai/\r\n"
+                                               "BusyuPath=./busyu/\r\n"
+                                               "BusyuName=busyu.dat\r\n"
+                                               "BusyuItiPath=./busyu/\r\n"
+                                               "BusyuItiName=iti.dat\r\n"
+                                               "UserPath=./user/\r\n"
+                                               "\r\n");
+        QCOMPARE(fileBytes(), expected);
+        QCOMPARE(fileBytes().count("\r\n"), 22);
+    }
+
+    void writeIniTakesTheBoxesAndChangesNoSetting()
+    {
+        TSetupValues v = valuesShowing(TSettings{});
+        v.MondaiKazu = " 25 ";
+        v.MondaiOrderStart = "1500";
+        v.NoRandomMondai = true;
+        v.FullName = "山田 太郎";
+        v.LoadIniFile = true;
+        Settings.BusyuName = "other.dat";
+        const TSettings before = Settings;
+        WriteIni(v);
+        for (const QString& name : kAllSettings)
+            QCOMPARE(settingText(Settings, name), settingText(before, name));
+        const QByteArray bytes = fileBytes();
+        QVERIFY(bytes.contains("\r\nMondaiKazu=25\r\n"));
+        QVERIFY(bytes.contains("\r\nMondaiOrderStart=1500\r\n"));
+        QVERIFY(bytes.contains("\r\nNoRandomMondai=1\r\n"));
+        QVERIFY(bytes.contains("\r\nBusyuName=other.dat\r\n"));
+        QVERIFY(bytes.contains("[IniFile]\r\nLoadIniFile=1\r\n"));
+        QVERIFY(bytes.contains("\r\nFullName=" + cp932("山田 太郎") + "\r\n"));
+
+        // What was saved comes back at the next logon.
+        Settings = TSettings{};
+        ReadIni();
+        QCOMPARE(Settings.MondaiKazu, 25);
+        QCOMPARE(Settings.MondaiOrderStart, 1500);
+        QCOMPARE(Settings.RandomMondai, false);
+        QCOMPARE(Settings.FullName, QString("山田 太郎"));
+        QCOMPARE(Settings.BusyuName, QString("other.dat"));
+    }
+
+    void writeIniRefusesBadNumbersBeforeWriting_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << int(SetupNumber::MondaiKazu) << "abc"
+                                 << "出題問題数には 1 から 100 までの整数を入力してください";
+        QTest::newRow("empty") << int(SetupNumber::GokakuLine) << ""
+                               << "合格ラインには 0 から 100 までの整数を入力してください";
+        QTest::newRow("above") << int(SetupNumber::UnderLevelHindo) << "11"
+                               << "下級の出題頻度には 1 から 10 までの整数を入力してください";
+        QTest::newRow("below") << int(SetupNumber::MondaiOrderStart) << "0"
+                               << "出題開始番号には 1 から 2200 までの整数を入力してください";
+        QTest::newRow("fraction") << int(SetupNumber::MondaiKazu) << "1.5"
+                                  << "出題問題数には 1 から 100 までの整数を入力してください";
+    }
+    void writeIniRefusesBadNumbersBeforeWriting()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TSetupValues v = valuesShowing(TSettings{});
+        switch (SetupNumber(box)) {
+        case SetupNumber::MondaiKazu: v.MondaiKazu = text; break;
+        case SetupNumber::GokakuLine: v.GokakuLine = text; break;
+        case SetupNumber::UnderLevelHindo: v.UnderLevelHindo = text; break;
+        case SetupNumber::MondaiOrderStart: v.MondaiOrderStart = text; break;
+        }
+        QCOMPARE(FirstBadSetupNumber(v), std::optional<SetupNumber>(SetupNumber(box)));
+        try {
+            WriteIni(v);
+            QFAIL("a bad number was written");
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), message);
+        }
+        QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    void numberBoxesTakeTheStrictConversion()
+    {
+        TSetupValues v = valuesShowing(TSettings{});
+        v.MondaiKazu = "$10";
+        v.GokakuLine = "0x64";
+        v.UnderLevelHindo = "+3";
+        QCOMPARE(FirstBadSetupNumber(v), std::nullopt);
+        QCOMPARE(SetupNumberValue(v, SetupNumber::MondaiKazu), std::optional<int>(16));
+        QCOMPARE(SetupNumberValue(v, SetupNumber::GokakuLine), std::optional<int>(100));
+        QCOMPARE(SetupNumberValue(v, SetupNumber::UnderLevelHindo), std::optional<int>(3));
+    }
+
+    void rewriteKeepsOtherSectionsAndKeysInOrder()
+    {
+        writeFile("; my notes\r\n"
+                  "stray=before any section\r\n"
+                  "[Extra]\r\n"
+                  "Colour=blue\r\n"
+                  "\r\n"
+                  "[option]\r\n"
+                  "Mine=1\r\n"
+                  "mondaikazu=5\r\n"
+                  "[IniFile]\r\n"
+                  "LoadIniFile=0\r\n"
+                  "[Tail]\r\n"
+                  "Z=9\r\n");
+        TSetupValues v = valuesShowing(TSettings{});
+        v.MondaiKazu = "20";
+        WriteIni(v);
+        const QStringList lines = QString::fromLatin1(fileBytes()).split("\r\n");
+        const QStringList head = lines.mid(0, 9);
+        QCOMPARE(head, QStringList({"[Extra]", "Colour=blue", "", "[option]", "Mine=1", "mondaikazu=20",
+                                    "GokakuLine=70", "KanziFontName=" + QString::fromLatin1(cp932("ＭＳ 明朝")),
+                                    "CheckUnderLevel=0"}));
+        const int iniFile = lines.indexOf("[IniFile]");
+        const int tail = lines.indexOf("[Tail]");
+        const int path = lines.indexOf("[Path]");
+        QVERIFY(iniFile > 0 && tail > iniFile && path > tail);
+        QCOMPARE(lines.mid(tail, 3), QStringList({"[Tail]", "Z=9", ""}));
+        QVERIFY(!fileBytes().contains("my notes"));
+        QVERIFY(!fileBytes().contains("stray"));
+        QCOMPARE(lines.count("mondaikazu=20") + lines.count("MondaiKazu=20"), 1);
+    }
+
+    void encodingOnRewrite_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QString>("codec");
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") << "UTF-8";
+        QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE") << "UTF-16LE";
+        QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF") << "UTF-16BE";
+    }
+    void encodingOnRewrite()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(QString, codec);
+        QStringEncoder enc(codec.toLatin1().constData());
+        writeFile(mark + QByteArray(enc.encode(QStringLiteral("[Other]\r\nName=花子\r\n"))));
+        TSetupValues v = valuesShowing(TSettings{});
+        v.FullName = "鈴木";
+        v.LoadIniFile = true;
+        WriteIni(v);
+        const QByteArray bytes = fileBytes();
+        QVERIFY(bytes.startsWith(mark));
+        QStringDecoder dec(codec.toLatin1().constData());
+        const QString text = dec.decode(bytes.mid(mark.size()));
+        QVERIFY(text.startsWith("[Other]\r\nName=花子\r\n\r\n[IniFile]\r\n"));
+        QVERIFY(text.contains("\r\nFullName=鈴木\r\n"));
+        ReadIni();
+        QCOMPARE(Settings.FullName, QString("鈴木"));
+        QCOMPARE(Settings.KanziFontName, QString("ＭＳ 明朝"));
+    }
+
+    void valueOutsideCp932MakesTheFileUtf8()
+    {
+        TSetupValues v = valuesShowing(TSettings{});
+        v.FullName = QString::fromUtf8("𠮷野 ☺");
+        v.LoadIniFile = true;
+        WriteIni(v);
+        const QByteArray bytes = fileBytes();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF[IniFile]\r\n"));
+        QVERIFY(bytes.contains("\r\nKanziFontName=ＭＳ 明朝\r\n"));
+        ReadIni();
+        QCOMPARE(Settings.FullName, QString::fromUtf8("𠮷野 ☺"));
+        QCOMPARE(Settings.KanziFontName, QString("ＭＳ 明朝"));
+
+        // Saved again with a name that fits: the file stays UTF-8.
+        v.FullName = "野";
+        WriteIni(v);
+        QVERIFY(fileBytes().startsWith("\xEF\xBB\xBF[IniFile]\r\n"));
+    }
+
+    void lineBreakInAValueCannotAddKeys()
+    {
+        TSetupValues v = valuesShowing(TSettings{});
+        v.FullName = "x\r\n[IniFile]\r\nLoadIniFile=1";
+        WriteIni(v);
+        QCOMPARE(QString::fromLatin1(fileBytes()).split("\r\n").count("[IniFile]"), 1);
+        ReadIni();
+        QCOMPARE(Settings.LoadIniFile, false);
+    }
+
+    void unreadableFileIsNeverOverwritten_data()
+    {
+        QTest::addColumn<bool>("directory");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("directory in its place") << true << QByteArray();
+        QTest::newRow("bad shift_jis") << false << QByteArray("[IniFile]\r\nLoadIniFile=1\r\nA=\x85\x40\xFD\r\n");
+        QTest::newRow("bad utf-8") << false << QByteArray("\xEF\xBB\xBF[IniFile]\r\nLoadIniFile=1\r\n\xC3\x28\r\n");
+    }
+    void unreadableFileIsNeverOverwritten()
+    {
+        QFETCH(bool, directory);
+        QFETCH(QByteArray, bytes);
+        if (directory)
+            QVERIFY(QDir().mkdir(iniPath()));
+        else
+            writeFile(bytes);
+
+        // Reading treats it as a missing file: nothing changes.
+        Settings = unusualSettings();
+        ReadIni();
+        QCOMPARE(Settings.LoadIniFile, false);
+        QCOMPARE(Settings.MondaiKazu, 33);
+
+        TSetupValues v = valuesShowing(TSettings{});
+        try {
+            WriteIni(v);
+            QFAIL("an unreadable file was overwritten");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().contains("設定ファイルを読み込めない"), qPrintable(e.message()));
+            QVERIFY(e.message().contains(iniPath()));
+        }
+        if (directory)
+            QVERIFY(QFileInfo(iniPath()).isDir());
+        else
+            QCOMPARE(fileBytes(), bytes);
+    }
+
+    void guestHasNoSettingsFile()
+    {
+        LogonUserName.clear();
+        QVERIFY_THROWS_EXCEPTION(AppError, WriteIni(valuesShowing(TSettings{})));
+        QVERIFY(QDir(m_dir.path()).isEmpty());
+        Settings.LoadIniFile = true;
+        ReadIni();
+        QCOMPARE(Settings.LoadIniFile, false);
+    }
+
+    // Files that are not read: only LoadIniFile changes.
+    void readIniNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("zero") << QByteArray("[IniFile]\r\nLoadIniFile=0\r\n[Option]\r\nMondaiKazu=5\r\n");
+        QTest::newRow("True") << QByteArray("[IniFile]\r\nLoadIniFile=True\r\n[Option]\r\nMondaiKazu=5\r\n");
+        QTest::newRow("empty") << QByteArray("[IniFile]\r\nLoadIniFile=\r\n");
+        QTest::newRow("no section") << QByteArray("[Option]\r\nLoadIniFile=1\r\nMondaiKazu=5\r\n");
+        QTest::newRow("before any section") << QByteArray("LoadIniFile=1\r\n[Option]\r\nMondaiKazu=5\r\n");
+        QTest::newRow("commented out") << QByteArray("[IniFile]\r\n;LoadIniFile=1\r\n");
+    }
+    void readIniNotRead()
+    {
+        QFETCH(QByteArray, bytes);
+        if (!bytes.isEmpty())
+            writeFile(bytes);
+        Settings = unusualSettings();
+        ReadIni();
+        QCOMPARE(Settings.LoadIniFile, false);
+        const TSettings expected = unusualSettings();
+        for (const QString& name : kAllSettings)
+            QCOMPARE(settingText(Settings, name), settingText(expected, name));
+        QCOMPARE(m_fontChanges, 0);
+    }
+
+    void readIniDefaultsWhenOnlyLoadIniFileIsSet()
+    {
+        writeFile("[IniFile]\r\nLoadIniFile=1\r\n");
+        Settings = unusualSettings();
+        ReadIni();
+        const QString folder = ProgramFolder();
+        QVERIFY(folder.startsWith(m_dir.path()));
+        const QList<QPair<QString, QString>> expected = {
+            {"LoadIniFile", "true"},     {"MondaiKazu", "10"},
+            {"GokakuLine", "70"},        {"KanziFontName", "ＭＳ 明朝"},
+            {"CheckUnderLevel", "false"}, {"UnderLevelHindo", "1"},
+            {"RandomMondai", "true"},    {"MondaiOrderStart", "1"},
+            {"MondaiOrderNext", "66"},   {"FullName", ""},
+            {"CheckSeisekiSave", "true"}, {"MondaiPath", folder + "mondai/"},
+            {"BusyuPath", folder + "busyu/"}, {"BusyuName", "busyu.dat"},
+            {"BusyuItiPath", folder + "busyu/"}, {"BusyuItiName", "iti.dat"},
+            {"UserPath", folder + "user/"},
+        };
+        for (const auto& [name, value] : expected)
+            QCOMPARE(settingText(Settings, name), value);
+        QCOMPARE(m_fontChanges, 1);
+    }
+
+    // One key in a file that is read, and the setting it gives.
+    void readIniValue_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("number") << "[Option]\nMondaiKazu=25" << "MondaiKazu" << "25";
+        QTest::newRow("letters give the default") << "[Option]\nMondaiKazu=abc" << "MondaiKazu" << "10";
+        QTest::newRow("empty number gives the default") << "[Option]\nGokakuLine=" << "GokakuLine" << "70";
+        QTest::newRow("dollar hex") << "[Option]\nMondaiKazu=$1A" << "MondaiKazu" << "26";
+        QTest::newRow("0x hex") << "[Option]\nGokakuLine=0x32" << "GokakuLine" << "50";
+        QTest::newRow("number with blanks around") << "[Option]\n  MondaiKazu =  7 " << "MondaiKazu" << "7";
+        QTest::newRow("kazu above") << "[Option]\nMondaiKazu=500" << "MondaiKazu" << "100";
+        QTest::newRow("kazu below") << "[Option]\nMondaiKazu=0" << "MondaiKazu" << "1";
+        QTest::newRow("gokaku below") << "[Option]\nGokakuLine=-5" << "GokakuLine" << "0";
+        QTest::newRow("gokaku above") << "[Option]\nGokakuLine=101" << "GokakuLine" << "100";
+        QTest::newRow("hindo above") << "[Option]\nUnderLevelHindo=$FF" << "UnderLevelHindo" << "10";
+        QTest::newRow("hindo below") << "[Option]\nUnderLevelHindo=-1" << "UnderLevelHindo" << "1";
+        QTest::newRow("order above") << "[Option]\nMondaiOrderStart=9999" << "MondaiOrderStart" << "2200";
+        QTest::newRow("order 1000+") << "[Option]\nMondaiOrderStart=1234" << "MondaiOrderStart" << "1234";
+        QTest::newRow("order huge") << "[Option]\nMondaiOrderStart=99999999999" << "MondaiOrderStart" << "1";
+        QTest::newRow("NoRandom 1") << "[Option]\nNoRandomMondai=1" << "RandomMondai" << "false";
+        QTest::newRow("NoRandom 0") << "[Option]\nNoRandomMondai=0" << "RandomMondai" << "true";
+        QTest::newRow("bool any non-zero") << "[Option]\nCheckUnderLevel=-3" << "CheckUnderLevel" << "true";
+        QTest::newRow("bool True is default") << "[Option]\nCheckSeisekiSave=True" << "CheckSeisekiSave"
+                                              << "true";
+        QTest::newRow("bool 0") << "[Option]\nCheckSeisekiSave=0" << "CheckSeisekiSave" << "false";
+        QTest::newRow("empty full name") << "[Option]\nFullName=" << "FullName" << "";
+        QTest::newRow("full name trimmed") << "[Option]\nFullName=  山田　花子 " << "FullName" << "山田　花子";
+        QTest::newRow("value with =") << "[Option]\nFullName=a=b" << "FullName" << "a=b";
+        QTest::newRow("empty folder stays empty") << "[Path]\nMondaiPath=" << "MondaiPath" << "";
+        QTest::newRow("folder") << "[Path]\nUserPath=/data/u/" << "UserPath" << "/data/u/";
+        QTest::newRow("file name") << "[Path]\nBusyuItiName=pos.dat" << "BusyuItiName" << "pos.dat";
+        QTest::newRow("names any case") << "[OPTION]\nmondaikazu=42" << "MondaiKazu" << "42";
+        QTest::newRow("font") << "[Option]\nKanziFontName=IPAGothic" << "KanziFontName" << "IPAGothic";
+        QTest::newRow("empty font keeps the old") << "[Option]\nKanziFontName=" << "KanziFontName"
+                                                  << "Old Font";
+        QTest::newRow("first of two keys") << "[Option]\nMondaiKazu=3\nMondaiKazu=4" << "MondaiKazu" << "3";
+        QTest::newRow("section split in two") << "[Option]\nA=1\n[Path]\n[Option]\nMondaiKazu=8" << "MondaiKazu"
+                                              << "8";
+        QTest::newRow("line without =") << "[Option]\nMondaiKazu\nGokakuLine=60" << "GokakuLine" << "60";
+        QTest::newRow("key in another section") << "[Path]\nMondaiKazu=50" << "MondaiKazu" << "10";
+    }
+    void readIniValue()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, setting);
+        QFETCH(QString, expected);
+        writeFile(cp932(("[iniFile]\r\nloadinifile=1\r\n" + lines.replace("\n", "\r\n") + "\r\n").toUtf8()));
+        Settings.KanziFontName = "Old Font";
+        ReadIni();
+        QCOMPARE(Settings.LoadIniFile, true);
+        QCOMPARE(settingText(Settings, setting), expected);
+    }
+
+    void readIniWithMarks_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QString>("codec");
+        QTest::newRow("shift_jis") << QByteArray() << "windows-31j";
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") << "UTF-8";
+        QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE") << "UTF-16LE";
+        QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF") << "UTF-16BE";
+    }
+    void readIniWithMarks()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(QString, codec);
+        QStringEncoder enc(codec.toLatin1().constData());
+        writeFile(mark + QByteArray(enc.encode(
+                             QStringLiteral("[IniFile]\r\nLoadIniFile=1\r\n[Option]\r\nFullName=山田 花子\r\n"
+                                            "KanziFontName=ＭＳ ゴシック\r\n"))));
+        ReadIni();
+        QCOMPARE(Settings.FullName, QString("山田 花子"));
+        QCOMPARE(Settings.KanziFontName, QString("ＭＳ ゴシック"));
+    }
+
+    void textFormRoundTrip()
+    {
+        TMemIniFile ini = TMemIniFile::FromText("[A]\r\nk=v\r\n[B]\r\n");
+        ini.WriteString("b", "x", "1");
+        ini.WriteString("C", "y", "");
+        ini.WriteString("a", "K", "w");
+        QCOMPARE(ini.ToText(), QString("[A]\r\nk=w\r\n\r\n[B]\r\nx=1\r\n\r\n[C]\r\ny=\r\n\r\n"));
+        QCOMPARE(ini.Value("c", "Y"), std::optional<QString>(""));
+        QCOMPARE(ini.Value("C", "z"), std::nullopt);
+        QCOMPARE(ini.Value("D", "y"), std::nullopt);
+    }
+
+    void setDefaultOptionKeepsTheFont()
+    {
+        Settings = unusualSettings();
+        LogonPassword = "pw";
+        SetDefaultOption();
+        const TSettings start;
+        for (const QString& name : kAllSettings) {
+            if (name != "KanziFontName")
+                QCOMPARE(settingText(Settings, name), settingText(start, name));
+        }
+        QCOMPARE(Settings.KanziFontName, QString("IPAMincho"));
+        QCOMPARE(Settings.FullName, QString());
+        QCOMPARE(Settings.LoadIniFile, false);
+        QCOMPARE(LogonUserName, QString("taro"));
+        QCOMPARE(LogonPassword, QString("pw"));
+        QVERIFY(QDir(m_dir.path()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"

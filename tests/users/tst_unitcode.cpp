@@ -1,0 +1,561 @@
+#include "common/AppError.h"
+#include "common/ProgramFolder.h"
+#include "common/Seams.h"
+#include "common/TextFile.h"
+#include "settings/Settings.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestState.h"
+#include "users/InstallKeys.h"
+#include "users/SeisekiRecord.h"
+#include "users/UnitCode.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TextEncoding)
+
+namespace {
+
+const QString kDefaultContentKey = QStringLiteral("morilatvepo");
+const QString kDefaultNameKey = QStringLiteral("gaptelromi");
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+}
+
+// The plain lines a user file holds, read the way an outsider would: first
+// line of the file, unscrambled with the default content key.
+QStringList plainLines(const QString& path)
+{
+    const QStringList fileLines = SplitLines(DecodeFileBytes(readBytes(path)));
+    if (fileLines.isEmpty())
+        return {};
+    return SplitLines(DecodeText(fileLines.first(), kDefaultContentKey));
+}
+
+QByteArray userFileBytes(const QStringList& lines, TextEncoding enc, const QString& tail = QString())
+{
+    return EncodeFileText(EncodeText(JoinLines(lines), kDefaultContentKey) + tail, enc);
+}
+
+} // namespace
+
+class TstUnitCode : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_userDir;
+
+    QString userPath(const QString& name) const { return UserFilePath(name); }
+
+private slots:
+    void init()
+    {
+        ResetProgramState();
+        m_userDir = m_dir.filePath(QStringLiteral("user%1/").arg(QRandomGenerator::global()->generate()));
+        QVERIFY(QDir().mkpath(m_userDir));
+        Settings.UserPath = m_userDir;
+        SetProgramFolderForTesting(m_dir.path());
+        QFile::remove(m_dir.filePath(QLatin1String(InstallSettingsFileName)));
+    }
+
+    // ---- scrambler ----
+
+    void encodeText_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("scrambled");
+        QTest::newRow("empty") << QString() << "a" << QString();
+        QTest::newRow("171 is AB, capitals") << QString(QChar(0xCA)) << "a" << "AB";
+        QTest::newRow("5 has a leading zero") << "d" << "a" << "05";
+        QTest::newRow("same as key gives 00") << "m" << "m" << "00";
+        QTest::newRow("U+4E0A like a line feed") << QString(QChar(0x4E0A)) << "a" << "6B";
+        QTest::newRow("line feed") << "\n" << "a" << "6B";
+        QTest::newRow("key char above U+00FF uses low 8 bits") << "a" << QString(QChar(0x4E61)) << "00";
+        QTest::newRow("key repeats from its first character") << "aaaa" << "ab" << "00030003";
+        QTest::newRow("second line continues the key") << "a\r\nb" << "abc"
+                                                       << "006F6903";
+        QTest::newRow("longer key used only as far as the text")
+            << "ab" << "abcdef" << "0000";
+    }
+    void encodeText()
+    {
+        QFETCH(QString, plain);
+        QFETCH(QString, key);
+        QFETCH(QString, scrambled);
+        QCOMPARE(EncodeText(plain, key), scrambled);
+    }
+
+    void decodeText_data()
+    {
+        QTest::addColumn<QString>("scrambled");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("empty") << QString() << "a" << true << QString();
+        QTest::newRow("capitals") << "AB" << "a" << true << QString(QChar(0xCA));
+        QTest::newRow("small letters read alike") << "ab" << "a" << true << QString(QChar(0xCA));
+        QTest::newRow("odd length drops the last digit") << "0003F" << "ab" << true << "aa";
+        QTest::newRow("single digit") << "7" << "a" << true << QString();
+        QTest::newRow("U+4E0A comes back as a line feed") << "6B" << "a" << true << "\n";
+        QTest::newRow("U+00E9 survives") << EncodeText(QString(QChar(0xE9)), "xy") << "xy" << true
+                                         << QString(QChar(0xE9));
+        QTest::newRow("key repeats") << "00030003" << "ab" << true << "aaaa";
+        QTest::newRow("G1") << "G1" << "a" << false << QString();
+        QTest::newRow("blank 1") << " 1" << "a" << false << QString();
+        QTest::newRow("+1") << "+1" << "a" << false << QString();
+        QTest::newRow("1-") << "1-" << "a" << false << QString();
+        QTest::newRow("bad pair after good ones") << "0000ZZ" << "a" << false << QString();
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << "a" << false << QString();
+    }
+    void decodeText()
+    {
+        QFETCH(QString, scrambled);
+        QFETCH(QString, key);
+        QFETCH(bool, ok);
+        QFETCH(QString, plain);
+        if (ok)
+            QCOMPARE(DecodeText(scrambled, key), plain);
+        else
+            QVERIFY_THROWS_EXCEPTION(AppError, DecodeText(scrambled, key));
+    }
+
+    void scrambleRoundTripKeepsLatin1Only()
+    {
+        QString latin1;
+        for (int c = 0; c < 256; ++c)
+            latin1 += QChar(c);
+        QCOMPARE(DecodeText(EncodeText(latin1, kDefaultContentKey), kDefaultContentKey), latin1);
+        const QString kanji = QStringLiteral("漢字");
+        QVERIFY(DecodeText(EncodeText(kanji, kDefaultContentKey), kDefaultContentKey) != kanji);
+    }
+
+    // ---- names and keys ----
+
+    void makeUserFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("padded");
+        QTest::newRow("taro") << "taro" << "taroKANZIKANZIKANZIK";
+        QTest::newRow("empty") << QString() << "KANZIKANZIKANZIKANZI";
+        QTest::newRow("19 characters") << "abcdefghijklmnopqrs" << "abcdefghijklmnopqrsK";
+        QTest::newRow("exactly 20, no padding") << "abcdefghijklmnopqrst" << "abcdefghijklmnopqrst";
+        QTest::newRow("21, neither padded nor cut") << "abcdefghijklmnopqrstu"
+                                                    << "abcdefghijklmnopqrstu";
+        QTest::newRow("kept as typed") << " Taro " << " Taro KANZIKANZIKANZ";
+    }
+    void makeUserFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, padded);
+        const QString base = MakeUserFileName(name);
+        QCOMPARE(base, EncodeText(padded, kDefaultNameKey));
+        QCOMPARE(base.size(), qMax<qsizetype>(40, 2 * name.size()));
+    }
+
+    void namesThatShareOneFile()
+    {
+        QCOMPARE(MakeUserFileName("ab"), MakeUserFileName("abKANZI"));
+        QCOMPARE(MakeUserFileName(QString(QChar(0x4E0A))), MakeUserFileName("\n"));
+        QVERIFY(MakeUserFileName("Taro") != MakeUserFileName("taro"));
+    }
+
+    void userFilePathFollowsUserPath()
+    {
+        QCOMPARE(UserFilePath("taro"), m_userDir + MakeUserFileName("taro") + ".snb");
+        Settings.UserPath = "/elsewhere/";
+        QCOMPARE(UserFilePath("taro"), "/elsewhere/" + MakeUserFileName("taro") + ".snb");
+    }
+
+    void installKeys_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("contentKey");
+        QTest::addColumn<QString>("nameKey");
+        QTest::newRow("no file") << QByteArray() << kDefaultContentKey << kDefaultNameKey;
+        QTest::newRow("both keys") << QByteArray("[Keys]\r\nContentKey=secretA\r\nNameKey=secretB\r\n")
+                                   << "secretA" << "secretB";
+        QTest::newRow("one key") << QByteArray("[Keys]\nNameKey=onlyname\n") << kDefaultContentKey
+                                 << "onlyname";
+        QTest::newRow("empty values fall back") << QByteArray("[Keys]\nContentKey=\nNameKey=\n")
+                                                << kDefaultContentKey << kDefaultNameKey;
+        QTest::newRow("non-ASCII falls back")
+            << QString("[Keys]\nContentKey=鍵かぎ\nNameKey=naïve\n").toUtf8() << kDefaultContentKey
+            << kDefaultNameKey;
+        QTest::newRow("other section ignored") << QByteArray("[Other]\nContentKey=zzz\n")
+                                               << kDefaultContentKey << kDefaultNameKey;
+    }
+    void installKeys()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, contentKey);
+        QFETCH(QString, nameKey);
+        if (!ini.isNull())
+            writeBytes(m_dir.filePath(QLatin1String(InstallSettingsFileName)), ini);
+        QCOMPARE(ContentKey(), contentKey);
+        QCOMPARE(NameKey(), nameKey);
+        QCOMPARE(MakeUserFileName("taro"), EncodeText("taroKANZIKANZIKANZIK", nameKey));
+    }
+
+    void isValidPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("whole alphabet")
+            << "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&*+-^_|" << true;
+        const char* const refused[] = {" ", ".", "@", "\t", ",", "\"", "'", "/", "\\", "(", ")", "[",
+                                       "]", "{", "}", "<", ">", "=", "?", ":", ";", "~", "`"};
+        for (const char* c : refused)
+            QTest::addRow("refused %s", c) << QString("abc") + QLatin1String(c) << false;
+        QTest::newRow("U+00E9") << QString("caf") + QChar(0xE9) << false;
+        QTest::newRow("full-width A") << QStringLiteral("Ａbc") << false;
+        QTest::newRow("hiragana") << QStringLiteral("ぱす") << false;
+        QTest::newRow("DEL") << QString("a") + QChar(0x7F) << false;
+        QTest::newRow("NUL") << QString("a") + QChar(0) << false;
+    }
+    void isValidPassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidPassword(password), valid);
+    }
+
+    // ---- records ----
+
+    void seisekiRecord_data()
+    {
+        QTest::addColumn<int>("seikai");
+        QTest::addColumn<int>("kazu");
+        QTest::addColumn<QString>("hindo");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("7 of 10 at 3") << 7 << 10 << "-" << "3" << "70,7,10,-,3,D";
+        QTest::newRow("2 of 3") << 2 << 3 << "-" << "4" << "67,2,3,-,4,D";
+        QTest::newRow("5 of 8") << 5 << 8 << "2" << "2-" << "63,5,8,2,2-,D";
+        QTest::newRow("1 of 8") << 1 << 8 << "10" << "2" << "13,1,8,10,2,D";
+        QTest::newRow("none right") << 0 << 10 << "-" << "6" << "0,0,10,-,6,D";
+        QTest::newRow("all right") << 25 << 25 << "-" << "5" << "100,25,25,-,5,D";
+        QTest::newRow("no questions, no division") << 0 << 0 << "-" << "5" << "0,0,0,-,5,D";
+    }
+    void seisekiRecord()
+    {
+        QFETCH(int, seikai);
+        QFETCH(int, kazu);
+        QFETCH(QString, hindo);
+        QFETCH(QString, level);
+        QFETCH(QString, record);
+        QCOMPARE(MakeSeisekiRecord(seikai, kazu, hindo, level, "D"), record);
+    }
+
+    void seisekiDate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        // Japanese short dates are kept as they are; the C locale's too.
+        QTest::newRow("ja_JP") << "ja_JP" << QLocale("ja_JP").toString(QDate(2026, 3, 4), QLocale::ShortFormat);
+        QTest::newRow("en_US kept") << "en_US" << "3/4/26";
+        // Blanks (Hungarian) or digits the scrambler cannot carry (Arabic)
+        // fall back to the fixed form.
+        QTest::newRow("hu_HU has blanks") << "hu_HU" << "2026/03/04";
+        QTest::newRow("ar_EG has Arabic digits") << "ar_EG" << "2026/03/04";
+    }
+    void seisekiDate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QCOMPARE(SeisekiDateText(QDate(2026, 3, 4), QLocale(locale)), text);
+        QCOMPARE(SplitFields("1,1,1,-,3," + text).size(), 6);
+    }
+
+    // ---- user file ----
+
+    void createUserFileHoldsNameAndHash()
+    {
+        CreateUserFile("taro", "pass1");
+        const QString path = userPath("taro");
+        const QByteArray bytes = readBytes(path);
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count('\n'), 1);
+        for (char c : bytes.chopped(2))
+            QVERIFY2(QByteArray("0123456789ABCDEF").contains(c), bytes.constData());
+        const QStringList lines = plainLines(path);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], "taro");
+        QVERIFY(lines[1].startsWith("$argon2id$"));
+        QVERIFY(!IsValidPassword(lines[1]));
+        QVERIFY(!lines[1].contains("pass1"));
+        QVERIFY(!bytes.contains("pass1"));
+
+        QVERIFY(CheckPassword("taro", "pass1"));
+        QVERIFY(!CheckPassword("taro", "PASS1"));
+        QVERIFY(!CheckPassword("taro", "pass1 "));
+        QVERIFY(!CheckPassword("taro", ""));
+        QCOMPARE(LoadSeiseki("taro"), lines[0] + "\r\n" + lines[1] + "\r\n");
+
+        // A second file of the same salt-free password differs: the salt is new.
+        CreateUserFile("jiro", "pass1");
+        QVERIFY(plainLines(userPath("jiro"))[1] != lines[1]);
+    }
+
+    void createUserFileNeverReplaces()
+    {
+        CreateUserFile("taro", "pass1");
+        AddSeiseki("taro", 1, 2, "-", "3");
+        const QByteArray before = readBytes(userPath("taro"));
+        QVERIFY_THROWS_EXCEPTION(AppError, CreateUserFile("taro", "other"));
+        QVERIFY_THROWS_EXCEPTION(AppError, CreateUserFile("taroKANZI", "other"));
+        QCOMPARE(readBytes(userPath("taro")), before);
+    }
+
+    void createUserFileNeedsTheFolder()
+    {
+        Settings.UserPath = m_userDir + "missing/";
+        QVERIFY_THROWS_EXCEPTION(AppError, CreateUserFile("taro", "pass1"));
+        QVERIFY(!QFileInfo::exists(Settings.UserPath));
+    }
+
+    void nameLineStaysOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("line");
+        // 田 U+7530, 二 U+4E8C, 郎 U+90CE keep their low 8 bits.
+        QTest::newRow("U+4E0A (LF)") << QStringLiteral("上田") << QString("?") + QChar(0x30);
+        QTest::newRow("U+4E0D (CR)") << QStringLiteral("不二") << QString("?") + QChar(0x8C);
+        QTest::newRow("U+4E00 (NUL)") << QStringLiteral("一郎") << QString("?") + QChar(0xCE);
+        QTest::newRow("ASCII controls") << "a\r\nb" << "a??b";
+    }
+    void nameLineStaysOneLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, line);
+        CreateUserFile(name, "pw");
+        const QStringList lines = plainLines(userPath(name));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], line);
+        QVERIFY(CheckPassword(name, "pw"));
+    }
+
+    void threeAppendsGiveFiveLinesInOrder()
+    {
+        CreateUserFile("taro", "pass1");
+        QCOMPARE(AddSeiseki("taro", 7, 10, "-", "3"), AddSeisekiOutcome::Saved);
+        QCOMPARE(AddSeiseki("taro", 2, 3, "2", "2-"), AddSeisekiOutcome::Saved);
+        QCOMPARE(AddSeiseki("taro", 10, 10, "-", "6"), AddSeisekiOutcome::Saved);
+        const QString date = SeisekiDateText(QDate::currentDate(), QLocale::system());
+        const QStringList lines = plainLines(userPath("taro"));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[2], "70,7,10,-,3," + date);
+        QCOMPARE(lines[3], "67,2,3,2,2-," + date);
+        QCOMPARE(lines[4], "100,10,10,-,6," + date);
+        QVERIFY(CheckPassword("taro", "pass1"));
+        QCOMPARE(SplitLines(LoadSeiseki("taro")), lines);
+
+        DeleteSeiseki("taro");
+        QCOMPARE(plainLines(userPath("taro")), lines.mid(0, 2));
+        QVERIFY(CheckPassword("taro", "pass1"));
+    }
+
+    void deleteWithoutRecordsWritesTheSameFile()
+    {
+        CreateUserFile("taro", "pass1");
+        const QByteArray before = readBytes(userPath("taro"));
+        DeleteSeiseki("taro");
+        QCOMPARE(readBytes(userPath("taro")), before);
+    }
+
+    void plainPasswordLine()
+    {
+        writeBytes(userPath("hana"), userFileBytes({"hana", "Secret#1", "50,5,10,-,4,2020/01/01"},
+                                                   TextEncoding::Cp932));
+        QVERIFY(CheckPassword("hana", "Secret#1"));
+        QVERIFY(!CheckPassword("hana", "secret#1"));
+        QVERIFY(!CheckPassword("hana", "Secret#1 "));
+
+        QCOMPARE(AddSeiseki("hana", 1, 1, "-", "5"), AddSeisekiOutcome::Saved);
+        QCOMPARE(plainLines(userPath("hana")).value(1), "Secret#1");
+        QCOMPARE(plainLines(userPath("hana")).size(), 4);
+        DeleteSeiseki("hana");
+        QCOMPARE(plainLines(userPath("hana")), QStringList({"hana", "Secret#1"}));
+
+        ChangePassword("hana", "New+2");
+        const QStringList lines = plainLines(userPath("hana"));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], "hana");
+        QVERIFY(lines[1].startsWith("$argon2id$"));
+        QVERIFY(!CheckPassword("hana", "Secret#1"));
+        QVERIFY(CheckPassword("hana", "New+2"));
+    }
+
+    void changePasswordKeepsNameAndRecords()
+    {
+        CreateUserFile("taro", "pass1");
+        AddSeiseki("taro", 3, 4, "-", "4");
+        const QStringList before = plainLines(userPath("taro"));
+        ChangePassword("taro", "pass2");
+        const QStringList after = plainLines(userPath("taro"));
+        QCOMPARE(after.size(), 3);
+        QCOMPARE(after[0], before[0]);
+        QCOMPARE(after[2], before[2]);
+        QVERIFY(after[1] != before[1]);
+        QVERIFY(CheckPassword("taro", "pass2"));
+        QVERIFY(!CheckPassword("taro", "pass1"));
+    }
+
+    // Files that read normally, in every encoding a mark can name; a rewrite
+    // keeps the encoding and the mark, and drops lines after the first.
+    void readableFixtures_data()
+    {
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QByteArray>("mark");
+        const QStringList pairs{"ASCII", "UTF-8", "UTF-16LE", "UTF-16BE"};
+        const TextEncoding encs[] = {TextEncoding::Cp932, TextEncoding::Utf8Bom, TextEncoding::Utf16LE,
+                                     TextEncoding::Utf16BE};
+        const QByteArray marks[] = {QByteArray(), "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+        for (int i = 0; i < 4; ++i) {
+            QTest::addRow("%s", qPrintable(pairs[i])) << encs[i] << "\r\n" << marks[i];
+            QTest::addRow("%s, odd digit and further lines", qPrintable(pairs[i]))
+                << encs[i] << "F\r\nnot scrambled\r\n" << marks[i];
+        }
+        QTest::newRow("no line break at the end") << TextEncoding::Cp932 << QString() << QByteArray();
+    }
+    void readableFixtures()
+    {
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, tail);
+        QFETCH(QByteArray, mark);
+        const QStringList lines{"yuki", "Pw1", "80,8,10,-,5,2024/05/06"};
+        const QString path = userPath("yuki");
+        writeBytes(path, userFileBytes(lines, encoding, tail));
+
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(SplitLines(LoadSeiseki("yuki")), lines);
+        QVERIFY(CheckPassword("yuki", "Pw1"));
+        QCOMPARE(AddSeiseki("yuki", 1, 2, "-", "3"), AddSeisekiOutcome::Saved);
+        QVERIFY(boxes.shown.isEmpty());
+
+        const QByteArray bytes = readBytes(path);
+        QVERIFY(bytes.startsWith(mark));
+        TextEncoding detected;
+        const QString text = DecodeFileBytes(bytes, &detected);
+        QCOMPARE(detected, encoding);
+        QCOMPARE(SplitLines(text).size(), 1);
+        QVERIFY(text.endsWith("\r\n"));
+        const QStringList after = SplitLines(DecodeText(SplitLines(text).first(), kDefaultContentKey));
+        QCOMPARE(after.size(), 4);
+        QCOMPARE(after.mid(0, 3), lines);
+    }
+
+    // Files that cannot be read as a user file: each operation reports or
+    // throws, and none of them changes the file.
+    void damagedFixtures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = userFileBytes({"ken", "pw", "1,1,1,-,3,x"}, TextEncoding::Cp932);
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("only a line break") << QByteArray("\r\n");
+        QTest::newRow("non-hex character") << QByteArray(good).replace(6, 1, "G");
+        QTest::newRow("blank inside") << QByteArray(good).replace(6, 1, " ");
+        QTest::newRow("UTF-16 with mark, non-hex")
+            << EncodeFileText(QStringLiteral("0A0B０C\r\n"), TextEncoding::Utf16LE);
+        // An empty first line holds no name and no password: damaged too.
+        QTest::newRow("first line empty, second good") << QByteArray("\r\n") + good;
+    }
+    void damagedFixtures()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = userPath("ken");
+        writeBytes(path, bytes);
+
+        ScriptedMessageBoxes boxes;
+        QVERIFY_THROWS_EXCEPTION(AppError, CheckPassword("ken", "pw"));
+        QVERIFY_THROWS_EXCEPTION(AppError, ChangePassword("ken", "pw2"));
+        QVERIFY_THROWS_EXCEPTION(AppError, DeleteSeiseki("ken"));
+        QVERIFY(boxes.shown.isEmpty());
+
+        QCOMPARE(AddSeiseki("ken", 1, 2, "-", "3"), AddSeisekiOutcome::FileDamaged);
+        QCOMPARE(LoadSeiseki("ken"), QString());
+        QCOMPARE(boxes.shown.size(), 2);
+        QCOMPARE(boxes.shown[0].kind, MsgKind::Error);
+        QCOMPARE(boxes.shown[0].text,
+                 QStringLiteral("ユーザーデータのファイルが破壊されています。成績の保存を中止します。"));
+        QCOMPARE(boxes.shown[1].kind, MsgKind::Error);
+        QCOMPARE(boxes.shown[1].text,
+                 QStringLiteral("ユーザーデータのファイルが破壊されています。成績の読み込みを中止します。"));
+        QCOMPARE(readBytes(path), bytes);
+    }
+
+    void singleLineFile()
+    {
+        const QString path = userPath("solo");
+        writeBytes(path, userFileBytes({"solo"}, TextEncoding::Cp932, "\r\n"));
+        const QByteArray before = readBytes(path);
+        QVERIFY_THROWS_EXCEPTION(AppError, CheckPassword("solo", "pw"));
+        QVERIFY_THROWS_EXCEPTION(AppError, ChangePassword("solo", "pw"));
+        QCOMPARE(readBytes(path), before);
+        DeleteSeiseki("solo");
+        QCOMPARE(plainLines(path), QStringList{"solo"});
+
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(AddSeiseki("solo", 1, 2, "-", "3"), AddSeisekiOutcome::Saved);
+        QCOMPARE(plainLines(path).size(), 2);
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
+    void missingFile()
+    {
+        ScriptedMessageBoxes boxes;
+        QList<int> pages;
+        seams().openSetupDialog = [&](int page) {
+            QCOMPARE(boxes.shown.size(), pages.size() + 1); // after the warning
+            pages.append(page);
+        };
+        QCOMPARE(AddSeiseki("nobody", 1, 2, "-", "3"), AddSeisekiOutcome::FileMissing);
+        QCOMPARE(LoadSeiseki("nobody"), QString());
+        QCOMPARE(pages, QList<int>({2, 2}));
+        QCOMPARE(boxes.shown.size(), 2);
+        QCOMPARE(boxes.shown[0].kind, MsgKind::Warning);
+        QCOMPARE(boxes.shown[0].text,
+                 QStringLiteral("ユーザーデータのファイルが見つかりません。成績の保存を中止します。"));
+        QCOMPARE(boxes.shown[1].kind, MsgKind::Warning);
+        QCOMPARE(boxes.shown[1].text,
+                 QStringLiteral("ユーザーデータのファイルが見つかりません。成績の読み込みを中止します。"));
+        QVERIFY(!QFileInfo::exists(userPath("nobody")));
+
+        QVERIFY_THROWS_EXCEPTION(AppError, CheckPassword("nobody", "pw"));
+        QVERIFY_THROWS_EXCEPTION(AppError, ChangePassword("nobody", "pw"));
+        QVERIFY_THROWS_EXCEPTION(AppError, DeleteSeiseki("nobody"));
+        QVERIFY(!QFileInfo::exists(userPath("nobody")));
+    }
+
+    void contentKeyFromTheInstallFile()
+    {
+        writeBytes(m_dir.filePath(QLatin1String(InstallSettingsFileName)),
+                   "[Keys]\nContentKey=otherkey\n");
+        CreateUserFile("taro", "pass1");
+        const QString path = userPath("taro");
+        const QString line = SplitLines(DecodeFileBytes(readBytes(path))).first();
+        QCOMPARE(SplitLines(DecodeText(line, "otherkey")).value(0), "taro");
+        QVERIFY(CheckPassword("taro", "pass1"));
+        // Under the default key the same file no longer decodes to its name.
+        QFile::remove(m_dir.filePath(QLatin1String(InstallSettingsFileName)));
+        QVERIFY(plainLines(path).value(0) != "taro");
+    }
+};
+
+QTEST_GUILESS_MAIN(TstUnitCode)
+#include "tst_unitcode.moc"

@@ -1,0 +1,87 @@
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "settings/Settings.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestState.h"
+#include "users/UnitCode.h"
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <csignal>
+
+// A worker appends records in a loop and is killed (SIGKILL) at random
+// moments. After every kill the user file must decode and hold every record
+// the worker acknowledged, in order; at most the one record in flight may
+// have been written without its acknowledgement.
+class TstUsersCrash : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedWhileAppending()
+    {
+        ResetProgramState();
+        QTemporaryDir dir;
+        const QString userDir = dir.path() + "/";
+        Settings.UserPath = userDir;
+        SetProgramFolderForTesting(userDir);
+        CreateUserFile("crash", "pw");
+
+        QRandomGenerator rng(20261215);
+        const int rounds = 100;
+        int kills = 0, losses = 0, inFlightKept = 0;
+        qsizetype recordCount = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QProcess worker;
+            worker.start(QStringLiteral(CRASH_WORKER), {userDir, QString::number(recordCount)});
+            QVERIFY(worker.waitForStarted());
+            QThread::msleep(rng.bounded(10, 160));
+            if (worker.state() == QProcess::Running) {
+                ::kill(static_cast<pid_t>(worker.processId()), SIGKILL);
+                ++kills;
+            }
+            QVERIFY(worker.waitForFinished());
+            QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
+
+            qsizetype acked = recordCount;
+            const QList<QByteArray> out = worker.readAllStandardOutput().split('\n');
+            for (const QByteArray& line : out.mid(0, out.size() - 1)) {
+                QCOMPARE(line, "ack " + QByteArray::number(acked));
+                ++acked;
+            }
+
+            ScriptedMessageBoxes boxes;
+            const QStringList lines = SplitLines(LoadSeiseki("crash"));
+            QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(' ')));
+            QVERIFY(lines.size() >= 2);
+            const QStringList records = lines.mid(2);
+            for (qsizetype i = 0; i < records.size(); ++i)
+                QCOMPARE(SplitFields(records[i]).value(3), QString::number(i));
+            if (records.size() < acked)
+                losses += acked - records.size();
+            QVERIFY(records.size() <= acked + 1);
+            if (records.size() == acked + 1)
+                ++inFlightKept;
+            recordCount = records.size();
+        }
+        const QStringList leftovers = QDir(userDir).entryList(QDir::Files);
+        qInfo("%d rounds, %d kills, %lld records acknowledged or kept, %d records lost, "
+              "%d kills after a write before its acknowledgement, files in the folder: %lld",
+              rounds, kills, static_cast<long long>(recordCount), losses, inFlightKept,
+              static_cast<long long>(leftovers.size()));
+        QCOMPARE(losses, 0);
+        QVERIFY(kills > rounds / 2);
+        QVERIFY(recordCount > 0);
+        QVERIFY(CheckPassword("crash", "pw"));
+        // A kill in the middle of a rewrite may leave the half-written
+        // temporary file beside the user file, never in its place.
+        const QString userFile = QFileInfo(UserFilePath("crash")).fileName();
+        for (const QString& name : leftovers)
+            QVERIFY2(name == userFile || !name.endsWith(".snb"), qPrintable(name));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstUsersCrash)
+#include "tst_users_crash.moc"
