@@ -3,6 +3,7 @@
 #include "common/AppError.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
+#include "results/SeisekiGraph.h"
 #include "settings/Settings.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
@@ -100,6 +101,31 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(AppError, CheckPassword(kUser, QStringLiteral("pw1")));
         QCOMPARE(readBytes(path), bytes);
+    }
+
+    // A damaged record may carry any integer as its rate. Its point lies
+    // beyond the graph on the side the rate says, and placing it must not
+    // overflow (which put a huge negative rate above the graph).
+    void graphPointOfHugeRate_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<bool>("above");
+        QTest::newRow("largest integer") << INT_MAX << true;
+        QTest::newRow("smallest integer") << INT_MIN << false;
+        QTest::newRow("a billion") << 1000000000 << true;
+        QTest::newRow("minus a billion") << -1000000000 << false;
+    }
+    void graphPointOfHugeRate()
+    {
+        QFETCH(int, rate);
+        QFETCH(bool, above);
+        const GraphPage page = ScreenGraphPage(3);
+        const QPoint p = page.pointAt(2, rate);
+        QCOMPARE(p.x(), page.pointAt(2, 50).x());
+        if (above)
+            QVERIFY2(p.y() < page.s.T, qPrintable(QString::number(p.y())));
+        else
+            QVERIFY2(p.y() > page.s.B, qPrintable(QString::number(p.y())));
     }
 };
 
