@@ -9,7 +9,20 @@
 
 namespace {
 const QString kHelpFile = QStringLiteral("readme.txt");
+
+// A help text is prose; a line of megabytes (a damaged file) would keep the
+// text area's layout busy for minutes, so very long lines are shown in
+// pieces.
+QString HelpText(const QString& text)
+{
+    constexpr qsizetype kMaxLine = 10000;
+    QStringList lines;
+    for (const QString& line : SplitLines(text))
+        for (qsizetype i = 0; i == 0 || i < line.size(); i += kMaxLine)
+            lines.append(line.mid(i, kMaxLine));
+    return lines.join(u'\n');
 }
+} // namespace
 
 TFrmHelp::TFrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -59,5 +72,5 @@ void TFrmHelp::FrmShow()
         ShowError(QStringLiteral("ヘルプファイル（readme.txt）を読み込めません"));
         return;
     }
-    MmoHelp->setPlainText(SplitLines(text).join(u'\n'));
+    MmoHelp->setPlainText(HelpText(text));
 }

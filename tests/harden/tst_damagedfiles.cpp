@@ -1,0 +1,378 @@
+// Every file the program reads, in each damaged form a user can meet, driven
+// through the real windows offscreen: each shows its own message or a clear
+// Japanese one, the program keeps running, and no file changes that the user
+// did not ask to change.
+#include "common/AppState.h"
+#include "common/ProgramFolder.h"
+#include "common/Seams.h"
+#include "common/TextFile.h"
+#include "quiz/BusyuTable.h"
+#include "quiz/TFrmMain.h"
+#include "results/TFrmSeiseki.h"
+#include "settings/Settings.h"
+#include "settings/TFrmHelp.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestState.h"
+#include "users/TFrmLogon.h"
+#include "users/UnitCode.h"
+#include <QDir>
+#include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+enum class Target { ProblemFile, RadicalTable, PositionTable, RadicalPicture, PositionPicture, UserFile,
+                    SettingsFile, Readme };
+enum class Damage { Missing, Empty, TruncatedMidCharacter, WrongEncoding, Garbage, Directory, NoPermission,
+                    HugeLine };
+
+const char* const kTargetNames[] = {"problem file", "radical table", "position table", "radical picture",
+                                    "position picture", "user file", "settings file", "readme.txt"};
+const char* const kDamageNames[] = {"missing", "empty", "truncated mid-character", "wrong encoding",
+                                    "garbage bytes", "directory in its place", "no read permission",
+                                    "huge line"};
+
+const QString kUser = QStringLiteral("taro");
+const QString kPassword = QStringLiteral("pw1");
+
+QByteArray cp932(const QString& text)
+{
+    QStringEncoder e("windows-31j");
+    return e.encode(text);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray jpeg(QColor colour)
+{
+    QImage image(46, 46, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// Every file under the folder with its bytes; directories as a mark.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, it.fileInfo().isDir() ? QByteArray("<dir>") : readBytes(path));
+    }
+    return files;
+}
+
+bool isJapanese(const QString& text)
+{
+    for (QChar c : text)
+        if ((c.unicode() >= 0x3040 && c.unicode() <= 0x30FF) || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF))
+            return true;
+    return false;
+}
+
+// The damaged form of a file whose good bytes are `good`.
+QByteArray damaged(Damage damage, const QByteArray& good, bool picture)
+{
+    switch (damage) {
+    case Damage::Empty:
+        return QByteArray();
+    case Damage::TruncatedMidCharacter: {
+        if (picture)
+            return good.left(good.size() / 2);
+        // Cut right after the first lead byte of a double-byte character, or
+        // in the middle of a hexadecimal pair for an all-ASCII file.
+        for (qsizetype i = 0; i < good.size(); ++i)
+            if (quint8(good[i]) >= 0x81)
+                return good.left(i + 1);
+        return good.left(good.size() / 2 | 1);
+    }
+    case Damage::WrongEncoding:
+        if (picture) {
+            QImage image(46, 46, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return png;
+        }
+        // The same text as UTF-16 without a byte-order mark.
+        return QByteArray(reinterpret_cast<const char*>(DecodeFileBytes(good).utf16()),
+                          DecodeFileBytes(good).size() * 2);
+    case Damage::Garbage: {
+        QRandomGenerator rng(8);
+        QByteArray bytes(4096, Qt::Uninitialized);
+        for (char& b : bytes)
+            b = char(rng.bounded(256));
+        return bytes;
+    }
+    case Damage::HugeLine:
+        // Four megabytes without a line break in front of the good content.
+        return QByteArray(4 * 1024 * 1024, picture ? '\xFF' : 'A') + good;
+    case Damage::Missing:
+    case Damage::Directory:
+    case Damage::NoPermission:
+        break;
+    }
+    return good;
+}
+
+} // namespace
+
+class TstDamagedFiles : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+    QString m_oldCurrent;
+    QList<int> m_setupPages;
+
+    QString targetPath(Target target) const
+    {
+        switch (target) {
+        case Target::ProblemFile:
+            return m_folder + QStringLiteral("mondai/3.dat");
+        case Target::RadicalTable:
+            return m_folder + QStringLiteral("busyu/busyu.dat");
+        case Target::PositionTable:
+            return m_folder + QStringLiteral("busyu/iti.dat");
+        case Target::RadicalPicture:
+            return m_folder + QStringLiteral("busyu/9.jpg");
+        case Target::PositionPicture:
+            return m_folder + QStringLiteral("busyu/iti1.jpg");
+        case Target::UserFile:
+            return UserFilePath(kUser);
+        case Target::SettingsFile:
+            return m_folder + kUser + QStringLiteral("hotaru.ini");
+        case Target::Readme:
+            return m_folder + QStringLiteral("readme.txt");
+        }
+        return QString();
+    }
+
+    // A small good data set, a user with two records and a settings file.
+    void makeDataSet()
+    {
+        QDir(m_folder).mkpath(QStringLiteral("mondai"));
+        QDir(m_folder).mkpath(QStringLiteral("busyu"));
+        QDir(m_folder).mkpath(QStringLiteral("user"));
+        const QByteArray problems = cp932(QStringLiteral("休,9,30,40,64,9\r\n語,9,149,30,85,149\r\n"));
+        for (int n = 1; n <= 7; ++n)
+            writeBytes(m_folder + QStringLiteral("mondai/%1.dat").arg(n), problems);
+        writeBytes(m_folder + QStringLiteral("busyu/busyu.dat"),
+                   cp932(QStringLiteral("9,にんべん+ひと,1\r\n30,くち+くちへん,1\r\n40,うかんむり,3\r\n"
+                                        "64,てへん,1\r\n85,さんずい,1\r\n149,ごんべん,1\r\n")));
+        writeBytes(m_folder + QStringLiteral("busyu/iti.dat"), cp932(QStringLiteral("1,へん\r\n3,かんむり\r\n")));
+        for (int n : {9, 30, 40, 64, 85, 149})
+            writeBytes(m_folder + QStringLiteral("busyu/%1.jpg").arg(n), jpeg(QColor(n, 255 - n, 100)));
+        for (int p : {1, 3})
+            writeBytes(m_folder + QStringLiteral("busyu/iti%1.jpg").arg(p), jpeg(Qt::darkGreen));
+        writeBytes(m_folder + QStringLiteral("readme.txt"), cp932(QStringLiteral("ほたる君の使い方\r\n")));
+        writeBytes(m_folder + kUser + QStringLiteral("hotaru.ini"),
+                   cp932(QStringLiteral("[IniFile]\r\nLoadIniFile=1\r\n[Option]\r\nMondaiKazu=1\r\n"
+                                        "NoRandomMondai=1\r\nFullName=山田 太郎\r\n")));
+        CreateUserFile(kUser, kPassword);
+        ScriptedMessageBoxes boxes;
+        AddSeiseki(kUser, 7, 10, QStringLiteral("-"), QStringLiteral("3"));
+        AddSeiseki(kUser, 9, 10, QStringLiteral("-"), QStringLiteral("3"));
+    }
+
+    void damage(Target target, Damage kind)
+    {
+        const QString path = targetPath(target);
+        const QByteArray good = readBytes(path);
+        const bool picture = target == Target::RadicalPicture || target == Target::PositionPicture;
+        switch (kind) {
+        case Damage::Missing:
+            QFile::remove(path);
+            return;
+        case Damage::Directory:
+            QFile::remove(path);
+            QDir().mkpath(path);
+            return;
+        case Damage::NoPermission:
+            QFile::setPermissions(path, QFileDevice::WriteOwner);
+            return;
+        default:
+            writeBytes(path, damaged(kind, good, picture));
+        }
+    }
+
+    // The quiz with one question in file order: the level button, then the
+    // judging (which shows the position picture).
+    void playOneQuestion()
+    {
+        TFrmMain w;
+        w.show();
+        QTest::mouseClick(w.BtnLevel3, Qt::LeftButton);
+        if (w.BtnEnd->isVisible()) {
+            QTest::mouseClick(w.BtnNext, Qt::LeftButton); // judge
+            QTest::mouseClick(w.BtnEnd, Qt::LeftButton);
+        }
+        QVERIFY(w.BtnLevel3->isVisible()); // back at the level choice, ready for more
+    }
+
+    void logOn(ScriptedMessageBoxes& boxes, bool fileMissing)
+    {
+        if (fileMissing)
+            boxes.answer(MsgAnswer::No); // "新規のユーザー名でログオンしますか？": no new user
+        TFrmLogon dialog;
+        dialog.Tag = 0;
+        dialog.show();
+        QTest::keyClicks(dialog.EdtUserName, kUser);
+        QTest::keyClicks(dialog.EdtPassword, kPassword);
+        QTest::mouseClick(dialog.BtnOk, Qt::LeftButton);
+    }
+
+    void openResults()
+    {
+        LogonUserName = kUser;
+        TFrmSeiseki w;
+        w.show();
+        QVERIFY(w.isVisible());
+    }
+
+    void run(Target target, Damage kind, ScriptedMessageBoxes& boxes)
+    {
+        switch (target) {
+        case Target::ProblemFile:
+        case Target::RadicalTable:
+        case Target::PositionTable:
+        case Target::RadicalPicture:
+        case Target::PositionPicture:
+            playOneQuestion();
+            return;
+        case Target::UserFile:
+            logOn(boxes, kind == Damage::Missing);
+            openResults();
+            return;
+        case Target::SettingsFile:
+            logOn(boxes, false);
+            QCOMPARE(LogonUserName, kUser); // a settings file never stops a logon
+            return;
+        case Target::Readme: {
+            TFrmHelp help;
+            help.Open();
+            QVERIFY(help.isVisible());
+            return;
+        }
+        }
+    }
+
+private slots:
+    void initTestCase() { m_oldCurrent = QDir::currentPath(); }
+    void init()
+    {
+        ResetProgramState();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_folder = m_dir->path() + u'/';
+        SetProgramFolderForTesting(m_folder);
+        QDir::setCurrent(m_folder); // the default folders are relative to it
+        Settings.UserPath = m_folder + QStringLiteral("user/");
+        m_setupPages.clear();
+        seams().openSetupDialog = [this](int page) { m_setupPages.append(page); };
+        makeDataSet();
+        Settings.MondaiKazu = 1;
+        Settings.RandomMondai = false; // 休 first: radical 9, position 1
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(m_oldCurrent);
+        m_dir.reset();
+        ResetProgramState();
+    }
+
+    void damagedFile_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected"); // the message that must be among those shown; empty: any
+        const QString cannotRead[] = {
+            QStringLiteral("問題データのファイルが見つかりません"),
+            QStringLiteral("部首ファイルが見つかりません"),
+            QStringLiteral("部首位置ファイルが見つかりません"),
+            QStringLiteral("部首の画像が見つかりません。問題の表示を中止します。"),
+            QStringLiteral("部首の位置の画像が見つかりません"),
+            QStringLiteral("新規のユーザー名でログオンしますか？"),
+            QString(), // a settings file that cannot be read reads as an empty one, silently
+            QStringLiteral("ヘルプファイルがありません"),
+        };
+        for (int t = 0; t <= int(Target::Readme); ++t)
+            for (int k = 0; k <= int(Damage::HugeLine); ++k) {
+                QString expected;
+                if (Damage(k) == Damage::Missing || Damage(k) == Damage::Directory
+                    || Damage(k) == Damage::NoPermission)
+                    expected = cannotRead[t];
+                // A user file that cannot be decoded; one cut after an odd
+                // digit still decodes (the digit is dropped) and then only
+                // refuses the password, and a folder in its place cannot be
+                // opened: both are told in their own words.
+                if (Target(t) == Target::UserFile && Damage(k) != Damage::Missing
+                    && Damage(k) != Damage::TruncatedMidCharacter && Damage(k) != Damage::Directory)
+                    expected = QStringLiteral("ユーザーデータのファイルが破壊されています");
+                if (Target(t) == Target::RadicalPicture
+                    && (Damage(k) == Damage::Empty || Damage(k) == Damage::Garbage))
+                    expected = cannotRead[t];
+                if ((Target(t) == Target::Readme || Target(t) == Target::UserFile) && Damage(k) == Damage::Directory)
+                    expected = QString(); // a folder in the file's place is reported in its own words
+                QTest::addRow("%s, %s", kTargetNames[t], kDamageNames[k]) << t << k << expected;
+            }
+    }
+    void damagedFile()
+    {
+        QFETCH(int, target);
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        if (Damage(kind) == Damage::NoPermission && geteuid() == 0)
+            QSKIP("running as root: every file can be read");
+        damage(Target(target), Damage(kind));
+        const QMap<QString, QByteArray> before = snapshot(m_folder);
+
+        ScriptedMessageBoxes boxes;
+        run(Target(target), Damage(kind), boxes);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QStringList shown = boxes.texts();
+        for (const QString& text : shown)
+            QVERIFY2(isJapanese(text), qPrintable(text));
+        if (!expected.isEmpty())
+            QVERIFY2(std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return t.startsWith(expected); }),
+                     qPrintable(shown.join(QStringLiteral(" | ")).left(400)));
+        QCOMPARE(snapshot(m_folder), before);
+        QStringList briefly;
+        for (const QString& text : shown)
+            briefly.append(text.size() > 80 ? text.left(80) + QStringLiteral("…") : text);
+        qInfo("%s", qPrintable(briefly.isEmpty() ? QStringLiteral("(no message)") : briefly.join(QStringLiteral(" | "))));
+    }
+};
+
+QTEST_MAIN(TstDamagedFiles)
+#include "tst_damagedfiles.moc"
