@@ -3,7 +3,6 @@
 #include "common/Seams.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
-#include "users/UnitCode.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
 #include <QMainWindow>
@@ -15,10 +14,7 @@ int main(int argc, char* argv[])
     QtMessageBoxes boxes;
     setMessageBoxes(&boxes);
 
-    seams().runLogonDialog = RunLogonDialog;
-    seams().runPasswordChangeDialog = RunPasswordChangeDialog;
-    seams().addSeiseki = [](const QString& user, int seikaiCount, int mondaiKazu, const QString& hindo,
-                            const QString& level) { AddSeiseki(user, seikaiCount, mondaiKazu, hindo, level); };
+    InstallUsersSeams();
 
     // Logon before any window of the program exists; whatever the learner
     // did, the program goes on (Cancel leaves a guest).
