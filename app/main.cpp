@@ -1,11 +1,12 @@
 #include "common/Fonts.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
+#include "quiz/TFrmMain.h"
+#include "results/TFrmSeiseki.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -14,20 +15,37 @@ int main(int argc, char* argv[])
     QtMessageBoxes boxes;
     setMessageBoxes(&boxes);
 
+    // --- Users: the logon dialog, the password change and the result hand-off.
     InstallUsersSeams();
 
-    // Logon before any window of the program exists; whatever the learner
-    // did, the program goes on (Cancel leaves a guest).
-    RunLogonDialog(nullptr);
+    // The logon dialog comes before any window of the program. Its result
+    // is not examined; the logon state is what it leaves behind.
+    seams().runLogonDialog(nullptr);
 
-    QApplication::setApplicationDisplayName(QStringLiteral("ほたる君"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ほたる君 ver.2"));
-    window.show();
+    // The program's title. Not the display name: Qt would append that to
+    // every window caption, and the main window's captions are exact.
+    QApplication::setApplicationName(QStringLiteral("ほたる君"));
+
+    // --- Settings: the settings dialog opens over the main window. Wired
+    // before the main window exists, since a missing table file opens it
+    // while the main window is created.
+    QWidget* setupOwner = nullptr;
+    seams().openSetupDialog = [&setupOwner](int page) { ShowSetupDialog(setupOwner, page); };
+
+    // --- Quiz: the main window loads its tables while it is created.
+    TFrmMain frmMain;
+    setupOwner = &frmMain;
+
+    // --- Settings: the help window exists from here on, hidden.
     TFrmHelp frmHelp;
-    seams().openSetupDialog = [&window](int page) { ShowSetupDialog(&window, page); };
     seams().showHelp = [&frmHelp] { frmHelp.Open(); };
+
+    // --- Results: one results window at a time, created by the main window.
+    seams().createSeisekiWindow = [](QWidget* parent) -> QWidget* { return new TFrmSeiseki(parent); };
+
+    frmMain.show();
     const int rc = app.exec();
+    seams() = Seams{};
     setMessageBoxes(nullptr);
     return rc;
 }

@@ -1,0 +1,21 @@
+#pragma once
+#include <QWidget>
+
+// A panel: a coloured area with a raised bevel and an optional caption
+// drawn centred in the panel's font and text colour, behind its children.
+class TCaptionPanel : public QWidget {
+public:
+    explicit TCaptionPanel(QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
+    // The caption's colour; the children keep their own.
+    void setCaptionColour(const QColor& colour);
+    QColor captionColour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+    QColor m_colour = Qt::black;
+};

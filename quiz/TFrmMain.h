@@ -1,0 +1,112 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class TBusyuMeiEdit;
+class TCaptionPanel;
+
+// The main window: the level choice, the question area of a run and the
+// menus that open the other windows.
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFrmMain(QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // Sets the caption and the two logon-dependent menu items from the
+    // logon state.
+    void UpdateCaption();
+    // The kanji label takes the KanziFontName setting.
+    void ApplyKanziFont();
+
+    int FSetupFlag = 0;
+    QString FLevel;
+
+    // Controls, named as the program's other parts and the tests know them.
+    QLabel* LblLevelChoice;
+    TCaptionPanel* PnlLevel;
+    QPushButton* BtnLevel6;
+    QPushButton* BtnLevel5;
+    QPushButton* BtnLevel4;
+    QPushButton* BtnLevel3;
+    QPushButton* BtnLevel2;
+    QPushButton* BtnLevel1;
+    TCaptionPanel* PnlMondai;
+    QLabel* LblLevel;
+    QLabel* LblBusyu;
+    QLabel* LblBusyuMei;
+    QLabel* LblMondaiNo;
+    QLabel* LblKanzi;
+    QGroupBox* GpBoxBusyu;
+    QGroupBox* GpBoxBusyuMei;
+    TBusyuMeiEdit* EdtBusyuMei;
+    QLabel* LblBusyuIti;
+    QLabel* ImgBusyuIti;
+    QLabel* LblSeigo;
+    QLabel* LblSeigoKigo;
+    QPushButton* BtnNext;
+    QPushButton* BtnEnd;
+
+    // The four choice slots, indexed 1..4 (index 0 unused).
+    std::array<QLabel*, 5> ImgBusyus{};
+    std::array<QRadioButton*, 5> RdBtnBusyus{};
+    std::array<QWidget*, 5> PnlRdBtnBacks{};
+
+    QMenu* MnuFile;
+    QAction* MnuFileSeisekiOpen;
+    QAction* MnuFileEnd;
+    QMenu* MnuSetup;
+    QAction* MnuSetupOption;
+    QAction* MnuSetupUser;
+    QAction* MnuSetupEnv;
+    QAction* MnuLogOnOff;
+    QMenu* MnuHelp;
+    QAction* MnuHelpHelp;
+    QAction* MnuHelpVersion;
+
+    // The open results window, if any.
+    QPointer<QWidget> FrmSeiseki;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void ConnectHandlers();
+
+    void FormCreate();
+    void BtnLevelClick(QPushButton* button);
+    void BtnNextClick();
+    void BtnEndClick();
+    void RdBtnBusyuClick();
+    void MnuFileSeisekiOpenClick();
+    void MnuFileEndClick();
+    void MnuSetupClick(QAction* item);
+    void MnuLogOnOffClick();
+    void MnuHelpHelpClick();
+    void MnuHelpVersionClick();
+
+    void ResetMondaiView();
+    void ShowMondai(int i);
+    void JudgeMondai(int i);
+    void ShowSeikaiRitsu();
+
+    bool EnsureTablesLoaded();
+    void ShowLevelChoice();
+    void SetRunMenusEnabled(bool enabled);
+    void SetBtnNext(const QString& caption, const QColor& colour);
+    void ShowBusyuIti(const QString& itiText);
+    void CloseSeiseki();
+
+    bool m_centred = false;
+};

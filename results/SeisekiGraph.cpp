@@ -1,0 +1,130 @@
+#include "results/SeisekiGraph.h"
+#include "common/RoundOff.h"
+#include "common/StrictInt.h"
+#include "common/TextFile.h"
+#include "results/SeisekiColors.h"
+#include <climits>
+#include <cmath>
+
+const std::array<SeisekiLevel, SeisekiLevelCount>& SeisekiLevels()
+{
+    using namespace SeisekiColor;
+    static const std::array<SeisekiLevel, SeisekiLevelCount> levels{{
+        {QStringLiteral("6"), QStringLiteral("★"), clPurple, QStringLiteral("★--６級")},
+        {QStringLiteral("5"), QStringLiteral("◆"), clMaroon, QStringLiteral("◆--５級")},
+        {QStringLiteral("4"), QStringLiteral("■"), clOlive, QStringLiteral("■--４級")},
+        {QStringLiteral("3"), QStringLiteral("▲"), clGreen, QStringLiteral("▲--３級")},
+        {QStringLiteral("2-"), QStringLiteral("▼"), clNavy, QStringLiteral("▼--準２級")},
+        {QStringLiteral("2"), QStringLiteral("●"), clTeal, QStringLiteral("●--２級")},
+    }};
+    return levels;
+}
+
+namespace {
+// A record line as far as the graph reads it.
+struct GraphRecord {
+    bool hasLevel = false; // five fields or more
+    QString code;
+    QString rate;
+};
+}
+
+GraphPoints ReadGraphPoints(const QString& text)
+{
+    const QStringList lines = SplitLines(text);
+    QList<GraphRecord> records;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = SplitFields(lines.at(i));
+        GraphRecord r;
+        r.hasLevel = fields.size() >= 5;
+        if (r.hasLevel) {
+            r.code = fields.at(4);
+            r.rate = fields.at(0);
+        }
+        records.append(r);
+    }
+    GraphPoints points;
+    for (int level = 0; level < SeisekiLevelCount; ++level) {
+        const QString& code = SeisekiLevels()[level].code;
+        for (qsizetype k = 0; k < records.size(); ++k) {
+            const GraphRecord& r = records.at(k);
+            std::optional<int> rate;
+            if (r.hasLevel && r.code != code)
+                continue;
+            if (r.hasLevel)
+                rate = TryStrToInt(r.rate);
+            if (!rate) {
+                points.damagedRecord = int(k + 1);
+                return points;
+            }
+            points.rates[level].append(*rate);
+        }
+    }
+    return points;
+}
+
+GraphScale MakeGraphScale(double scale, const QMargins& margins)
+{
+    auto t = [scale](int v) { return int(std::trunc(v * scale)); };
+    GraphScale s;
+    s.scale = scale;
+    s.unitX = t(50);
+    s.unitY = t(80);
+    s.s4 = t(4);
+    s.s5 = t(5);
+    s.s10 = t(10);
+    s.s20 = t(20);
+    s.s40 = t(40);
+    s.penWidth = t(1);
+    s.L = t(100) + margins.left();
+    s.T = t(120) + margins.top();
+    s.B = s.T + 10 * s.unitY;
+    s.titlePos = QPoint(margins.left(), margins.top());
+    return s;
+}
+
+GraphScale ScreenGraphScale()
+{
+    GraphScale s = MakeGraphScale(1.0, QMargins());
+    s.titlePos = QPoint(10, 10);
+    return s;
+}
+
+QPoint GraphPage::pointAt(int c, int rate) const
+{
+    const int d = RoundOff(rate / 10.0 * s.unitY);
+    return QPoint(positionX(c - first), s.B - d);
+}
+
+GraphPage MakeGraphPage(const GraphScale& s, int remaining, int pointsPerPage, int page)
+{
+    GraphPage g;
+    g.s = s;
+    g.page = page;
+    g.first = int(qMin<qint64>(qint64(page - 1) * pointsPerPage, INT_MAX));
+    if (remaining >= pointsPerPage) {
+        g.positions = pointsPerPage;
+        g.R = s.L + pointsPerPage * s.unitX;
+    } else {
+        g.positions = remaining;
+        g.R = s.L + (remaining <= 10 ? 11 : remaining + 1) * s.unitX;
+    }
+    return g;
+}
+
+GraphPage ScreenGraphPage(int n)
+{
+    return MakeGraphPage(ScreenGraphScale(), n, INT_MAX, 1);
+}
+
+int ScreenGraphWidth(const GraphPage& g)
+{
+    return g.R + g.s.s40;
+}
+
+int PointsPerPage(int pageWidth, const GraphScale& s, int rightMargin)
+{
+    if (s.unitX <= 0)
+        return 0;
+    return int(std::trunc(double(pageWidth - s.L - rightMargin - 1) / s.unitX));
+}

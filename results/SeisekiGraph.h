@@ -1,0 +1,79 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <array>
+
+// ---- Levels ------------------------------------------------------------
+
+struct SeisekiLevel {
+    QString code;    // the level code of a record, compared as a whole text
+    QString symbol;  // the point symbol
+    QColor color;
+    QString legend;
+};
+constexpr int SeisekiLevelCount = 6;
+// In plotting order: ６級, ５級, ４級, ３級, 準２級, ２級.
+const std::array<SeisekiLevel, SeisekiLevelCount>& SeisekiLevels();
+
+// ---- Points ------------------------------------------------------------
+
+// The points of a loaded text, level by level as they are plotted: the rates
+// of each level's records in the order of the file; a point's position on
+// the attempt axis is its index + 1. Reading stops at the first damaged
+// record it meets (fewer than five fields, or a rate that is not a whole
+// number), keeping what came before it.
+struct GraphPoints {
+    std::array<QList<int>, SeisekiLevelCount> rates;
+    int damagedRecord = 0; // 1-based record number of that record; 0: none
+};
+GraphPoints ReadGraphPoints(const QString& text);
+
+// ---- Geometry ----------------------------------------------------------
+
+// What depends on the scale and the margins only. The screen graph is the
+// printed graph at scale 1 without margins (its title sits at 10, 10).
+struct GraphScale {
+    double scale = 1.0;
+    int unitX = 50;  // horizontal step per attempt
+    int unitY = 80;  // vertical step per 10 percent
+    int s4 = 4, s5 = 5, s10 = 10, s20 = 20, s40 = 40;
+    int penWidth = 1;
+    int L = 100, T = 120, B = 920;
+    QPoint titlePos{10, 10};
+};
+GraphScale MakeGraphScale(double scale, const QMargins& margins);
+GraphScale ScreenGraphScale();
+
+// One page of the graph. The screen shows one page holding every record.
+struct GraphPage {
+    GraphScale s;
+    int page = 1;
+    int first = 0;      // the attempt number at position 0: (page - 1) x points per page
+    int positions = 0;  // attempt positions this page holds
+    int R = 650;        // right end of the attempt axis
+
+    // Attempt ticks run from 0 (1 on page 1) to this.
+    int tickCount() const { return positions > 10 ? positions : 10; }
+    QRect plotRect() const { return QRect(QPoint(s.L, s.T), QPoint(R, s.B)); }
+    int positionX(int i) const { return s.L + i * s.unitX; }
+    // Where a point of attempt c within its level and of the given rate lies.
+    QPoint pointAt(int c, int rate) const;
+    // The attempts whose points belong on this page (first..last, at least 1).
+    int firstAttempt() const { return first > 1 ? first : 1; }
+    int lastAttempt() const { return first + positions; }
+    bool hasTenStepLine(int i) const { return i > 0 && (first + i) % 10 == 0; }
+};
+
+// remaining: the records from this page on; pointsPerPage: the page's
+// capacity.
+GraphPage MakeGraphPage(const GraphScale& s, int remaining, int pointsPerPage, int page);
+// The window's graph for n records (n may be 0 or negative).
+GraphPage ScreenGraphPage(int n);
+// The width of the window's graph: 690 up to ten records, 50 x (n + 1) + 140 beyond.
+int ScreenGraphWidth(const GraphPage& g);
+// How many attempt steps fit across a printable width.
+int PointsPerPage(int pageWidth, const GraphScale& s, int rightMargin);

@@ -1,0 +1,162 @@
+#include "results/SeisekiPainting.h"
+#include "results/SeisekiColors.h"
+#include "results/SeisekiTexts.h"
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+void TextOutAt(QPainter& painter, QPoint p, const QString& text, const QColor& color)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    painter.fillRect(QRect(p, QSize(fm.horizontalAdvance(text), fm.height())), SeisekiColor::clWhite);
+    painter.setPen(color);
+    painter.drawText(p.x(), p.y() + fm.ascent(), text);
+}
+
+void PaintSeisekiCell(QPainter& painter, const QRect& cell, int inset,
+                      const SeisekiCellStyle& style, const QString& text)
+{
+    painter.fillRect(cell, style.fill);
+    const QRect textRect = cell.adjusted(inset, inset, -inset, -inset);
+    painter.save();
+    painter.setClipRect(textRect, Qt::IntersectClip);
+    painter.setPen(style.textColor);
+    painter.drawText(textRect, int(style.alignment | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    painter.restore();
+}
+
+static QPen GraphPen(const GraphPage& g, const QColor& color)
+{
+    return QPen(color, g.s.penWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+}
+
+static void PaintRateScale(QPainter& painter, const GraphPage& g)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    for (int i = 0; i <= 10; ++i) {
+        const int y = g.s.T + (10 - i) * g.s.unitY;
+        painter.setPen(GraphPen(g, SeisekiColor::clWindowText));
+        painter.drawLine(g.s.L, y, g.s.L + g.s.s10, y);
+        const QString label = QString::number(10 * i);
+        TextOutAt(painter, QPoint(g.s.L - fm.horizontalAdvance(label) - g.s.s4, y - fm.height() / 2),
+                  label, SeisekiColor::clWindowText);
+    }
+    const QString unit = SeisekiText::RateUnit;
+    TextOutAt(painter,
+              QPoint(g.s.L - fm.horizontalAdvance(unit) - g.s.s4, g.s.T - fm.height() - g.s.s20),
+              unit, SeisekiColor::clWindowText);
+}
+
+// The attempt positions whose marks or points may reach into `exposed`.
+static std::pair<int, int> ExposedPositions(const GraphPage& g, const QRect& exposed, int last)
+{
+    const int unit = std::max(1, g.s.unitX);
+    const int from = (exposed.left() - g.s.L) / unit - 2;
+    const int to = (exposed.right() - g.s.L) / unit + 2;
+    return {std::max(0, from), std::min(last, to)};
+}
+
+static void PaintAttemptScale(QPainter& painter, const GraphPage& g, const QRect& exposed)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    const auto [from, to] = ExposedPositions(g, exposed, g.tickCount());
+    for (int i = from; i <= to; ++i) {
+        const int x = g.positionX(i);
+        const int k = g.first + i;
+        if (!(i == 0 && g.page == 1)) {
+            painter.setPen(GraphPen(g, SeisekiColor::clWindowText));
+            painter.drawLine(x, g.s.B, x, g.s.B - g.s.s10);
+            const QString label = QString::number(k);
+            TextOutAt(painter, QPoint(x - fm.horizontalAdvance(label) / 2, g.s.B + g.s.s4), label,
+                      SeisekiColor::clWindowText);
+        }
+        if (!g.hasTenStepLine(i))
+            continue;
+        painter.setPen(GraphPen(g, SeisekiColor::clWindowText));
+        painter.drawLine(x, g.s.T, x, g.s.B);
+        for (int j = 0; j <= 10; ++j) {
+            const int y = g.s.T + (10 - j) * g.s.unitY;
+            painter.drawLine(j == 5 ? x - g.s.s10 : x, y, x + g.s.s10, y);
+        }
+    }
+}
+
+namespace {
+struct LegendPlace {
+    int gx, gy, w6, w4, h6;
+};
+}
+
+static LegendPlace PlaceLegend(const GraphPage& g, const QFontMetrics& fm)
+{
+    const auto& levels = SeisekiLevels();
+    return {g.s.L - g.s.s5, g.s.B + g.s.s4 + fm.height() + g.s.s40,
+            fm.horizontalAdvance(levels[0].legend), fm.horizontalAdvance(levels[2].legend),
+            fm.height()};
+}
+
+static void PaintLegend(QPainter& painter, const GraphPage& g)
+{
+    const LegendPlace p = PlaceLegend(g, painter.fontMetrics());
+    const int col2 = p.gx + p.w6 + g.s.s20;
+    const int col3 = col2 + p.w4 + g.s.s20;
+    const int row2 = p.gy + p.h6 + g.s.s10;
+    const std::array<QPoint, SeisekiLevelCount> at{
+        QPoint(p.gx, p.gy), QPoint(p.gx, row2), QPoint(col2, p.gy),
+        QPoint(col2, row2), QPoint(col3, p.gy), QPoint(col3, row2)};
+    for (int level = 0; level < SeisekiLevelCount; ++level)
+        TextOutAt(painter, at[level], SeisekiLevels()[level].legend, SeisekiLevels()[level].color);
+}
+
+int GraphLegendBottom(const GraphPage& g, const QFont& frameFont, QPaintDevice* device)
+{
+    const QFontMetrics fm(frameFont, device);
+    const LegendPlace p = PlaceLegend(g, fm);
+    return p.gy + p.h6 + g.s.s10 + p.h6;
+}
+
+void PaintGraphFrame(QPainter& painter, const GraphPage& g, const QString& title,
+                     const QRect& exposed)
+{
+    TextOutAt(painter, g.s.titlePos, title, SeisekiColor::clWindowText);
+    painter.setPen(GraphPen(g, SeisekiColor::clWindowText));
+    painter.drawLine(g.s.L, g.s.T, g.s.L, g.s.B);
+    painter.drawLine(g.s.L, g.s.B, g.R, g.s.B);
+    PaintRateScale(painter, g);
+    PaintAttemptScale(painter, g, exposed);
+    PaintLegend(painter, g);
+}
+
+void PaintGraphPoint(QPainter& painter, const GraphPage& g, int level, int rate, int c,
+                     QPoint& lastPoint)
+{
+    const SeisekiLevel& lv = SeisekiLevels()[level];
+    const QPoint p = g.pointAt(c, rate);
+    const QFontMetrics fm = painter.fontMetrics();
+    TextOutAt(painter,
+              QPoint(p.x() - fm.horizontalAdvance(lv.symbol) / 2, p.y() - fm.height() / 2),
+              lv.symbol, lv.color);
+    if (c > g.firstAttempt()) {
+        painter.setPen(GraphPen(g, lv.color));
+        painter.drawLine(lastPoint, p);
+    }
+    lastPoint = p;
+}
+
+void PaintGraphPoints(QPainter& painter, const GraphPage& g, const GraphPoints& points,
+                      const QRect& exposed)
+{
+    const auto [from, to] = ExposedPositions(g, exposed, g.positions);
+    for (int level = 0; level < SeisekiLevelCount; ++level) {
+        const QList<int>& rates = points.rates[level];
+        const int first = std::max(g.firstAttempt(), g.first + from);
+        const int last = std::min<int>({g.lastAttempt(), g.first + to, int(rates.size())});
+        if (first > last)
+            continue;
+        QPoint lastPoint;
+        if (first > g.firstAttempt())
+            lastPoint = g.pointAt(first - 1, rates.at(first - 2));
+        for (int c = first; c <= last; ++c)
+            PaintGraphPoint(painter, g, level, rates.at(c - 1), c, lastPoint);
+    }
+}

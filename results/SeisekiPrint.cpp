@@ -1,0 +1,264 @@
+#include "results/SeisekiPrint.h"
+#include "common/MessageBoxes.h"
+#include "results/SeisekiColors.h"
+#include "results/SeisekiPainting.h"
+#include "results/SeisekiTexts.h"
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <climits>
+#include <cmath>
+#include <functional>
+
+double PrintScale(int printerDpi, int screenDpi)
+{
+    return screenDpi > 0 ? double(printerDpi) / screenDpi : 1.0;
+}
+
+QMargins PageMargins(double unitsPerMm)
+{
+    const int m = int(std::trunc(unitsPerMm * 15));
+    return QMargins(m, m, m, m);
+}
+
+int TablePrintLayout::tableWidth() const
+{
+    int width = 1;
+    for (int w : colWidths)
+        width += w + 1;
+    return width;
+}
+
+TablePrintLayout MakeTablePrintLayout(double scale)
+{
+    TablePrintLayout layout;
+    layout.scale = scale;
+    layout.rowHeight = int(std::trunc(SeisekiRowHeight * scale));
+    for (int c = 0; c < SeisekiColumnCount; ++c)
+        layout.colWidths[c] = int(std::trunc(SeisekiColWidths[c] * scale));
+    layout.inset = int(std::trunc(SeisekiCellInset * scale));
+    return layout;
+}
+
+int RowsPerPage(int pageHeight, const QMargins& margins, int titleGap, int rowHeight)
+{
+    const double free = pageHeight - margins.top() - margins.bottom() - titleGap - 1;
+    return int(std::trunc(free / (rowHeight + 1))) - 1;
+}
+
+int PageCount(int total, int capacity)
+{
+    if (total <= capacity)
+        return 1;
+    return int((qint64(total) + capacity - 1) / capacity);
+}
+
+QList<int> PageSequence(int pageCount, int copies, bool collate)
+{
+    QList<int> pages;
+    const int outer = collate ? copies : pageCount;
+    const int inner = collate ? pageCount : copies;
+    for (int a = 1; a <= outer; ++a)
+        for (int b = 1; b <= inner; ++b)
+            pages.append(collate ? b : a);
+    return pages;
+}
+
+static QList<int> SelectPages(const QList<int>& sequence, const PrintJobOptions& options)
+{
+    if (options.fromPage <= 0)
+        return sequence;
+    const int to = options.toPage > 0 ? options.toPage : INT_MAX;
+    QList<int> pages;
+    for (int p : sequence)
+        if (p >= options.fromPage && p <= to)
+            pages.append(p);
+    return pages;
+}
+
+// ---- Titles ------------------------------------------------------------
+
+static QString PrintTitle(const QString& userName, const QString& fullName, const QString& suffix)
+{
+    using namespace SeisekiText;
+    if (fullName.isEmpty())
+        return PrintUserPrefix + userName + suffix;
+    return PrintUserPrefix + userName + PrintFullNameOpen + fullName + FullNameClose + suffix;
+}
+
+QString TablePrintTitle(const QString& userName, const QString& fullName)
+{
+    return PrintTitle(userName, fullName, SeisekiText::NameSuffix);
+}
+
+QString GraphPrintTitle(const QString& userName, const QString& fullName)
+{
+    return PrintTitle(userName, fullName, SeisekiText::GraphTitleSuffix);
+}
+
+QString ScreenGraphTitle(const QString& userName, const QString& fullName)
+{
+    using namespace SeisekiText;
+    if (fullName.isEmpty())
+        return userName + GraphTitleSuffix;
+    return userName + GraphFullNameOpen + fullName + FullNameClose + GraphTitleSuffix;
+}
+
+QString NumberedTitle(const QString& title, int page)
+{
+    return title + SeisekiText::PageNumberPrefix + QString::number(page);
+}
+
+// ---- Table pages -------------------------------------------------------
+
+// A border one device unit wide just inside r (corners inclusive).
+static void FrameRect(QPainter& painter, const QRect& r, const QColor& color)
+{
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
+}
+
+QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QString& title,
+                     int rowsOnPage, const QMargins& margins)
+{
+    const int titleGap = 2 * painter.fontMetrics().height();
+    TextOutAt(painter, QPoint(margins.left(), margins.top()), title, SeisekiColor::clWindowText);
+    const int left = margins.left();
+    const int top = margins.top() + titleGap;
+    const QRect rect(QPoint(left, top), QPoint(left + layout.tableWidth() - 1,
+                                               top + (layout.rowHeight + 1) * (rowsOnPage + 1)));
+    FrameRect(painter, rect, SeisekiColor::clWindowText);
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
+    for (int j = 1; j <= rowsOnPage; ++j) {
+        const int y = top + j * (layout.rowHeight + 1);
+        painter.drawLine(rect.left(), y, rect.right(), y);
+    }
+    int x = rect.left();
+    for (int w : layout.colWidths) {
+        x += w + 1;
+        painter.drawLine(x, rect.top(), x, rect.bottom());
+    }
+    return rect;
+}
+
+void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const SeisekiTable& table,
+                     int rowsOnPage, int page, int rowsPerPage, const QRect& rect, int gokakuLine)
+{
+    for (int i = 0; i <= rowsOnPage; ++i) {
+        const int row = i == 0 ? 0 : (page - 1) * rowsPerPage + i;
+        const int y = rect.top() + (layout.rowHeight + 1) * i;
+        int x = rect.left();
+        for (int col = 0; col < SeisekiColumnCount; ++col) {
+            const int w = layout.colWidths[col];
+            const QRect cell(QPoint(x + 1, y + 1), QPoint(x + w, y + layout.rowHeight));
+            const QString text = table.cell(col, row);
+            PaintSeisekiCell(painter, cell, layout.inset,
+                             SeisekiCellRule(col, row, text, gokakuLine), text);
+            x += w + 1;
+        }
+    }
+}
+
+// ---- Jobs --------------------------------------------------------------
+
+// Runs the page steps in print order with a new page between them.
+static PrintJobResult RunPages(QPagedPaintDevice& device, QPainter& painter,
+                               const QList<int>& pages, const std::function<void(int)>& pageStep)
+{
+    PrintJobResult result;
+    result.pages = pages;
+    for (qsizetype k = 0; k < pages.size(); ++k) {
+        if (k > 0)
+            device.newPage();
+        pageStep(pages.at(k));
+    }
+    painter.end();
+    return result;
+}
+
+static PrintJobResult Refused(const QString& why)
+{
+    return PrintJobResult{why, {}};
+}
+
+static const QString CannotBegin = QStringLiteral("印刷を開始できませんでした。");
+
+PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTable& table,
+                                    const SeisekiPrintSource& source,
+                                    const PrintJobOptions& options)
+{
+    QFont font = source.windowFont;
+    font.setPointSize(10);
+    const double unitsPerMm = device.heightMM() > 0 ? double(device.height()) / device.heightMM() : 0;
+    const QMargins margins = PageMargins(unitsPerMm);
+    const TablePrintLayout layout =
+        MakeTablePrintLayout(PrintScale(device.logicalDpiY(), source.screenDpiY));
+    const int titleGap = 2 * QFontMetrics(font, &device).height();
+    const int rowsPerPage = RowsPerPage(device.height(), margins, titleGap, layout.rowHeight);
+    if (rowsPerPage < 1)
+        return Refused(SeisekiText::TableTooSmall);
+    const int rows = table.rowCount() - 1;
+    const QList<int> pages =
+        SelectPages(PageSequence(PageCount(rows, rowsPerPage), options.copies, options.collate), options);
+    if (pages.isEmpty())
+        return Refused(SeisekiText::NoPagesInRange);
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        return Refused(CannotBegin);
+    painter.setFont(font);
+    const QString title = TablePrintTitle(source.userName, source.fullName);
+    return RunPages(device, painter, pages, [&](int page) {
+        const int remaining = rows - (page - 1) * rowsPerPage;
+        const int rowsOnPage = qMin(remaining, rowsPerPage);
+        const QString pageTitle = rows > rowsPerPage ? NumberedTitle(title, page) : title;
+        const QRect rect = PrintTablePage(painter, layout, pageTitle, rowsOnPage, margins);
+        PrintTableCells(painter, layout, table, rowsOnPage, page, rowsPerPage, rect,
+                        source.gokakuLine);
+    });
+}
+
+// Whether page p looks at the record: its first is the previous page's last.
+static bool PageHoldsRecord(int page, int pointsPerPage, int record)
+{
+    const qint64 first = page == 1 ? 1 : qint64(page - 1) * pointsPerPage;
+    return record >= first && record <= qint64(page) * pointsPerPage;
+}
+
+PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& text,
+                                    const SeisekiPrintSource& source,
+                                    const PrintJobOptions& options)
+{
+    QFont font = source.windowFont;
+    font.setPointSize(9);
+    const double unitsPerMm = device.widthMM() > 0 ? double(device.width()) / device.widthMM() : 0;
+    const QMargins margins = PageMargins(unitsPerMm);
+    const GraphScale scale =
+        MakeGraphScale(PrintScale(device.logicalDpiX(), source.screenDpiX), margins);
+    const int pointsPerPage = PointsPerPage(device.width(), scale, margins.right());
+    if (pointsPerPage < 1)
+        return Refused(SeisekiText::GraphTooSmall);
+    const int n = CountSeiseki(text);
+    const QList<int> pages =
+        SelectPages(PageSequence(PageCount(n, pointsPerPage), options.copies, options.collate), options);
+    if (pages.isEmpty())
+        return Refused(SeisekiText::NoPagesInRange);
+
+    const GraphPoints points = ReadGraphPoints(text);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return Refused(CannotBegin);
+    painter.setFont(font);
+    const QString title = GraphPrintTitle(source.userName, source.fullName);
+    return RunPages(device, painter, pages, [&](int page) {
+        const int remaining = int(n - qint64(page - 1) * pointsPerPage);
+        const GraphPage g = MakeGraphPage(scale, remaining, pointsPerPage, page);
+        const QRect all(0, 0, device.width(), device.height());
+        PaintGraphFrame(painter, g, n > pointsPerPage ? NumberedTitle(title, page) : title, all);
+        PaintGraphPoints(painter, g, points, all);
+        if (points.damagedRecord > 0 && PageHoldsRecord(page, pointsPerPage, points.damagedRecord))
+            ShowError(SeisekiText::PrintDamaged);
+    });
+}

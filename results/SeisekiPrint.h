@@ -1,0 +1,91 @@
+#pragma once
+#include "results/SeisekiGraph.h"
+#include "results/SeisekiTable.h"
+#include <QFont>
+#include <QList>
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <array>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// ---- Layout values -----------------------------------------------------
+
+// Printer dots per inch over the screen's.
+double PrintScale(int printerDpi, int screenDpi);
+// 15 millimetres on every side, in device units.
+QMargins PageMargins(double unitsPerMm);
+
+struct TablePrintLayout {
+    double scale = 1.0;
+    int rowHeight = SeisekiRowHeight;
+    std::array<int, SeisekiColumnCount> colWidths = SeisekiColWidths;
+    int inset = SeisekiCellInset;
+    // One unit of grid line before every column and after the last.
+    int tableWidth() const;
+};
+TablePrintLayout MakeTablePrintLayout(double scale);
+
+// Record rows that fit below the title and the header row.
+int RowsPerPage(int pageHeight, const QMargins& margins, int titleGap, int rowHeight);
+
+// ---- Pages and copies --------------------------------------------------
+
+// Pages needed for `total` rows or records at `capacity` a page: at least 1.
+int PageCount(int total, int capacity);
+// The page numbers in the order they come out of the printer: collated
+// copies give 1, 2, 1, 2; uncollated 1, 1, 2, 2.
+QList<int> PageSequence(int pageCount, int copies, bool collate);
+
+struct PrintJobOptions {
+    int copies = 1;
+    bool collate = false;
+    int fromPage = 0;  // 0: every page
+    int toPage = 0;
+};
+
+// What a job did: the pages in print order, or why it printed nothing.
+struct PrintJobResult {
+    QString refusal;
+    QList<int> pages;
+};
+
+// ---- Titles ------------------------------------------------------------
+
+QString TablePrintTitle(const QString& userName, const QString& fullName);
+QString GraphPrintTitle(const QString& userName, const QString& fullName);
+QString ScreenGraphTitle(const QString& userName, const QString& fullName);
+QString NumberedTitle(const QString& title, int page);
+
+// ---- Pages -------------------------------------------------------------
+
+// Title, frame and grid lines of a table page; gives the table rectangle.
+QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QString& title,
+                     int rowsOnPage, const QMargins& margins);
+// The header row and the page's record rows.
+void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const SeisekiTable& table,
+                     int rowsOnPage, int page, int rowsPerPage, const QRect& rect, int gokakuLine);
+
+// ---- Jobs --------------------------------------------------------------
+
+// Who is printing and how the window looks.
+struct SeisekiPrintSource {
+    QString userName;
+    QString fullName;
+    QFont windowFont;
+    int screenDpiX = 96;
+    int screenDpiY = 96;
+    int gokakuLine = 70;
+};
+
+// The table as the window shows it, over as many pages as needed.
+PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTable& table,
+                                    const SeisekiPrintSource& source,
+                                    const PrintJobOptions& options);
+// The graph of a loaded text. A damaged record is reported once for each
+// page (and copy) whose records hold it.
+PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& text,
+                                    const SeisekiPrintSource& source,
+                                    const PrintJobOptions& options);

@@ -1,0 +1,70 @@
+#include "results/SeisekiTable.h"
+#include "common/StrictInt.h"
+#include "common/TextFile.h"
+#include "results/SeisekiColors.h"
+#include "results/SeisekiTexts.h"
+
+QString SeisekiTable::cell(int col, int row) const
+{
+    if (col < 0 || col >= SeisekiColumnCount || row < 0 || row >= rowCount())
+        return QString();
+    const QStringList& cells = row == 0 ? titles : records.at(row - 1);
+    return col < cells.size() ? cells.at(col) : QString();
+}
+
+int CountSeiseki(const QString& text)
+{
+    return int(SplitLines(text).size()) - 2;
+}
+
+QStringList SeisekiColumnTitles()
+{
+    return SeisekiText::ColumnTitles.split(u',');
+}
+
+static QStringList RecordCells(int number, const QString& line)
+{
+    QStringList fields = SplitFields(line);
+    if (!fields.isEmpty())
+        fields[0] += SeisekiText::RateSuffix;
+    fields.prepend(QString::number(number));
+    fields.resize(SeisekiColumnCount);
+    return fields;
+}
+
+SeisekiTable ShowSeisekiTable(const QString& text)
+{
+    SeisekiTable table;
+    table.titles = SeisekiColumnTitles();
+    const QStringList lines = SplitLines(text);
+    if (lines.size() > 2)
+        table.records.reserve(lines.size() - 2);
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        table.records.append(RecordCells(int(i - 1), lines.at(i)));
+    return table;
+}
+
+static Qt::Alignment RecordAlignment(int col)
+{
+    if (col == 5)
+        return Qt::AlignHCenter;
+    if (col == 6)
+        return Qt::AlignLeft;
+    return Qt::AlignRight;
+}
+
+static QColor RateColor(const QString& text, int gokakuLine)
+{
+    const std::optional<int> rate = TryStrToInt(text.chopped(qMin<qsizetype>(2, text.size())));
+    if (!rate)
+        return SeisekiColor::clWindowText;
+    return *rate < gokakuLine ? SeisekiColor::BelowPassLine : SeisekiColor::clGreen;
+}
+
+SeisekiCellStyle SeisekiCellRule(int col, int row, const QString& text, int gokakuLine)
+{
+    if (row == 0)
+        return {SeisekiColor::HeaderFill, Qt::AlignHCenter, SeisekiColor::clWindowText};
+    const QColor textColor = col == 1 ? RateColor(text, gokakuLine) : SeisekiColor::clWindowText;
+    return {SeisekiColor::clWhite, RecordAlignment(col), textColor};
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The results table: row 0 holds the column titles, row r the r-th record of
+// the user file (the file's line r + 2).
+constexpr int SeisekiColumnCount = 7;
+constexpr std::array<int, SeisekiColumnCount> SeisekiColWidths{55, 55, 55, 55, 55, 55, 73};
+constexpr int SeisekiRowHeight = 25;
+constexpr int SeisekiCellInset = 2;
+
+struct SeisekiTable {
+    QStringList titles;          // the seven column titles
+    QList<QStringList> records;  // one row of seven cells per record line
+
+    // Records plus the header row: at least 1.
+    int rowCount() const { return int(records.size()) + 1; }
+    QString cell(int col, int row) const;
+};
+
+// The number of records in a loaded user-file text: its lines less the name
+// and password lines (-2 for an empty text).
+int CountSeiseki(const QString& text);
+
+QStringList SeisekiColumnTitles();
+
+// The table for a loaded text. A record line gives its running number, its
+// fields with " %" after the rate, fields beyond the seventh cell dropped,
+// cells beyond the last field empty. A line that is damaged (empty, too few
+// fields, a rate that is not a number) is shown as it stands.
+SeisekiTable ShowSeisekiTable(const QString& text);
+
+// How one cell is painted: fill, horizontal alignment, text colour.
+struct SeisekiCellStyle {
+    QColor fill;
+    Qt::Alignment alignment;
+    QColor textColor;
+};
+
+// The cell rule. The rate cell of a record row is coloured against the pass
+// line (the line itself passes); a rate that is not a whole number stays in
+// the window text colour.
+SeisekiCellStyle SeisekiCellRule(int col, int row, const QString& text, int gokakuLine);

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+// Every text the results window, its graph and its prints show, in one place.
+namespace SeisekiText {
+inline const QString NameSuffix = QStringLiteral(" さんの成績");
+inline const QString ColumnTitles = QStringLiteral("回,正解率,正解数,出題数,級の頻度,級,日付");
+inline const QString RateSuffix = QStringLiteral(" %");
+inline const QString AskDelete = QStringLiteral("成績データを削除しますか");
+inline const QString GraphDamaged =
+    QStringLiteral("ユーザーデータのファイルが破壊されています。成績の読み込みを中止します。");
+inline const QString PrintDamaged =
+    QStringLiteral("ユーザーデータのファイルが破壊されています。成績の印刷を中止します。");
+inline const QString GraphTitleSuffix = QStringLiteral(" さんの正解率");
+inline const QString PrintUserPrefix = QStringLiteral("ユーザー名：");
+inline const QString PrintFullNameOpen = QStringLiteral(" ( フルネーム：");
+inline const QString GraphFullNameOpen = QStringLiteral(" ( ");
+inline const QString FullNameClose = QStringLiteral(" )");
+inline const QString PageNumberPrefix = QStringLiteral("　　No.");
+inline const QString RateUnit = QStringLiteral("[%]");
+inline const QString TableTooSmall =
+    QStringLiteral("用紙の印刷できる範囲が狭すぎるため、表を1行も印刷できません。印刷を中止します。");
+inline const QString GraphTooSmall =
+    QStringLiteral("用紙の印刷できる範囲が狭すぎるため、グラフを1回分も印刷できません。印刷を中止します。");
+inline const QString NoPagesInRange =
+    QStringLiteral("指定されたページは印刷する内容にありません。印刷を中止します。");
+
+// Menu and button captions.
+inline const QString MnuFile = QStringLiteral("ファイル(&F)");
+inline const QString MnuDataRenew = QStringLiteral("データの更新(&N)");
+inline const QString MnuDataDelete = QStringLiteral("データの削除(&D)");
+inline const QString MnuFileTable = QStringLiteral("表を印刷(&T)");
+inline const QString MnuFileGraph = QStringLiteral("グラフを印刷(&G)");
+inline const QString MnuFilePrinter = QStringLiteral("プリンターの設定(&R)");
+inline const QString MnuFileEnd = QStringLiteral("閉じる(&X)");
+inline const QString BtnRenew = QStringLiteral("更新");
+inline const QString BtnClose = QStringLiteral("閉じる");
+} // namespace SeisekiText

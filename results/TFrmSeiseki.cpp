@@ -1,0 +1,299 @@
+#include "results/TFrmSeiseki.h"
+#include "common/AppState.h"
+#include "common/ErrorReport.h"
+#include "common/MessageBoxes.h"
+#include "results/SeisekiColors.h"
+#include "results/SeisekiGraphView.h"
+#include "results/SeisekiGrid.h"
+#include "results/SeisekiPainting.h"
+#include "results/SeisekiTexts.h"
+#include "settings/Settings.h"
+#include "users/UnitCode.h"
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QShowEvent>
+
+namespace {
+// The client area at design time; controls keep their distance to the
+// edges they are anchored to.
+constexpr QSize DesignClient(734, 491);
+
+struct Anchored {
+    QRect design;
+    bool left, right, bottom; // every control here is anchored to the top
+};
+
+QRect Place(const Anchored& a, const QSize& client)
+{
+    const int dw = client.width() - DesignClient.width();
+    const int dh = client.height() - DesignClient.height();
+    QRect r = a.design;
+    if (a.right && a.left)
+        r.setWidth(r.width() + dw);
+    else if (a.right)
+        r.moveLeft(r.left() + dw);
+    if (a.bottom)
+        r.setHeight(r.height() + dh);
+    return r;
+}
+
+const Anchored GridPlace{QRect(4, 37, 430, 450), true, false, true};
+const Anchored ScrollPlace{QRect(448, 37, 285, 450), true, true, true};
+const Anchored RenewPlace{QRect(536, 7, 72, 25), false, true, false};
+const Anchored ClosePlace{QRect(640, 7, 72, 25), false, true, false};
+
+QFont WindowFont()
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(12);
+    return f;
+}
+}
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies
+                      | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool RunPrinterSetupDialog(QPrinter& printer, QWidget* parent)
+{
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+TFrmSeiseki::TFrmSeiseki(QWidget* parent)
+    : QMainWindow(parent),
+      FLoadSeiseki(LoadSeiseki),
+      FDeleteSeiseki(DeleteSeiseki),
+      FRunPrintDialog(RunPrintDialog),
+      FRunPrinterSetup(RunPrinterSetupDialog),
+      FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setFont(WindowFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, SeisekiColor::clWhite);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    CreateControls();
+    CreateMenu();
+    resize(DesignClient.width(), DesignClient.height() + menuBar()->sizeHint().height());
+}
+
+TFrmSeiseki::~TFrmSeiseki() = default;
+
+void TFrmSeiseki::CreateControls()
+{
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    client->installEventFilter(this);
+
+    LblSeiseki = new QLabel(client);
+    QFont labelFont = font();
+    labelFont.setPixelSize(15);
+    LblSeiseki->setFont(labelFont);
+    LblSeiseki->setGeometry(16, 12, 75, 15);
+
+    StGrdSeiseki = new TSeisekiGrid(client);
+    StGrdSeiseki->OnDrawCell = [this](QPainter& p, int col, int row, const QRect& r) {
+        StGrdSeisekiDrawCell(p, col, row, r);
+    };
+
+    ScrSeiseki = new QScrollArea(client);
+    ScrSeiseki->setBackgroundRole(QPalette::Window);
+    ImgGraph = new TSeisekiGraphView;
+    ScrSeiseki->setWidget(ImgGraph);
+    ScrSeiseki->setWidgetResizable(false);
+    ScrSeiseki->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    BtnRenew = new QPushButton(SeisekiText::BtnRenew, client);
+    BtnClose = new QPushButton(SeisekiText::BtnClose, client);
+    connect(BtnRenew, &QPushButton::clicked, this, [this] { Guarded([this] { MnuDataRenewClick(); }); });
+    connect(BtnClose, &QPushButton::clicked, this, [this] { Guarded([this] { MnuFileEndClick(); }); });
+    KeepAnchors();
+}
+
+void TFrmSeiseki::CreateMenu()
+{
+    MnuFile = menuBar()->addMenu(SeisekiText::MnuFile);
+    auto item = [this](const QString& caption, void (TFrmSeiseki::*handler)()) {
+        QAction* a = MnuFile->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        return a;
+    };
+    MnuDataRenew = item(SeisekiText::MnuDataRenew, &TFrmSeiseki::MnuDataRenewClick);
+    MnuDataDelete = item(SeisekiText::MnuDataDelete, &TFrmSeiseki::MnuDataDeleteClick);
+    MnuFile->addSeparator();
+    MnuFileTable = item(SeisekiText::MnuFileTable, &TFrmSeiseki::MnuFileTableClick);
+    MnuFileGraph = item(SeisekiText::MnuFileGraph, &TFrmSeiseki::MnuFileGraphClick);
+    MnuFilePrinter = item(SeisekiText::MnuFilePrinter, &TFrmSeiseki::MnuFilePrinterClick);
+    MnuFile->addSeparator();
+    MnuFileEnd = item(SeisekiText::MnuFileEnd, &TFrmSeiseki::MnuFileEndClick);
+}
+
+void TFrmSeiseki::KeepAnchors()
+{
+    const QSize client = centralWidget()->size();
+    StGrdSeiseki->setGeometry(Place(GridPlace, client));
+    ScrSeiseki->setGeometry(Place(ScrollPlace, client));
+    BtnRenew->setGeometry(Place(RenewPlace, client));
+    BtnClose->setGeometry(Place(ClosePlace, client));
+}
+
+bool TFrmSeiseki::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        KeepAnchors();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmSeiseki::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+// ---- Loading -----------------------------------------------------------
+
+void TFrmSeiseki::FormShow()
+{
+    const QString shownName = Settings.FullName.isEmpty() ? LogonUserName : Settings.FullName;
+    setWindowTitle(shownName + SeisekiText::NameSuffix);
+    LblSeiseki->setText(shownName + SeisekiText::NameSuffix);
+    LblSeiseki->adjustSize();
+    RenewSeiseki();
+}
+
+void TFrmSeiseki::RenewSeiseki()
+{
+    const QString text = FLoadSeiseki(LogonUserName);
+    const int n = CountSeiseki(text);
+    ShowSeisekiTable(text);
+    const QRect plotRect = DrawGraphFrame(n);
+    DrawGraphPoints(text, plotRect);
+}
+
+void TFrmSeiseki::ShowSeisekiTable(const QString& text)
+{
+    StGrdSeiseki->setTable(::ShowSeisekiTable(text));
+}
+
+QRect TFrmSeiseki::DrawGraphFrame(int n)
+{
+    return ImgGraph->DrawGraphFrame(n, ScreenGraphTitle(LogonUserName, Settings.FullName));
+}
+
+void TFrmSeiseki::DrawGraphPoints(const QString& text, const QRect& plotRect)
+{
+    Q_UNUSED(plotRect); // the view keeps the frame it was given
+    GraphPoints points = ReadGraphPoints(text);
+    const bool damaged = points.damagedRecord > 0;
+    ImgGraph->DrawGraphPoints(std::move(points));
+    if (damaged)
+        ShowError(SeisekiText::GraphDamaged);
+}
+
+void TFrmSeiseki::ClearGraph()
+{
+    ImgGraph->ClearGraph();
+}
+
+void TFrmSeiseki::StGrdSeisekiDrawCell(QPainter& painter, int col, int row, const QRect& rect)
+{
+    const QString text = StGrdSeiseki->Cells(col, row);
+    PaintSeisekiCell(painter, rect, SeisekiCellInset,
+                     SeisekiCellRule(col, row, text, Settings.GokakuLine), text);
+}
+
+// ---- Commands ----------------------------------------------------------
+
+void TFrmSeiseki::MnuDataRenewClick()
+{
+    RenewSeiseki();
+}
+
+void TFrmSeiseki::MnuDataDeleteClick()
+{
+    if (AskWarning(SeisekiText::AskDelete) != MsgAnswer::Ok)
+        return;
+    FDeleteSeiseki(LogonUserName);
+    RenewSeiseki();
+    ClearGraph();
+}
+
+void TFrmSeiseki::MnuFileEndClick()
+{
+    SeisekiOpen = false;
+    deleteLater();
+}
+
+// ---- Printing ----------------------------------------------------------
+
+// The dialog's copies and collation are carried out page by page here, so
+// the printer itself is set to one copy.
+bool TFrmSeiseki::AskPrintJob(PrintJobOptions& options)
+{
+    if (!FRunPrintDialog(*FPrinter, this))
+        return false;
+    options.copies = qMax(1, FPrinter->copyCount());
+    options.collate = FPrinter->collateCopies();
+    if (FPrinter->printRange() == QPrinter::PageRange) {
+        options.fromPage = FPrinter->fromPage();
+        options.toPage = FPrinter->toPage();
+    }
+    FPrinter->setCopyCount(1);
+    return true;
+}
+
+SeisekiPrintSource TFrmSeiseki::PrintSource() const
+{
+    SeisekiPrintSource source;
+    source.userName = LogonUserName;
+    source.fullName = Settings.FullName;
+    source.windowFont = font();
+    source.screenDpiX = ImgGraph->logicalDpiX();
+    source.screenDpiY = StGrdSeiseki->logicalDpiY();
+    source.gokakuLine = Settings.GokakuLine;
+    return source;
+}
+
+void TFrmSeiseki::ReportPrint(const PrintJobResult& result)
+{
+    FLastPrint = result;
+    if (!result.refusal.isEmpty())
+        ShowWarning(result.refusal);
+}
+
+void TFrmSeiseki::MnuFileTableClick()
+{
+    PrintJobOptions options;
+    if (!AskPrintJob(options))
+        return;
+    ReportPrint(PrintSeisekiTableJob(*FPrinter, StGrdSeiseki->table(), PrintSource(), options));
+}
+
+void TFrmSeiseki::MnuFileGraphClick()
+{
+    PrintJobOptions options;
+    if (!AskPrintJob(options))
+        return;
+    const QString text = FLoadSeiseki(LogonUserName);
+    ReportPrint(PrintSeisekiGraphJob(*FPrinter, text, PrintSource(), options));
+}
+
+void TFrmSeiseki::MnuFilePrinterClick()
+{
+    FRunPrinterSetup(*FPrinter, this);
+}

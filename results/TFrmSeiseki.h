@@ -1,0 +1,84 @@
+#pragma once
+#include "results/SeisekiPrint.h"
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QScrollArea;
+class TSeisekiGraphView;
+class TSeisekiGrid;
+
+// The results window: the logged-on user's records as a table on the left
+// and as a graph on the right; reloads, deletes and prints them. Closing it
+// from the title bar only hides it; "閉じる" disposes of it.
+class TFrmSeiseki final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmSeiseki(QWidget* parent = nullptr);
+    ~TFrmSeiseki() override;
+
+    // Where the records come from and go; tests put in their own.
+    std::function<QString(const QString& userName)> FLoadSeiseki;
+    std::function<void(const QString& userName)> FDeleteSeiseki;
+    // The print dialog and the printer setup dialog: true when confirmed.
+    std::function<bool(QPrinter& printer, QWidget* parent)> FRunPrintDialog;
+    std::function<bool(QPrinter& printer, QWidget* parent)> FRunPrinterSetup;
+
+    QLabel* LblSeiseki;
+    TSeisekiGrid* StGrdSeiseki;
+    QScrollArea* ScrSeiseki;
+    TSeisekiGraphView* ImgGraph;
+    QPushButton* BtnRenew;
+    QPushButton* BtnClose;
+    QMenu* MnuFile;
+    QAction* MnuDataRenew;
+    QAction* MnuDataDelete;
+    QAction* MnuFileTable;
+    QAction* MnuFileGraph;
+    QAction* MnuFilePrinter;
+    QAction* MnuFileEnd;
+
+    // The printer both print jobs and the printer setup use.
+    QPrinter& Printer() { return *FPrinter; }
+    // What the last print job did (its pages in order, or why it printed nothing).
+    const PrintJobResult& LastPrint() const { return FLastPrint; }
+
+    void FormShow();
+    void RenewSeiseki();
+    void ShowSeisekiTable(const QString& text);
+    QRect DrawGraphFrame(int n);
+    void DrawGraphPoints(const QString& text, const QRect& plotRect);
+    void ClearGraph();
+    void StGrdSeisekiDrawCell(QPainter& painter, int col, int row, const QRect& rect);
+
+    void MnuDataRenewClick();
+    void MnuDataDeleteClick();
+    void MnuFileTableClick();
+    void MnuFileGraphClick();
+    void MnuFilePrinterClick();
+    void MnuFileEndClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void KeepAnchors();
+    bool AskPrintJob(PrintJobOptions& options);
+    SeisekiPrintSource PrintSource() const;
+    void ReportPrint(const PrintJobResult& result);
+
+    std::unique_ptr<QPrinter> FPrinter;
+    PrintJobResult FLastPrint;
+};
+
+// The real dialogs.
+bool RunPrintDialog(QPrinter& printer, QWidget* parent);
+bool RunPrinterSetupDialog(QPrinter& printer, QWidget* parent);

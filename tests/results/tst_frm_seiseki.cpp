@@ -1,0 +1,379 @@
+#include "common/AppError.h"
+#include "common/AppState.h"
+#include "common/ProgramFolder.h"
+#include "results/SeisekiGraphView.h"
+#include "results/SeisekiGrid.h"
+#include "results/SeisekiTexts.h"
+#include "results/TFrmSeiseki.h"
+#include "settings/Settings.h"
+#include "SeisekiFixtures.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestState.h"
+#include "users/UnitCode.h"
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using IntList = QList<int>;
+
+// A user file in memory that the window loads from and deletes in.
+struct FakeUserFile {
+    QStringList records;
+    QStringList loadedFor;
+    QStringList deletedFor;
+    bool failDelete = false;
+
+    void attach(TFrmSeiseki& w)
+    {
+        w.FLoadSeiseki = [this](const QString& user) {
+            loadedFor.append(user);
+            return UserText(records);
+        };
+        w.FDeleteSeiseki = [this](const QString& user) {
+            if (failDelete)
+                throw AppError(QStringLiteral("ファイルに書き込めません: x"));
+            deletedFor.append(user);
+            records.clear();
+        };
+        w.FRunPrintDialog = [](QPrinter&, QWidget*) { return false; };
+        w.FRunPrinterSetup = [](QPrinter&, QWidget*) { return false; };
+    }
+};
+
+static bool HasColour(const QImage& image, const QColor& c)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == c)
+                return true;
+    return false;
+}
+
+// Text is antialiased: its colour is that of the pixel farthest from the
+// white fill.
+static QColor Ink(const QImage& image)
+{
+    QColor ink = Qt::white;
+    int farthest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int d = (255 - c.red()) + (255 - c.green()) + (255 - c.blue());
+            if (d > farthest) {
+                farthest = d;
+                ink = c;
+            }
+        }
+    return ink;
+}
+
+static bool Near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24
+        && qAbs(a.blue() - b.blue()) <= 24;
+}
+
+class TstFrmSeiseki : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFrmSeiseki> FWindow;
+    FakeUserFile FFile;
+
+    TFrmSeiseki& open(const QStringList& records)
+    {
+        FFile = FakeUserFile{};
+        FFile.records = records;
+        FWindow = std::make_unique<TFrmSeiseki>();
+        FFile.attach(*FWindow);
+        SeisekiOpen = true;
+        FWindow->show();
+        return *FWindow;
+    }
+
+    QImage grabGridCell(TFrmSeiseki& w, int col, int row)
+    {
+        QWidget* surface = row == 0 ? static_cast<QWidget*>(w.StGrdSeiseki->horizontalHeader())
+                                    : w.StGrdSeiseki->viewport();
+        return surface->grab(w.StGrdSeiseki->CellRect(col, row)).toImage();
+    }
+
+private slots:
+    void init()
+    {
+        ResetProgramState();
+        LogonUserName = QStringLiteral("taro");
+    }
+    void cleanup() { FWindow.reset(); }
+
+    void captions_data()
+    {
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("full name") << "山田太郎" << "山田太郎 さんの成績";
+        QTest::newRow("user name") << "" << "taro さんの成績";
+    }
+    void captions()
+    {
+        QFETCH(QString, fullName);
+        QFETCH(QString, caption);
+        Settings.FullName = fullName;
+        TFrmSeiseki& w = open({});
+        QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(w.LblSeiseki->text(), caption);
+        QCOMPARE(FFile.loadedFor, QStringList{"taro"});
+        QCOMPARE(w.StGrdSeiseki->Cells(2, 0), QStringLiteral("正解数"));
+    }
+
+    void layoutAndAnchors()
+    {
+        TFrmSeiseki& w = open({});
+        QCOMPARE(w.centralWidget()->size(), QSize(734, 491));
+        QCOMPARE(w.StGrdSeiseki->geometry(), QRect(4, 37, 430, 450));
+        QCOMPARE(w.ScrSeiseki->geometry(), QRect(448, 37, 285, 450));
+        QCOMPARE(w.BtnRenew->geometry(), QRect(536, 7, 72, 25));
+        QCOMPARE(w.BtnClose->geometry(), QRect(640, 7, 72, 25));
+        QCOMPARE(w.LblSeiseki->pos(), QPoint(16, 12));
+        w.resize(w.width() + 100, w.height() + 60);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.StGrdSeiseki->geometry(), QRect(4, 37, 430, 510));
+        QCOMPARE(w.ScrSeiseki->geometry(), QRect(448, 37, 385, 510));
+        QCOMPARE(w.BtnRenew->geometry(), QRect(636, 7, 72, 25));
+        QCOMPARE(w.BtnClose->geometry(), QRect(740, 7, 72, 25));
+        QCOMPARE(w.BtnRenew->text(), QStringLiteral("更新"));
+        QCOMPARE(w.BtnClose->text(), QStringLiteral("閉じる"));
+    }
+
+    void menu()
+    {
+        TFrmSeiseki& w = open({});
+        QCOMPARE(w.MnuFile->title(), QStringLiteral("ファイル(&F)"));
+        QStringList captions;
+        for (QAction* a : w.MnuFile->actions())
+            captions.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(captions, QStringList({"データの更新(&N)", "データの削除(&D)", "-", "表を印刷(&T)",
+                                        "グラフを印刷(&G)", "プリンターの設定(&R)", "-", "閉じる(&X)"}));
+    }
+
+    // "更新" brings records added meanwhile; the graph follows the width.
+    void renewFollowsTheRecords()
+    {
+        TFrmSeiseki& w = open(ManyRecords(3));
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 4);
+        QCOMPARE(w.ImgGraph->width(), 690);
+        FFile.records = ManyRecords(25);
+        QTest::mouseClick(w.BtnRenew, Qt::LeftButton);
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 26);
+        QCOMPARE(w.StGrdSeiseki->Cells(0, 25), QStringLiteral("25"));
+        QCOMPARE(w.ImgGraph->width(), 1440);
+        QCOMPARE(w.ImgGraph->Page().R, 1400);
+        FFile.records = ManyRecords(11);
+        w.MnuDataRenew->trigger();
+        QCOMPARE(w.ImgGraph->width(), 740);
+        QCOMPARE(FFile.loadedFor.size(), 3);
+        // the whole graph, legend included, lies on the surface
+        QVERIFY(w.ImgGraph->height() > 1000);
+        QCOMPARE(w.ScrSeiseki->horizontalScrollBar()->maximum(), 740 - w.ScrSeiseki->viewport()->width());
+    }
+
+    // A damaged record: the table shows it as it stands, the graph reports
+    // it once per load and keeps what it plotted; repainting raises nothing.
+    void damagedRecord()
+    {
+        ScriptedMessageBoxes boxes;
+        TFrmSeiseki& w = open({"70,7,10,-,6,d1", "abc,1,10,-,6,d2", "", "90,9,10,-,5,d4"});
+        QCOMPARE(boxes.texts(), QStringList{SeisekiText::GraphDamaged});
+        QCOMPARE(boxes.shown.at(0).kind, MsgKind::Error);
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 5);
+        QCOMPARE(w.StGrdSeiseki->Cells(1, 2), QStringLiteral("abc %"));
+        QCOMPARE(w.StGrdSeiseki->Cells(6, 4), QStringLiteral("d4"));
+        QCOMPARE(w.ImgGraph->Points().rates[0], IntList{70});
+        w.StGrdSeiseki->viewport()->grab();
+        w.ImgGraph->grab();
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY(Near(Ink(grabGridCell(w, 1, 2)), QColor(0, 0, 0)));
+        QVERIFY(Near(Ink(grabGridCell(w, 1, 1)), QColor(0, 128, 0)));
+    }
+
+    // The grid paints through the cell rule.
+    void gridPaintsTheCellRule()
+    {
+        Settings.GokakuLine = 70;
+        TFrmSeiseki& w = open({"70,7,10,-,6,d1", "69,6,10,-,2-,d2"});
+        QVERIFY(Near(Ink(grabGridCell(w, 1, 1)), QColor(0, 128, 0)));
+        QVERIFY(Near(Ink(grabGridCell(w, 1, 2)), QColor(255, 69, 0)));
+        QVERIFY(Near(Ink(grabGridCell(w, 2, 2)), QColor(0, 0, 0)));
+        const QImage header = grabGridCell(w, 3, 0);
+        QCOMPARE(header.pixelColor(1, 1), QColor(255, 255, 224));
+        QCOMPARE(grabGridCell(w, 6, 1).pixelColor(1, 1), QColor(255, 255, 255));
+        QCOMPARE(w.StGrdSeiseki->CellRect(0, 1).size(), QSize(55, 25));
+        QCOMPARE(w.StGrdSeiseki->CellRect(6, 0).size(), QSize(73, 25));
+    }
+
+    void deleteCancelled()
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answer(MsgAnswer::Cancel);
+        TFrmSeiseki& w = open(ManyRecords(3));
+        w.MnuDataDelete->trigger();
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.at(0).kind, MsgKind::Warning);
+        QCOMPARE(boxes.shown.at(0).text, QStringLiteral("成績データを削除しますか"));
+        QCOMPARE(boxes.shown.at(0).buttons, MsgButtons::OkCancel);
+        QVERIFY(FFile.deletedFor.isEmpty());
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 4);
+        QVERIFY(!w.ImgGraph->IsCleared());
+    }
+
+    void deleteConfirmed()
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answer(MsgAnswer::Ok);
+        TFrmSeiseki& w = open(ManyRecords(30));
+        w.MnuDataDelete->trigger();
+        QCOMPARE(FFile.deletedFor, QStringList{"taro"});
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 1);
+        QVERIFY(w.ImgGraph->IsCleared());
+        const QImage blank = w.ImgGraph->grab().toImage();
+        QVERIFY(!HasColour(blank, QColor(0, 0, 0)));
+        // the next reload draws the empty frame
+        w.MnuDataRenew->trigger();
+        QVERIFY(!w.ImgGraph->IsCleared());
+        QCOMPARE(w.ImgGraph->width(), 690);
+        QVERIFY(HasColour(w.ImgGraph->grab().toImage(), QColor(0, 0, 0)));
+    }
+
+    // A failed deletion reaches the general error report; nothing reloads.
+    void deleteFails()
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answer(MsgAnswer::Ok);
+        TFrmSeiseki& w = open(ManyRecords(3));
+        FFile.failDelete = true;
+        w.MnuDataDelete->trigger();
+        QCOMPARE(boxes.texts().last(), QStringLiteral("ファイルに書き込めません: x"));
+        QCOMPARE(FFile.loadedFor.size(), 1);
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 4);
+        QVERIFY(!w.ImgGraph->IsCleared());
+    }
+
+    void closeDisposes()
+    {
+        open({});
+        QPointer<TFrmSeiseki> w = FWindow.release();
+        QTest::mouseClick(w->BtnClose, Qt::LeftButton);
+        QVERIFY(!SeisekiOpen);
+        QVERIFY(w);  // gone once the handler has returned
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+    }
+
+    void titleBarCloseOnlyHides()
+    {
+        TFrmSeiseki& w = open({});
+        QVERIFY(w.close());
+        QVERIFY(!w.isVisible());
+        QVERIFY(SeisekiOpen);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(FWindow);
+        // shown again, it loads again
+        w.show();
+        QCOMPARE(FFile.loadedFor.size(), 2);
+    }
+
+    // The window's print runs the job with the dialog's copies itself and
+    // leaves the printer at one copy.
+    void printTableThroughTheWindow()
+    {
+        QTemporaryDir dir;
+        TFrmSeiseki& w = open(ManyRecords(3));
+        const QString path = dir.filePath("t.pdf");
+        w.FRunPrintDialog = [&](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printer.setCopyCount(3);
+            printer.setCollateCopies(false);
+            return true;
+        };
+        w.MnuFileTable->trigger();
+        QCOMPARE(w.LastPrint().pages, IntList({1, 1, 1}));
+        QCOMPARE(w.Printer().copyCount(), 1);
+        QVERIFY(QFileInfo(path).size() > 0);
+    }
+
+    void printCancelledPrintsNothing()
+    {
+        TFrmSeiseki& w = open(ManyRecords(3));
+        int asked = 0;
+        w.FRunPrintDialog = [&](QPrinter&, QWidget*) { ++asked; return false; };
+        w.MnuFileGraph->trigger();
+        w.MnuFileTable->trigger();
+        QCOMPARE(asked, 2);
+        QVERIFY(w.LastPrint().pages.isEmpty());
+        QCOMPARE(FFile.loadedFor.size(), 1);  // the graph print loads only after the dialog
+    }
+
+    void printGraphLoadsAfresh()
+    {
+        QTemporaryDir dir;
+        TFrmSeiseki& w = open(ManyRecords(3));
+        w.FRunPrintDialog = [&](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath("g.pdf"));
+            return true;
+        };
+        w.MnuFileGraph->trigger();
+        QCOMPARE(FFile.loadedFor.size(), 2);
+        QCOMPARE(w.LastPrint().pages, IntList{1});
+    }
+
+    // With the real user file: records added by finished sets appear, and
+    // the deletion keeps the name and password lines only.
+    void realUserFile()
+    {
+        QTemporaryDir dir;
+        Settings.UserPath = dir.path() + QStringLiteral("/");
+        SetProgramFolderForTesting(dir.path() + QStringLiteral("/"));
+        CreateUserFile(QStringLiteral("taro"), QStringLiteral("pass1"));
+        AddSeiseki(QStringLiteral("taro"), 7, 10, QStringLiteral("-"), QStringLiteral("6"));
+        AddSeiseki(QStringLiteral("taro"), 17, 20, QStringLiteral("3"), QStringLiteral("2-"));
+        ScriptedMessageBoxes boxes;
+        boxes.answer(MsgAnswer::Ok);
+        FWindow = std::make_unique<TFrmSeiseki>();
+        FWindow->FRunPrintDialog = [](QPrinter&, QWidget*) { return false; };
+        FWindow->show();
+        TFrmSeiseki& w = *FWindow;
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 3);
+        QCOMPARE(w.StGrdSeiseki->Cells(1, 1), QStringLiteral("70 %"));
+        QCOMPARE(w.StGrdSeiseki->Cells(5, 2), QStringLiteral("2-"));
+        QCOMPARE(w.ImgGraph->Points().rates[4], IntList{85});
+        AddSeiseki(QStringLiteral("taro"), 5, 10, QStringLiteral("-"), QStringLiteral("5"));
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 3);
+        QTest::mouseClick(w.BtnRenew, Qt::LeftButton);
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 4);
+        w.MnuDataDelete->trigger();
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 1);
+        QCOMPARE(CountSeiseki(LoadSeiseki(QStringLiteral("taro"))), 0);
+        QVERIFY(CheckPassword(QStringLiteral("taro"), QStringLiteral("pass1")));
+        QCOMPARE(boxes.texts(), QStringList{SeisekiText::AskDelete});
+    }
+
+    void printerSetup()
+    {
+        TFrmSeiseki& w = open({});
+        QPrinter* seen = nullptr;
+        w.FRunPrinterSetup = [&](QPrinter& printer, QWidget*) { seen = &printer; return true; };
+        w.MnuFilePrinter->trigger();
+        QCOMPARE(seen, &w.Printer());
+    }
+};
+
+QTEST_MAIN(TstFrmSeiseki)
+#include "tst_frm_seiseki.moc"

@@ -1,0 +1,345 @@
+#include "results/SeisekiPrint.h"
+#include "results/SeisekiTexts.h"
+#include "SeisekiFixtures.h"
+#include "support/ScriptedMessageBoxes.h"
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using IntList = QList<int>;
+
+static QFont WindowFont()
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(12);
+    return f;
+}
+
+static SeisekiPrintSource Source()
+{
+    SeisekiPrintSource s;
+    s.userName = QStringLiteral("taro");
+    s.windowFont = WindowFont();
+    return s;
+}
+
+// A 600-dpi printer writing a PDF file, A4 upright unless told.
+static std::unique_ptr<QPrinter> PdfPrinter(const QString& path, const QPageSize& size = QPageSize(QPageSize::A4),
+                                            QPageLayout::Orientation o = QPageLayout::Portrait)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setResolution(600);
+    printer->setPageSize(size);
+    printer->setPageOrientation(o);
+    return printer;
+}
+
+// The text of a PDF's pages, one entry per page.
+static QStringList PdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// pdftotext turns blanks (the ideographic ones too) into layout; compare
+// texts without any.
+static QString Squeezed(const QString& text)
+{
+    QString out;
+    for (QChar c : text)
+        if (!c.isSpace())
+            out += c;
+    return out;
+}
+
+static bool PageHas(const QString& page, const QString& text)
+{
+    return Squeezed(page).contains(Squeezed(text));
+}
+
+class TstSeisekiPrint : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+
+    void requirePdfToText()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+
+    // Record rows a table page of this printer holds, from the job's own rule.
+    static int TableRowsPerPage(QPrinter& printer)
+    {
+        QFont font = WindowFont();
+        font.setPointSize(10);
+        const QMargins m = PageMargins(double(printer.height()) / printer.heightMM());
+        const TablePrintLayout layout = MakeTablePrintLayout(PrintScale(printer.logicalDpiY(), 96));
+        return RowsPerPage(printer.height(), m, 2 * QFontMetrics(font, &printer).height(), layout.rowHeight);
+    }
+
+private slots:
+    // SEISEKI_KEEP_PDF=1 keeps the printed files to look at.
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsSet("SEISEKI_KEEP_PDF")) {
+            FDir.setAutoRemove(false);
+            qInfo("PDF files in %s", qPrintable(FDir.path()));
+        }
+    }
+
+    void layoutAt600DpiAgainst96()
+    {
+        const double s = PrintScale(600, 96);
+        QCOMPARE(s, 6.25);
+        const TablePrintLayout t = MakeTablePrintLayout(s);
+        QCOMPARE(t.rowHeight, 156);
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(t.colWidths[c], 343);
+        QCOMPARE(t.colWidths[6], 456);
+        QCOMPARE(t.inset, 12);
+        QCOMPARE(t.tableWidth(), 1 + 6 * 344 + 457);
+        const GraphScale g = MakeGraphScale(s, QMargins());
+        QCOMPARE(g.unitX, 312);
+        QCOMPARE(g.unitY, 500);
+        QCOMPARE(g.penWidth, 6);
+        QCOMPARE(g.s4, 25);
+        QCOMPARE(g.s40, 250);
+    }
+
+    void pageMargins_data()
+    {
+        QTest::addColumn<double>("unitsPerMm");
+        QTest::addColumn<int>("margin");
+        QTest::newRow("600 dpi") << 600 / 25.4 << 354;
+        QTest::newRow("96 dpi") << 96 / 25.4 << 56;
+    }
+    void pageMargins()
+    {
+        QFETCH(double, unitsPerMm);
+        QFETCH(int, margin);
+        QCOMPARE(PageMargins(unitsPerMm), QMargins(margin, margin, margin, margin));
+    }
+
+    void rowsPerPage_data()
+    {
+        QTest::addColumn<int>("pageHeight");
+        QTest::addColumn<int>("expected");
+        // margins 10 + 10, title gap 20, row 25 (+1 line): (h - 41) / 26 - 1
+        QTest::newRow("header and one row") << 41 + 52 << 1;
+        QTest::newRow("one unit short") << 41 + 51 << 0;
+        QTest::newRow("header alone fits") << 41 + 26 << 0;
+        QTest::newRow("ten rows") << 41 + 11 * 26 + 25 << 10;
+    }
+    void rowsPerPage()
+    {
+        QFETCH(int, pageHeight);
+        QFETCH(int, expected);
+        QCOMPARE(RowsPerPage(pageHeight, QMargins(10, 10, 10, 10), 20, 25), expected);
+    }
+
+    void pageLoop_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<IntList>("pages");
+        QTest::newRow("two copies of two pages, collated") << 30 << 20 << 2 << true << IntList{1, 2, 1, 2};
+        QTest::newRow("two copies of two pages, not collated") << 30 << 20 << 2 << false << IntList{1, 1, 2, 2};
+        QTest::newRow("no row still prints a page") << 0 << 20 << 1 << true << IntList{1};
+        QTest::newRow("load failed") << -2 << 20 << 1 << false << IntList{1};
+        QTest::newRow("exactly full") << 40 << 20 << 1 << true << IntList{1, 2};
+        QTest::newRow("one over") << 41 << 20 << 1 << true << IntList{1, 2, 3};
+        QTest::newRow("three copies of one page") << 5 << 20 << 3 << false << IntList{1, 1, 1};
+    }
+    void pageLoop()
+    {
+        QFETCH(int, total);
+        QFETCH(int, capacity);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(IntList, pages);
+        QCOMPARE(PageSequence(PageCount(total, capacity), copies, collate), pages);
+    }
+
+    void titles()
+    {
+        QCOMPARE(TablePrintTitle("taro", ""), QStringLiteral("ユーザー名：taro さんの成績"));
+        QCOMPARE(TablePrintTitle("taro", "山田太郎"), QStringLiteral("ユーザー名：taro ( フルネーム：山田太郎 ) さんの成績"));
+        QCOMPARE(GraphPrintTitle("taro", ""), QStringLiteral("ユーザー名：taro さんの正解率"));
+        QCOMPARE(ScreenGraphTitle("taro", "山田太郎"), QStringLiteral("taro ( 山田太郎 ) さんの正解率"));
+        QCOMPARE(NumberedTitle("t", 3), QStringLiteral("t　　No.3"));
+    }
+
+    // Three pages of table, each numbered, page 2 starting with the row
+    // after page 1's last.
+    void threePageTableInPdf()
+    {
+        requirePdfToText();
+        const QString path = FDir.filePath("table3.pdf");
+        auto printer = PdfPrinter(path);
+        const int rpp = TableRowsPerPage(*printer);
+        QVERIFY(rpp > 5);
+        const SeisekiTable table = ShowSeisekiTable(UserText(ManyRecords(2 * rpp + 1)));
+        const PrintJobResult r = PrintSeisekiTableJob(*printer, table, Source(), PrintJobOptions{});
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.pages, IntList({1, 2, 3}));
+        const QStringList pages = PdfPages(path);
+        QCOMPARE(pages.size(), 3);
+        for (int p = 0; p < 3; ++p) {
+            QVERIFY2(PageHas(pages[p], QStringLiteral("ユーザー名：taro さんの成績　　No.%1").arg(p + 1)),
+                     qPrintable(pages[p].left(200)));
+            QVERIFY(pages[p].contains(QStringLiteral("正解率")));
+        }
+        auto dateOf = [](int row) { return QStringLiteral("d%1").arg(row); };
+        // page 1: rows 1 .. rpp; page 2 begins with rpp + 1; page 3 holds the last
+        QVERIFY(pages[0].contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(dateOf(rpp)))));
+        QVERIFY(!pages[0].contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(dateOf(rpp + 1)))));
+        const QRegularExpression firstRow(QStringLiteral("^\\s*(\\d+)\\s+\\d+\\s*%"), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = firstRow.match(pages[1]);
+        QVERIFY(m.hasMatch());
+        QCOMPARE(m.captured(1).toInt(), rpp + 1);
+        QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(dateOf(2 * rpp + 1)))));
+        QCOMPARE(printer->copyCount(), 1);
+    }
+
+    void oneTablePageHasNoNumber()
+    {
+        requirePdfToText();
+        const QString path = FDir.filePath("table1.pdf");
+        auto printer = PdfPrinter(path);
+        const PrintJobResult r = PrintSeisekiTableJob(
+            *printer, ShowSeisekiTable(UserText({})), Source(), PrintJobOptions{});
+        QCOMPARE(r.pages, IntList({1}));
+        const QStringList pages = PdfPages(path);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(PageHas(pages[0], QStringLiteral("ユーザー名：taro さんの成績")));
+        QVERIFY(!pages[0].contains(QStringLiteral("No.")));
+        QVERIFY(pages[0].contains(QStringLiteral("級の頻度")));
+    }
+
+    // The program makes the copies: the PDF holds every page of every copy
+    // in the order of the page loop.
+    void copiesAndCollationInPdf_data()
+    {
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<IntList>("pages");
+        QTest::newRow("collated") << true << IntList{1, 2, 1, 2};
+        QTest::newRow("not collated") << false << IntList{1, 1, 2, 2};
+    }
+    void copiesAndCollationInPdf()
+    {
+        requirePdfToText();
+        QFETCH(bool, collate);
+        QFETCH(IntList, pages);
+        const QString path = FDir.filePath(QStringLiteral("copies%1.pdf").arg(collate));
+        auto printer = PdfPrinter(path);
+        const int rpp = TableRowsPerPage(*printer);
+        const SeisekiTable table = ShowSeisekiTable(UserText(ManyRecords(rpp + 1)));
+        const PrintJobResult r = PrintSeisekiTableJob(*printer, table, Source(), PrintJobOptions{2, collate});
+        QCOMPARE(r.pages, pages);
+        const QStringList text = PdfPages(path);
+        QCOMPARE(text.size(), 4);
+        for (int k = 0; k < 4; ++k)
+            QVERIFY(text[k].contains(QStringLiteral("No.%1").arg(pages[k])));
+    }
+
+    void pageRangeIsHonoured()
+    {
+        auto printer = PdfPrinter(FDir.filePath("range.pdf"));
+        const int rpp = TableRowsPerPage(*printer);
+        const SeisekiTable table = ShowSeisekiTable(UserText(ManyRecords(2 * rpp + 1)));
+        PrintJobOptions o{2, true, 2, 3};
+        QCOMPARE(PrintSeisekiTableJob(*printer, table, Source(), o).pages, IntList({2, 3, 2, 3}));
+        o = PrintJobOptions{1, true, 4, 9};
+        const PrintJobResult none = PrintSeisekiTableJob(*printer, table, Source(), o);
+        QCOMPARE(none.pages, IntList());
+        QCOMPARE(none.refusal, SeisekiText::NoPagesInRange);
+    }
+
+    // A page too small for one row or one attempt step prints nothing and
+    // says why; it never loops.
+    void tooSmallPagePrintsNothing()
+    {
+        const QString tablePath = FDir.filePath("small-table.pdf");
+        auto small = PdfPrinter(tablePath, QPageSize(QSizeF(60, 40), QPageSize::Millimeter));
+        small->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        const PrintJobResult t = PrintSeisekiTableJob(
+            *small, ShowSeisekiTable(UserText(ManyRecords(3))), Source(), PrintJobOptions{});
+        QCOMPARE(t.refusal, SeisekiText::TableTooSmall);
+        QVERIFY(t.pages.isEmpty());
+        QVERIFY(!QFile::exists(tablePath));
+
+        const QString graphPath = FDir.filePath("small-graph.pdf");
+        auto narrow = PdfPrinter(graphPath, QPageSize(QSizeF(60, 300), QPageSize::Millimeter));
+        narrow->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        const PrintJobResult g = PrintSeisekiGraphJob(*narrow, UserText(ManyRecords(3)), Source(), PrintJobOptions{});
+        QCOMPARE(g.refusal, SeisekiText::GraphTooSmall);
+        QVERIFY(!QFile::exists(graphPath));
+    }
+
+    // Two full pages of graph: page 2 is numbered and its axis starts at
+    // the last attempt of page 1.
+    void twoPageGraphInPdf()
+    {
+        requirePdfToText();
+        const QString path = FDir.filePath("graph2.pdf");
+        auto printer = PdfPrinter(path);
+        const QMargins m = PageMargins(double(printer->width()) / printer->widthMM());
+        const int ppp = PointsPerPage(printer->width(), MakeGraphScale(PrintScale(printer->logicalDpiX(), 96), m), m.right());
+        QVERIFY(ppp > 10);
+        // one level only, so its attempts run with the records
+        QStringList records;
+        for (int i = 1; i <= 2 * ppp; ++i)
+            records.append(QStringLiteral("%1,1,10,-,4,d").arg(i % 101));
+        ScriptedMessageBoxes boxes;
+        const PrintJobResult r = PrintSeisekiGraphJob(*printer, UserText(records), Source(), PrintJobOptions{});
+        QCOMPARE(r.pages, IntList({1, 2}));
+        QVERIFY(boxes.shown.isEmpty());
+        const QStringList pages = PdfPages(path);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(PageHas(pages[0], QStringLiteral("ユーザー名：taro さんの正解率　　No.1")));
+        QVERIFY(PageHas(pages[1], QStringLiteral("ユーザー名：taro さんの正解率　　No.2")));
+        // the attempt labels of page 2 run from ppp (position 0) to 2 x ppp
+        const QRegularExpression labels(QStringLiteral("^[ ]*(\\d+)([ ]+\\d+)*[ ]+(\\d+)[ ]*$"),
+                                        QRegularExpression::MultilineOption);
+        QRegularExpressionMatchIterator it = labels.globalMatch(pages[1]);
+        QRegularExpressionMatch last;
+        while (it.hasNext())
+            last = it.next();
+        QVERIFY(last.hasMatch());
+        QCOMPARE(last.captured(1).toInt(), ppp);
+        QCOMPARE(last.captured(3).toInt(), 2 * ppp);
+        QVERIFY(pages[0].contains(QStringLiteral("▲--３級")));
+        QVERIFY(pages[1].contains(QStringLiteral("■")));
+    }
+
+    // A damaged record: the message once for each page and copy whose
+    // records hold it; the job goes on.
+    void damagedRecordInGraphPrint()
+    {
+        auto printer = PdfPrinter(FDir.filePath("damaged.pdf"));
+        const QStringList records{"50,5,10,-,6,d", "x,1,10,-,6,d", "60,6,10,-,5,d"};
+        ScriptedMessageBoxes boxes;
+        const PrintJobResult r = PrintSeisekiGraphJob(*printer, UserText(records), Source(), PrintJobOptions{2, false});
+        QCOMPARE(r.pages, IntList({1, 1}));
+        QCOMPARE(boxes.texts(), QStringList({SeisekiText::PrintDamaged, SeisekiText::PrintDamaged}));
+        QCOMPARE(boxes.shown.at(0).kind, MsgKind::Error);
+    }
+};
+
+QTEST_MAIN(TstSeisekiPrint)
+#include "tst_seiseki_print.moc"

@@ -1,0 +1,125 @@
+#include "Pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr double Margin = 3;
+constexpr double Inner = PictureSize - 2 * Margin;
+// Small parts such as ⺌ may grow this much beyond the font's own size.
+constexpr double MaxGrowth = 1.5;
+
+QImage WhiteSquare(int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QPainterPath GlyphPath(const QFont& font, const QString& glyph)
+{
+    QFont sized(font);
+    sized.setPixelSize(int(Inner));
+    QPainterPath path;
+    path.addText(0, 0, sized, glyph);
+    return path;
+}
+
+// Centres the glyph and fits it into the inner square; narrowed and
+// flattened forms keep the look of a left-hand or top part.
+QTransform FitTransform(const QRectF& box, Drawing drawing)
+{
+    const double sx = drawing == Drawing::Narrow ? 0.6 : 1.0;
+    const double sy = drawing == Drawing::Flat ? 0.6 : 1.0;
+    const double fit = std::min({Inner / (box.width() * sx), Inner / (box.height() * sy), MaxGrowth});
+    QTransform t;
+    t.translate(PictureSize / 2.0, PictureSize / 2.0);
+    t.scale(fit * sx, fit * sy);
+    t.translate(-box.center().x(), -box.center().y());
+    return t;
+}
+
+// Rectangles of the filled part, in a 40 × 40 square at (3, 3).
+QList<QRectF> PositionParts(int position)
+{
+    const double m = Margin, s = Inner, band = 12, half = 16;
+    const QRectF left(m, m, half, s), right(m + s - half, m, half, s);
+    const QRectF top(m, m, s, band), bottom(m, m + s - band, s, band);
+    const QRectF leftBand(m, m, band, s), rightBand(m + s - band, m, band, s);
+    switch (position) {
+    case 1: return {left};
+    case 2: return {right};
+    case 3: return {QRectF(m, m, s, half)};
+    case 4: return {QRectF(m, m + s - half, s, half)};
+    case 5: return {top, leftBand};
+    case 6: return {leftBand, bottom};
+    case 7: return {top, bottom, leftBand, rightBand};
+    case 8: return {top, leftBand, rightBand};
+    case 9: return {top, leftBand, bottom};
+    case 10: return {leftBand, bottom, rightBand};
+    case 11: return {top, rightBand};
+    default: throw std::runtime_error("no such position");
+    }
+}
+
+} // namespace
+
+QImage DrawRadicalPicture(const Radical& radical, const QFont& font)
+{
+    QImage image = WhiteSquare(PictureSize);
+    const QPainterPath path = GlyphPath(font, radical.glyph);
+    if (path.isEmpty())
+        throw std::runtime_error("the font has no glyph for radical " + std::to_string(radical.number));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(FitTransform(path.boundingRect(), radical.drawing).map(path), Qt::black);
+    return image;
+}
+
+QImage DrawPositionPicture(int position)
+{
+    QImage image = WhiteSquare(PictureSize);
+    QPainter painter(&image);
+    painter.fillRect(QRectF(Margin, Margin, Inner, Inner), QColor(225, 225, 225));
+    for (const QRectF& part : PositionParts(position))
+        painter.fillRect(part, QColor(200, 40, 30));
+    painter.setPen(QPen(QColor(90, 90, 90), 1));
+    painter.drawRect(QRectF(Margin - 0.5, Margin - 0.5, Inner + 1, Inner + 1));
+    return image;
+}
+
+QImage DrawIcon(const QFont& font)
+{
+    constexpr int size = 64;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(20, 30, 80));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    QFont sized(font);
+    sized.setPixelSize(40);
+    QPainterPath glyph;
+    glyph.addText(0, 0, sized, QStringLiteral("部"));
+    const QRectF box = glyph.boundingRect();
+    painter.fillPath(glyph.translated(30 - box.center().x(), 34 - box.center().y()), QColor(240, 240, 250));
+    QRadialGradient glow(QPointF(50, 14), 11);
+    glow.setColorAt(0, QColor(255, 250, 150));
+    glow.setColorAt(0.35, QColor(230, 240, 60, 220));
+    glow.setColorAt(1, QColor(230, 240, 60, 0));
+    painter.setBrush(glow);
+    painter.drawEllipse(QPointF(50, 14), 11, 11);
+    return image;
+}
+
+void SavePicture(const QImage& image, const QString& path)
+{
+    const bool png = path.endsWith(".png");
+    if (!image.save(path, png ? "PNG" : "JPEG", png ? -1 : 95))
+        throw std::runtime_error("cannot write " + path.toStdString());
+}

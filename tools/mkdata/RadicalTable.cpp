@@ -1,0 +1,131 @@
+#include "RadicalTable.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void Fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+// The lines of a curated table, without comments and blank lines, cut at tabs.
+QList<QStringList> ReadRows(const QString& resource, int columns)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        Fail("missing table " + resource);
+    QList<QStringList> rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList cells = line.split('\t');
+        if (cells.size() != columns)
+            Fail(QStringLiteral("%1: bad line: %2").arg(resource, line));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// Strokes of the classical radicals, which the classical order groups by count.
+int ClassicalStrokes(int number)
+{
+    static const int firstOfCount[] = {1, 7, 30, 61, 95, 118, 147, 167, 176,
+                                       187, 195, 201, 205, 209, 211, 212, 214};
+    int strokes = 0;
+    for (int first : firstOfCount)
+        if (number >= first)
+            ++strokes;
+    return strokes;
+}
+
+QStringList ListCell(const QString& cell)
+{
+    return cell == "-" ? QStringList() : cell.split(',');
+}
+
+Radical ClassicalRow(const QStringList& cells)
+{
+    Radical r;
+    r.number = r.classical = cells[0].toInt();
+    r.glyph = cells[1];
+    r.names = cells[2];
+    r.position = cells[3].toInt();
+    r.strokes = ClassicalStrokes(r.number);
+    return r;
+}
+
+Radical VariantRow(const QStringList& cells)
+{
+    Radical r;
+    r.number = cells[0].toInt();
+    r.classical = cells[1].toInt();
+    r.glyph = cells[2];
+    r.names = cells[3];
+    r.position = cells[4].toInt();
+    r.strokes = cells[5].toInt();
+    r.shapes = ListCell(cells[6]);
+    r.lead = cells[7] == "L" ? Lead::Left : cells[7] == "T" ? Lead::Top : Lead::None;
+    r.leadGlyphs = ListCell(cells[8]);
+    r.drawing = cells[9] == "N" ? Drawing::Narrow : cells[9] == "W" ? Drawing::Flat : Drawing::Full;
+    return r;
+}
+
+QList<QList<int>> ReadLookalikes()
+{
+    QList<QList<int>> groups;
+    for (const QStringList& row : ReadRows(":/tables/lookalikes.txt", 1)) {
+        QList<int> group;
+        for (const QString& number : row[0].split(' ', Qt::SkipEmptyParts))
+            group.append(number.toInt());
+        groups.append(group);
+    }
+    return groups;
+}
+
+} // namespace
+
+RadicalTable RadicalTable::Load()
+{
+    RadicalTable table;
+    for (const QStringList& cells : ReadRows(":/tables/radicals.tsv", 4))
+        table.entries_.append(ClassicalRow(cells));
+    for (const QStringList& cells : ReadRows(":/tables/variants.tsv", 10))
+        table.entries_.append(VariantRow(cells));
+    for (int i = 0; i < table.entries_.size(); ++i)
+        if (table.entries_[i].number != i + 1)
+            Fail(QStringLiteral("radical table out of order at %1").arg(i + 1));
+    if (table.entries_.size() != Count)
+        Fail(QStringLiteral("radical table has %1 entries").arg(table.entries_.size()));
+    for (const Radical& r : table.entries_) {
+        if (r.number <= 214)
+            table.byGlyph_.insert(r.glyph, r.number);
+        for (const QString& shape : r.shapes)
+            table.byGlyph_.insert(shape, r.number);
+    }
+    for (const Radical& r : table.entries_)
+        if (r.drawing == Drawing::Full && !table.byGlyph_.contains(r.glyph))
+            table.byGlyph_.insert(r.glyph, r.number);
+    table.lookalikes_ = ReadLookalikes();
+    return table;
+}
+
+QList<const Radical*> RadicalTable::FormsOf(int classical) const
+{
+    QList<const Radical*> forms;
+    for (int i = 214; i < entries_.size(); ++i)
+        if (entries_[i].classical == classical)
+            forms.append(&entries_[i]);
+    return forms;
+}
+
+QStringList LoadPositionWords()
+{
+    QStringList words;
+    for (const QStringList& cells : ReadRows(":/tables/positions.tsv", 2))
+        words.append(cells[1]);
+    if (words.size() != 11)
+        Fail("the position table needs 11 words");
+    return words;
+}

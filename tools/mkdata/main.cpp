@@ -1,0 +1,156 @@
+// hotaru-mkdata: builds the data set of ほたる君 from the npm package "kanji"
+// (level lists and composition trees) and KANJIDIC2 (classical radicals).
+//
+//   hotaru-mkdata <kanji package folder> <kanjidic2.xml.gz> <output folder> [--font <family>]
+//
+// The output is the same on every run: no time stamps, fixed order, fixed seeds.
+#include "Choices.h"
+#include "Output.h"
+#include "Pictures.h"
+#include "RadicalTable.h"
+#include "Sources.h"
+
+#include <QCommandLineParser>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <exception>
+
+namespace {
+
+// The level lists behind the problem files; file 7 has no button of its own.
+struct LevelFile {
+    int file;
+    QString list;
+    QString caption;
+};
+
+const QList<LevelFile> Levels = {
+    {6, "lv06", "６級"}, {5, "lv05", "５級"}, {4, "lv04", "４級"}, {3, "lv03", "３級"},
+    {2, "lv02pre", "準２級"}, {1, "lv02", "２級"}, {7, "lv07", "７級"},
+};
+
+constexpr quint64 SeedBase = 0x686F746172750000ULL;   // "hotaru"
+
+struct Options {
+    QString package;
+    QString kanjidic;
+    QString output;
+    QString fontFamily;
+};
+
+Options ParseArguments(const QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Builds the data set of hotaru.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("package", "folder of the npm package kanji");
+    parser.addPositionalArgument("kanjidic", "kanjidic2.xml.gz");
+    parser.addPositionalArgument("output", "folder to write the data set into");
+    QCommandLineOption font("font", "font family of the pictures", "family", "Noto Sans CJK JP");
+    parser.addOption(font);
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 3)
+        parser.showHelp(2);
+    return {args[0], args[1], args[2], parser.value(font)};
+}
+
+QFont PictureFont(const QString& family)
+{
+    if (!QFontDatabase::families().contains(family))
+        throw std::runtime_error("font not installed: " + family.toStdString());
+    QFont font(family);
+    font.setWeight(QFont::Medium);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QString LevelSummary(const LevelFile& level, qsizetype count)
+{
+    return QStringLiteral("  %1（%2.dat）　%3字")
+        .arg(level.caption).arg(level.file).arg(count);
+}
+
+// Writes mondai/<n>.dat and levels/<list>.txt; gives one summary line per level.
+QStringList WriteProblemFiles(const Options& o, const RadicalTable& table,
+                              const QHash<QString, KanjidicEntry>& dictionary)
+{
+    QStringList summary;
+    for (const LevelFile& level : Levels) {
+        const QStringList kanji = ReadLevelList(o.package, level.list);
+        Dice dice(SeedBase + level.file);
+        QStringList lines;
+        for (const QString& k : kanji) {
+            const KanjiFacts facts{k, dictionary.value(k), ReadTree(o.package, k)};
+            if (facts.dictionary.classical < 1 || facts.dictionary.classical > 214)
+                throw std::runtime_error("no classical radical for " + k.toStdString());
+            lines.append(ProblemLine(facts, table, dice));
+        }
+        WriteTextFile(o.output + QStringLiteral("/mondai/%1.dat").arg(level.file), lines);
+        WriteTextFile(o.output + "/levels/" + level.list + ".txt", kanji);
+        summary.append(LevelSummary(level, kanji.size()));
+    }
+    return summary;
+}
+
+void WriteTables(const Options& o, const RadicalTable& table, const QStringList& words)
+{
+    QStringList busyu;
+    for (const Radical& r : table.All())
+        busyu.append(QStringLiteral("%1,%2,%3").arg(r.number).arg(r.names).arg(r.position));
+    WriteTextFile(o.output + "/busyu/busyu.dat", busyu);
+    QStringList iti;
+    for (int p = 1; p <= words.size(); ++p)
+        iti.append(QStringLiteral("%1,%2").arg(p).arg(words[p - 1]));
+    WriteTextFile(o.output + "/busyu/iti.dat", iti);
+}
+
+void WritePictures(const Options& o, const RadicalTable& table, int positions, const QFont& font)
+{
+    for (const Radical& r : table.All())
+        SavePicture(DrawRadicalPicture(r, font), o.output + QStringLiteral("/busyu/%1.jpg").arg(r.number));
+    for (int p = 1; p <= positions; ++p)
+        SavePicture(DrawPositionPicture(p), o.output + QStringLiteral("/busyu/iti%1.jpg").arg(p));
+    SavePicture(DrawIcon(font), o.output + "/hotaru.png");
+}
+
+void WriteReadme(const Options& o, const QStringList& summary)
+{
+    QStringList lines;
+    for (const QString& line : ResourceLines(":/tables/readme.txt"))
+        if (line == "{{LEVELS}}")
+            lines += summary;
+        else
+            lines.append(line);
+    WriteTextFile(o.output + "/readme.txt", lines);
+}
+
+void Run(const Options& o)
+{
+    const QFont font = PictureFont(o.fontFamily);
+    const RadicalTable table = RadicalTable::Load();
+    const QStringList words = LoadPositionWords();
+    const QStringList summary = WriteProblemFiles(o, table, ReadKanjidic(o.kanjidic));
+    WriteTables(o, table, words);
+    WritePictures(o, table, words.size(), font);
+    WriteReadme(o, summary);
+    QTextStream(stdout) << summary.join('\n') << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const Options options = ParseArguments(app);
+    try {
+        Run(options);
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "hotaru-mkdata: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
