@@ -5,11 +5,11 @@
 #include "common/RoundOff.h"
 #include "common/Seams.h"
 #include "common/TextFile.h"
+#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "users/InstallKeys.h"
 #include "users/SeisekiRecord.h"
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 #include <mutex>
@@ -174,8 +174,10 @@ QString ReadInstallKey(const QString& name, const QString& fallback)
     const QString path = ProgramFolder() + QLatin1String(InstallSettingsFileName);
     if (!QFileInfo::exists(path))
         return fallback;
-    QSettings ini(path, QSettings::IniFormat);
-    const QString key = ini.value(QStringLiteral("Keys/") + name).toString();
+    // An installation file that exists but cannot be read is an error, not
+    // the defaults: a wrong key would write records nobody can read back.
+    const TMemIniFile ini = TMemIniFile::FromText(LoadTextFile(path));
+    const QString key = ini.ReadString(QStringLiteral("Keys"), name, QString());
     if (key.isEmpty() || !std::all_of(key.begin(), key.end(), isPrintableAscii))
         return fallback;
     return key;
