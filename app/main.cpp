@@ -7,11 +7,17 @@
 #include "settings/TFrmSetup.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     InstallFontSubstitutions();
+    // Qt's own dialogs (the file and print dialogs) speak Japanese too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
     QtMessageBoxes boxes;
     setMessageBoxes(&boxes);
 

@@ -183,6 +183,25 @@ private slots:
         QCOMPARE(w.ScrSeiseki->horizontalScrollBar()->maximum(), 740 - w.ScrSeiseki->viewport()->width());
     }
 
+    // A load that failed (already reported by the loader) leaves the header
+    // row alone and the empty frame with the attempt axis from 1 to 10.
+    void loadFailed()
+    {
+        ScriptedMessageBoxes boxes;
+        FWindow = std::make_unique<TFrmSeiseki>();
+        FFile.attach(*FWindow);
+        FWindow->FLoadSeiseki = [](const QString&) { return QString(); };
+        FWindow->show();
+        TFrmSeiseki& w = *FWindow;
+        QCOMPARE(w.StGrdSeiseki->RowCount(), 1);
+        QCOMPARE(w.ImgGraph->width(), 690);
+        QCOMPARE(w.ImgGraph->Page().tickCount(), 10);
+        QVERIFY(!w.ImgGraph->IsCleared());
+        for (const QList<int>& rates : w.ImgGraph->Points().rates)
+            QVERIFY(rates.isEmpty());
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
     // A damaged record: the table shows it as it stands, the graph reports
     // it once per load and keeps what it plotted; repainting raises nothing.
     void damagedRecord()
