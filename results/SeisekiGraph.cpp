@@ -3,6 +3,7 @@
 #include "common/StrictInt.h"
 #include "common/TextFile.h"
 #include "results/SeisekiColors.h"
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -92,7 +93,9 @@ GraphScale ScreenGraphScale()
 
 QPoint GraphPage::pointAt(int c, int rate) const
 {
-    const int d = RoundOff(rate / 10.0 * s.unitY);
+    // A damaged record can hold any integer as its rate: such a point lies
+    // far beyond the graph, and getting there must not overflow.
+    const int d = RoundOff(std::clamp(rate, -100000, 100000) / 10.0 * s.unitY);
     return QPoint(positionX(c - first), s.B - d);
 }
 

@@ -85,6 +85,8 @@ UserFileText decodeUserFile(const QString& path, const QByteArray& bytes)
     } catch (const AppError&) {
         throw damagedFileError(path);
     }
+    if (file.lines.isEmpty()) // a single odd digit unscrambles to nothing
+        throw damagedFileError(path);
     return file;
 }
 
@@ -137,7 +139,7 @@ QString hashPassword(const QString& password)
 // A line made only of password characters is a password kept in the clear
 // by older files; anything else is a hash string. An empty line matches no
 // password at all.
-bool passwordLineMatches(const QString& line, const QString& password)
+bool passwordLineMatches(const QString& line, const QString& password, const QString& path)
 {
     if (line.isEmpty())
         return false;
@@ -145,6 +147,15 @@ bool passwordLineMatches(const QString& line, const QString& password)
         return line == password;
     initSodium();
     const QByteArray hash = line.toLatin1();
+    // A hash line names its own cost; one this program never writes is
+    // damaged (or planted), and verifying it could take minutes and
+    // gigabytes. A line that is no hash at all matches no password.
+    const int cost = crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                    crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    if (cost < 0)
+        return false;
+    if (cost > 0)
+        throw damagedFileError(path);
     QByteArray utf8 = password.toUtf8();
     const bool ok = crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
                                              static_cast<unsigned long long>(utf8.size()))
@@ -290,8 +301,9 @@ void CreateUserFile(const QString& userName, const QString& password)
 
 bool CheckPassword(const QString& userName, const QString& password)
 {
-    const UserFileText file = readUserFileWithPassword(UserFilePath(userName));
-    return passwordLineMatches(file.lines.at(1), password);
+    const QString path = UserFilePath(userName);
+    const UserFileText file = readUserFileWithPassword(path);
+    return passwordLineMatches(file.lines.at(1), password, path);
 }
 
 void ChangePassword(const QString& userName, const QString& newPassword)

@@ -37,6 +37,9 @@ private slots:
             QProcess worker;
             worker.start(QStringLiteral(CRASH_WORKER), {userDir, QString::number(recordCount)});
             QVERIFY(worker.waitForStarted());
+            // Kills fall among the appends, wherever the start-up ends (a
+            // sanitizer build starts several times slower).
+            worker.waitForReadyRead(30000);
             QThread::msleep(rng.bounded(10, 160));
             if (worker.state() == QProcess::Running) {
                 ::kill(static_cast<pid_t>(worker.processId()), SIGKILL);

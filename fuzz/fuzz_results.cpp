@@ -1,0 +1,33 @@
+// A user file's plain text as the results window reads it: the record count,
+// the table rows and the cell rule, the graph points and where each point is
+// placed on the screen graph.
+#include "FuzzCheck.h"
+#include "common/TextFile.h"
+#include "results/SeisekiGraph.h"
+#include "results/SeisekiTable.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = JoinLines(SplitLines(DecodeFileBytes(FuzzBytes(data, size))));
+    const int count = CountSeiseki(text);
+    FUZZ_CHECK(count >= -2);
+
+    const SeisekiTable table = ShowSeisekiTable(text);
+    FUZZ_CHECK(table.rowCount() == std::max(count, 0) + 1);
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int col = 0; col < SeisekiColumnCount; ++col) {
+            const QString cell = table.cell(col, row);
+            SeisekiCellRule(col, row, cell, 70);
+        }
+
+    const GraphPoints points = ReadGraphPoints(text);
+    FUZZ_CHECK(points.damagedRecord >= 0 && points.damagedRecord <= std::max(count, 0));
+    const GraphPage page = ScreenGraphPage(count);
+    FUZZ_CHECK(ScreenGraphWidth(page) > 0);
+    for (const QList<int>& rates : points.rates)
+        for (int c = 1; c <= rates.size(); ++c) {
+            const QPoint p = page.pointAt(c, rates[c - 1]);
+            FUZZ_CHECK(p.x() > 0 && p.x() < ScreenGraphWidth(page));
+        }
+    return 0;
+}

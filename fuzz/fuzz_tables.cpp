@@ -1,0 +1,70 @@
+// The radical table and the position table from any file, against a plain
+// reading of the table rules.
+#include "FuzzCheck.h"
+#include "common/AppError.h"
+#include "common/StrictInt.h"
+#include "common/TextFile.h"
+#include "quiz/BusyuTable.h"
+#include <map>
+
+namespace {
+
+// What the table rules give for a text: entry -> fields 2 and 3, up to the
+// first bad line.
+struct Expected {
+    std::map<int, std::pair<QString, QString>> entries;
+    bool failed = false;
+};
+
+Expected expectTable(const QString& text, int count, bool withPosition)
+{
+    Expected e;
+    for (const QString& line : SplitLines(text)) {
+        const QStringList f = SplitFields(line);
+        if (f.isEmpty())
+            continue;
+        const std::optional<int> n = TryStrToInt(f[0]);
+        if (!n || f.size() < 2) {
+            e.failed = true;
+            break;
+        }
+        if (*n >= 1 && *n <= count)
+            e.entries[*n] = {f[1], withPosition ? (f.size() >= 3 ? f[2] : QStringLiteral("0")) : QString()};
+    }
+    return e;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = JoinLines(SplitLines(DecodeFileBytes(FuzzBytes(data, size))));
+    ClearBusyuTables();
+    const Expected busyu = expectTable(text, BusyuCount, true);
+    bool failed = false;
+    try {
+        LoadBusyuTable(text);
+    } catch (const AppError&) {
+        failed = true;
+    }
+    FUZZ_CHECK(failed == busyu.failed);
+    for (int n = -2; n <= BusyuCount + 2; ++n) {
+        const auto it = busyu.entries.find(n);
+        FUZZ_CHECK(BusyuName(n) == (it == busyu.entries.end() ? QString() : it->second.first));
+        FUZZ_CHECK(BusyuIti(n) == (it == busyu.entries.end() ? QString() : it->second.second));
+    }
+
+    const Expected iti = expectTable(text, BusyuItiCount, false);
+    failed = false;
+    try {
+        LoadBusyuItiTable(text);
+    } catch (const AppError&) {
+        failed = true;
+    }
+    FUZZ_CHECK(failed == iti.failed);
+    for (int p = -2; p <= BusyuItiCount + 2; ++p) {
+        const auto it = iti.entries.find(p);
+        FUZZ_CHECK(BusyuItiWord(p) == (it == iti.entries.end() ? QString() : it->second.first));
+    }
+    return 0;
+}
