@@ -5,7 +5,6 @@
 #include "results/TFrmSeiseki.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
-#include "users/UnitCode.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,10 +22,7 @@ int main(int argc, char* argv[])
     setMessageBoxes(&boxes);
 
     // --- Users: the logon dialog, the password change and the result hand-off.
-    seams().runLogonDialog = RunLogonDialog;
-    seams().runPasswordChangeDialog = RunPasswordChangeDialog;
-    seams().addSeiseki = [](const QString& user, int seikaiCount, int mondaiKazu, const QString& hindo,
-                            const QString& level) { AddSeiseki(user, seikaiCount, mondaiKazu, hindo, level); };
+    InstallUsersSeams();
 
     // The logon dialog comes before any window of the program. Its result
     // is not examined; the logon state is what it leaves behind.

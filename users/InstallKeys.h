@@ -8,8 +8,11 @@
 //   ContentKey=morilatvepo
 //   NameKey=gaptelromi
 //
-// The file is optional. A key that is absent, empty or holds anything but
-// printable ASCII (U+0021 to U+007E) falls back to its default below. The
+// The file is optional and is read like every INI file of the program
+// (lines trimmed, names in any letter case, a byte-order mark honoured).
+// A key that is absent, empty or holds anything but printable ASCII
+// (U+0021 to U+007E) falls back to its default below. A file that exists
+// but cannot be read makes every user file operation fail. The
 // keys must never change while user files made with them are in use: under
 // another NameKey the files are no longer found, under another ContentKey
 // their content no longer decodes.
@@ -18,5 +21,6 @@ inline constexpr const char* DefaultContentKey = "morilatvepo";
 inline constexpr const char* DefaultNameKey = "gaptelromi";
 
 // Reads one key from the installation settings file (read afresh at every
-// call, so tests and installers can change it).
+// call, so tests and installers can change it); throws AppError when the
+// file exists but cannot be read.
 QString ReadInstallKey(const QString& name, const QString& fallback);

@@ -1,7 +1,6 @@
 #include "users/TFrmLogon.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
-#include "users/UnitLogon.h"
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -254,18 +253,4 @@ void TFrmLogon::done(int result)
     EdtNewPassword->clear();
     EdtNewPasswordReinput->clear();
     QDialog::done(result);
-}
-
-bool RunLogonDialog(QWidget* parent)
-{
-    TFrmLogon dialog(parent);
-    dialog.Tag = 0;
-    return dialog.exec() == QDialog::Accepted;
-}
-
-bool RunPasswordChangeDialog(QWidget* parent)
-{
-    TFrmLogon dialog(parent);
-    dialog.Tag = 1;
-    return dialog.exec() == QDialog::Accepted;
 }

@@ -5,11 +5,11 @@
 #include "common/RoundOff.h"
 #include "common/Seams.h"
 #include "common/TextFile.h"
+#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "users/InstallKeys.h"
 #include "users/SeisekiRecord.h"
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 #include <mutex>
@@ -75,12 +75,13 @@ AppError damagedFileError(const QString& path)
 // password) or it is not scrambled text.
 UserFileText decodeUserFile(const QString& path, const QByteArray& bytes)
 {
+    const QString key = ContentKey();
     UserFileText file;
     const QStringList fileLines = SplitLines(DecodeFileBytes(bytes, &file.encoding));
     if (fileLines.isEmpty() || fileLines.first().isEmpty())
         throw damagedFileError(path);
     try {
-        file.lines = SplitLines(DecodeText(fileLines.first(), ContentKey()));
+        file.lines = SplitLines(DecodeText(fileLines.first(), key));
     } catch (const AppError&) {
         throw damagedFileError(path);
     }
@@ -126,9 +127,9 @@ QString hashPassword(const QString& password)
     initSodium();
     QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const int rc = crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                                     crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                     crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    const int rc = crypto_pwhash_str_alg(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                                         crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                         crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
     if (rc != 0)
         throw AppError(QStringLiteral("パスワードを暗号化できません（メモリが不足しています）"));
@@ -185,8 +186,10 @@ QString ReadInstallKey(const QString& name, const QString& fallback)
     const QString path = ProgramFolder() + QLatin1String(InstallSettingsFileName);
     if (!QFileInfo::exists(path))
         return fallback;
-    QSettings ini(path, QSettings::IniFormat);
-    const QString key = ini.value(QStringLiteral("Keys/") + name).toString();
+    // An installation file that exists but cannot be read is an error, not
+    // the defaults: a wrong key would write records nobody can read back.
+    const TMemIniFile ini = TMemIniFile::FromText(LoadTextFile(path));
+    const QString key = ini.ReadString(QStringLiteral("Keys"), name, QString());
     if (key.isEmpty() || !std::all_of(key.begin(), key.end(), isPrintableAscii))
         return fallback;
     return key;

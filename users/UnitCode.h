@@ -4,7 +4,9 @@
 // ---- Scrambler and user file names -------------------------------------
 
 // Installation-wide keys, read from the installation settings file in the
-// program's folder when it holds them, else the defaults.
+// program's folder when it holds them, else the defaults (users/InstallKeys.h).
+// Throw AppError when that file exists but cannot be read, and so does every
+// operation below that needs a key.
 QString ContentKey();
 QString NameKey();
 

@@ -8,3 +8,7 @@ bool RunLogonDialog(QWidget* parent);
 // Shows the logon dialog modally in password-change mode for the logged-on
 // user; true when the password was changed (LogonPassword then holds it).
 bool RunPasswordChangeDialog(QWidget* parent);
+
+// Wires the users subsystem into the program's seams: both logon dialog
+// modes and the saving of a finished set's result.
+void InstallUsersSeams();

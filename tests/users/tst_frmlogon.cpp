@@ -1,5 +1,6 @@
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
+#include "common/Seams.h"
 #include "settings/Settings.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
@@ -357,7 +358,8 @@ private slots:
             type(dlg->EdtPassword, "pass1");
             QTest::mouseClick(dlg->BtnOk, Qt::LeftButton);
         });
-        QVERIFY(RunLogonDialog(nullptr));
+        InstallUsersSeams();
+        QVERIFY(seams().runLogonDialog(nullptr));
         QCOMPARE(LogonUserName, "taro");
 
         QTimer::singleShot(0, [] {
@@ -366,8 +368,11 @@ private slots:
             QCOMPARE(dlg->Tag, 1);
             QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
         });
-        QVERIFY(!RunPasswordChangeDialog(nullptr));
+        QVERIFY(!seams().runPasswordChangeDialog(nullptr));
         QCOMPARE(LogonUserName, "taro");
+
+        seams().addSeiseki(LogonUserName, 3, 4, "-", "5");
+        QVERIFY(LoadSeiseki("taro").contains("\r\n75,3,4,-,5,"));
         QVERIFY(boxes.shown.isEmpty());
     }
 };

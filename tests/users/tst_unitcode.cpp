@@ -197,6 +197,11 @@ private slots:
             << kDefaultNameKey;
         QTest::newRow("other section ignored") << QByteArray("[Other]\nContentKey=zzz\n")
                                                << kDefaultContentKey << kDefaultNameKey;
+        QTest::newRow("signs kept as written, names in any case")
+            << QByteArray("[keys]\r\n  contentkey = a;b,c\"d\\e \r\nNAMEKEY=x=y\r\n") << "a;b,c\"d\\e"
+            << "x=y";
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF[Keys]\nNameKey=bom\n")
+                                         << kDefaultContentKey << "bom";
     }
     void installKeys()
     {
@@ -208,6 +213,21 @@ private slots:
         QCOMPARE(ContentKey(), contentKey);
         QCOMPARE(NameKey(), nameKey);
         QCOMPARE(MakeUserFileName("taro"), EncodeText("taroKANZIKANZIKANZIK", nameKey));
+    }
+
+    void unreadableInstallFileIsAnError()
+    {
+        QVERIFY(QDir().mkdir(m_dir.filePath(QLatin1String(InstallSettingsFileName))));
+        QVERIFY_THROWS_EXCEPTION(AppError, ContentKey());
+        ScriptedMessageBoxes boxes;
+        // Every operation fails with the error that names the file; none
+        // guesses with the default keys.
+        QVERIFY_THROWS_EXCEPTION(AppError, CreateUserFile("taro", "pw"));
+        QVERIFY_THROWS_EXCEPTION(AppError, AddSeiseki("taro", 1, 1, "-", "3"));
+        QVERIFY_THROWS_EXCEPTION(AppError, LoadSeiseki("taro"));
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(QDir().rmdir(m_dir.filePath(QLatin1String(InstallSettingsFileName))));
+        QVERIFY(QDir(m_userDir).isEmpty());
     }
 
     void isValidPassword_data()
@@ -306,7 +326,7 @@ private slots:
         QVERIFY(!CheckPassword("taro", ""));
         QCOMPARE(LoadSeiseki("taro"), lines[0] + "\r\n" + lines[1] + "\r\n");
 
-        // A second file of the same salt-free password differs: the salt is new.
+        // The same password gives another line in another file: the salt is new.
         CreateUserFile("jiro", "pass1");
         QVERIFY(plainLines(userPath("jiro"))[1] != lines[1]);
     }

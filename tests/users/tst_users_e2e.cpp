@@ -1,0 +1,117 @@
+// From the logon dialog to the user file: a learner logs on through the
+// real dialog, runs a set in the real main window to its score screen, and
+// the user file holds one more record.
+#include "common/AppState.h"
+#include "common/ProgramFolder.h"
+#include "common/Seams.h"
+#include "common/TextFile.h"
+#include "quiz/BusyuTable.h"
+#include "quiz/MondaiSet.h"
+#include "quiz/TBusyuMeiEdit.h"
+#include "quiz/TFrmMain.h"
+#include "settings/Settings.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestState.h"
+#include "users/TFrmLogon.h"
+#include "users/UnitCode.h"
+#include "users/UnitLogon.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class TstUsersE2e : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+
+    void writeText(const QString& rel, const QString& text)
+    {
+        QFile f(m_dir.filePath(rel));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(EncodeFileText(text, TextEncoding::Cp932));
+    }
+
+    void writeJpeg(const QString& rel)
+    {
+        QImage img(46, 46, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QVERIFY(img.save(m_dir.filePath(rel), "JPG"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ResetProgramState();
+        ClearBusyuTables();
+        MondaiStep = 1;
+        m_oldCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        SetProgramFolderForTesting(m_dir.path());
+        for (const char* folder : {"mondai", "busyu", "user"})
+            QVERIFY(QDir().mkdir(folder));
+        // The settings keep their relative start folders: ./mondai/ and so on.
+        writeText("mondai/6.dat", "休,9,30,40,64,9\r\n");
+        writeText("busyu/busyu.dat", "9,にんべん,1\r\n30,くち+くちへん,1\r\n40,うかんむり,3\r\n64,てへん,1\r\n");
+        writeText("busyu/iti.dat", "1,へん\r\n3,かんむり\r\n");
+        for (int n : {9, 30, 40, 64})
+            writeJpeg(QString("busyu/%1.jpg").arg(n));
+        writeJpeg("busyu/iti1.jpg");
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_oldCwd); }
+
+    void logOnRunASetAndFindTheRecord()
+    {
+        CreateUserFile("taro", "pass1");
+        QCOMPARE(AddSeiseki("taro", 3, 10, "-", "5"), AddSeisekiOutcome::Saved);
+        const QStringList before = SplitLines(LoadSeiseki("taro"));
+        QCOMPARE(before.size(), 3);
+        Settings.MondaiKazu = 1;
+        Settings.RandomMondai = false;
+        ScriptedMessageBoxes boxes;
+
+        // Start-up: the logon dialog before any window of the program.
+        InstallUsersSeams();
+        bool typed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<TFrmLogon*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            QTest::keyClicks(dlg->EdtUserName, "taro");
+            QTest::keyClick(dlg->EdtUserName, Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), "pass1");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            typed = true;
+        });
+        seams().runLogonDialog(nullptr);
+        QVERIFY(typed);
+        QCOMPARE(LogonUserName, "taro");
+
+        TFrmMain frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QTest::mouseClick(frm.BtnLevel6, Qt::LeftButton);
+        QTest::mouseClick(frm.RdBtnBusyus[1], Qt::LeftButton);
+        QTest::keyClicks(frm.EdtBusyuMei, "ninnbenn");
+        QTest::mouseClick(frm.BtnNext, Qt::LeftButton); // judge
+        QTest::mouseClick(frm.BtnNext, Qt::LeftButton); // score screen
+        QVERIFY(boxes.shown.isEmpty());
+
+        const QStringList after = SplitLines(LoadSeiseki("taro"));
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(after.mid(0, before.size()), before);
+        QVERIFY2(after.last().startsWith("100,1,1,-,6,"), qPrintable(after.last()));
+        QCOMPARE(SplitFields(after.last()).size(), 6);
+        QVERIFY(CheckPassword("taro", "pass1"));
+    }
+};
+
+QTEST_MAIN(TstUsersE2e)
+#include "tst_users_e2e.moc"
