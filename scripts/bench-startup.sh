@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-15}
 builddir=${BUILD_DIR:-build}
 
-command -v Xvfb >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb
+command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb x11-utils libx11-dev
 cmake -S . -B "$builddir" >/dev/null
 cmake --build "$builddir" -j2 --target hotaru bench_minimal_window bench_startup >/dev/null
 
