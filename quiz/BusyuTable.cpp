@@ -15,6 +15,14 @@ namespace {
 const QString kNoBusyuFile = QStringLiteral("部首ファイルが見つかりません");
 const QString kNoItiFile = QStringLiteral("部首位置ファイルが見つかりません");
 
+// The line as a message quotes it: a damaged file can hold a line of
+// megabytes, which a message box would take minutes to lay out.
+QString quotedLine(const QString& line)
+{
+    constexpr qsizetype kMaxQuoted = 100;
+    return line.size() <= kMaxQuoted ? line : line.left(kMaxQuoted) + QStringLiteral("…");
+}
+
 // Cuts one table line; an empty result is a blank line. Fewer than two
 // fields or a first field that is not an integer stops the loading.
 bool tableLine(const QString& line, const QString& fileKind, QStringList& fields, int& number)
@@ -23,10 +31,10 @@ bool tableLine(const QString& line, const QString& fileKind, QStringList& fields
     if (fields.isEmpty())
         return false;
     if (fields.size() < 2)
-        throw AppError(QStringLiteral("%1の行の項目が足りません: %2").arg(fileKind, line));
+        throw AppError(QStringLiteral("%1の行の項目が足りません: %2").arg(fileKind, quotedLine(line)));
     const auto n = TryStrToInt(fields[0]);
     if (!n)
-        throw AppError(QStringLiteral("%1の番号が数値ではありません: %2").arg(fileKind, line));
+        throw AppError(QStringLiteral("%1の番号が数値ではありません: %2").arg(fileKind, quotedLine(line)));
     number = *n;
     return true;
 }

@@ -361,8 +361,12 @@ private slots:
             return;
 
         const QStringList shown = boxes.texts();
-        for (const QString& text : shown)
-            QVERIFY2(isJapanese(text), qPrintable(text));
+        // A message quotes at most a little of a damaged file: a box with
+        // megabytes of text takes minutes to lay out.
+        for (const QString& text : shown) {
+            QVERIFY2(isJapanese(text), qPrintable(text.left(200)));
+            QVERIFY2(text.size() <= 300, qPrintable(text.left(200)));
+        }
         if (!expected.isEmpty())
             QVERIFY2(std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return t.startsWith(expected); }),
                      qPrintable(shown.join(QStringLiteral(" | ")).left(400)));
