@@ -100,7 +100,10 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     EdtPassword = makeEdit(this, 57);
     makePasswordBox(EdtPassword, starStyle);
     ChkNewUser = new QCheckBox(QStringLiteral("初めてのユーザー名でログオン"), this);
-    ChkNewUser->setGeometry(40, 94, 184, 12);
+    // The box is 12 pixels high; the style's indicator is taller, so the box
+    // grows about the same middle line rather than clip it.
+    const int chkHeight = qMax(12, ChkNewUser->sizeHint().height());
+    ChkNewUser->setGeometry(40, 94 - (chkHeight - 12) / 2, 184, chkHeight);
     LblNotice = makeLabel(this, QStringLiteral("キャンセルしても使用できますが、成績を残せません"), 11, 129, 266);
     BtnOk = makeButton(this, kOkLogon, 45);
     BtnOk->setDefault(true);

@@ -76,9 +76,16 @@ private slots:
             {dlg.LblNewPasswordReinput, {16, 129, 36, 12}}, {dlg.EdtNewPasswordReinput, {105, 127, 160, 20}},
             {dlg.BtnOk, {45, 170, 80, 25}},               {dlg.BtnCancel, {170, 170, 80, 25}},
         };
-        // Labels keep their place and height and grow to their text.
+        // Labels keep their place and height and grow to their text; the
+        // check box grows about its middle line to show its whole indicator.
         for (const auto& c : controls) {
-            if (qobject_cast<QLabel*>(c.w)) {
+            if (c.w == dlg.ChkNewUser) {
+                QCOMPARE(c.w->x(), c.geometry.x());
+                QCOMPARE(c.w->width(), c.geometry.width());
+                QVERIFY(qAbs(c.w->geometry().center().y() - c.geometry.center().y()) <= 1);
+                QVERIFY(c.w->height() >= c.geometry.height());
+                QVERIFY(c.w->height() >= c.w->sizeHint().height());
+            } else if (qobject_cast<QLabel*>(c.w)) {
                 QCOMPARE(c.w->pos(), c.geometry.topLeft());
                 QCOMPARE(c.w->height(), c.geometry.height());
                 QVERIFY(c.w->width() >= c.geometry.width());
