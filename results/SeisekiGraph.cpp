@@ -3,6 +3,7 @@
 #include "common/StrictInt.h"
 #include "common/TextFile.h"
 #include "results/SeisekiColors.h"
+#include "results/SeisekiTable.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -32,10 +33,14 @@ struct GraphRecord {
 
 GraphPoints ReadGraphPoints(const QString& text)
 {
-    const QStringList lines = SplitLines(text);
+    return ReadGraphPoints(SplitSeisekiRecords(text));
+}
+
+GraphPoints ReadGraphPoints(const QList<QStringList>& recordFields)
+{
     QList<GraphRecord> records;
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        const QStringList fields = SplitFields(lines.at(i));
+    records.reserve(recordFields.size());
+    for (const QStringList& fields : recordFields) {
         GraphRecord r;
         r.hasLevel = fields.size() >= 5;
         if (r.hasLevel) {

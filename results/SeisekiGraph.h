@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // ---- Levels ------------------------------------------------------------
@@ -31,6 +32,7 @@ struct GraphPoints {
     int damagedRecord = 0; // 1-based record number of that record; 0: none
 };
 GraphPoints ReadGraphPoints(const QString& text);
+GraphPoints ReadGraphPoints(const QList<QStringList>& records);
 
 // ---- Geometry ----------------------------------------------------------
 

@@ -22,9 +22,19 @@ QStringList SeisekiColumnTitles()
     return SeisekiText::ColumnTitles.split(u',');
 }
 
-static QStringList RecordCells(int number, const QString& line)
+QList<QStringList> SplitSeisekiRecords(const QString& text)
 {
-    QStringList fields = SplitFields(line);
+    const QStringList lines = SplitLines(text);
+    QList<QStringList> records;
+    if (lines.size() > 2)
+        records.reserve(lines.size() - 2);
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        records.append(SplitFields(lines.at(i)));
+    return records;
+}
+
+static QStringList RecordCells(int number, QStringList fields)
+{
     if (!fields.isEmpty())
         fields[0] += SeisekiText::RateSuffix;
     fields.prepend(QString::number(number));
@@ -32,16 +42,19 @@ static QStringList RecordCells(int number, const QString& line)
     return fields;
 }
 
-SeisekiTable ShowSeisekiTable(const QString& text)
+SeisekiTable ShowSeisekiTable(const QList<QStringList>& records)
 {
     SeisekiTable table;
     table.titles = SeisekiColumnTitles();
-    const QStringList lines = SplitLines(text);
-    if (lines.size() > 2)
-        table.records.reserve(lines.size() - 2);
-    for (qsizetype i = 2; i < lines.size(); ++i)
-        table.records.append(RecordCells(int(i - 1), lines.at(i)));
+    table.records.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        table.records.append(RecordCells(int(i + 1), records.at(i)));
     return table;
+}
+
+SeisekiTable ShowSeisekiTable(const QString& text)
+{
+    return ShowSeisekiTable(SplitSeisekiRecords(text));
 }
 
 static Qt::Alignment RecordAlignment(int col)

@@ -32,6 +32,11 @@ QStringList SeisekiColumnTitles();
 // cells beyond the last field empty. A line that is damaged (empty, too few
 // fields, a rate that is not a number) is shown as it stands.
 SeisekiTable ShowSeisekiTable(const QString& text);
+SeisekiTable ShowSeisekiTable(const QList<QStringList>& records);
+
+// The record lines of a loaded text (its lines from the third on), each cut
+// into fields once, so the table and the graph read them from one pass.
+QList<QStringList> SplitSeisekiRecords(const QString& text);
 
 // How one cell is painted: fill, horizontal alignment, text colour.
 struct SeisekiCellStyle {

@@ -180,14 +180,16 @@ void TFrmSeiseki::RenewSeiseki()
 {
     const QString text = FLoadSeiseki(LogonUserName);
     const int n = CountSeiseki(text);
-    ShowSeisekiTable(text);
+    // Each record is cut into fields once, for the table and the graph.
+    const QList<QStringList> records = SplitSeisekiRecords(text);
+    ShowSeisekiTable(records);
     const QRect plotRect = DrawGraphFrame(n);
-    DrawGraphPoints(text, plotRect);
+    DrawGraphPoints(records, plotRect);
 }
 
-void TFrmSeiseki::ShowSeisekiTable(const QString& text)
+void TFrmSeiseki::ShowSeisekiTable(const QList<QStringList>& records)
 {
-    StGrdSeiseki->setTable(::ShowSeisekiTable(text));
+    StGrdSeiseki->setTable(::ShowSeisekiTable(records));
 }
 
 QRect TFrmSeiseki::DrawGraphFrame(int n)
@@ -195,10 +197,10 @@ QRect TFrmSeiseki::DrawGraphFrame(int n)
     return ImgGraph->DrawGraphFrame(n, ScreenGraphTitle(LogonUserName, Settings.FullName));
 }
 
-void TFrmSeiseki::DrawGraphPoints(const QString& text, const QRect& plotRect)
+void TFrmSeiseki::DrawGraphPoints(const QList<QStringList>& records, const QRect& plotRect)
 {
     Q_UNUSED(plotRect); // the view keeps the frame it was given
-    GraphPoints points = ReadGraphPoints(text);
+    GraphPoints points = ReadGraphPoints(records);
     const bool damaged = points.damagedRecord > 0;
     ImgGraph->DrawGraphPoints(std::move(points));
     if (damaged)

@@ -50,9 +50,9 @@ public:
 
     void FormShow();
     void RenewSeiseki();
-    void ShowSeisekiTable(const QString& text);
+    void ShowSeisekiTable(const QList<QStringList>& records);
     QRect DrawGraphFrame(int n);
-    void DrawGraphPoints(const QString& text, const QRect& plotRect);
+    void DrawGraphPoints(const QList<QStringList>& records, const QRect& plotRect);
     void ClearGraph();
     void StGrdSeisekiDrawCell(QPainter& painter, int col, int row, const QRect& rect);
 
