@@ -1,0 +1,135 @@
+#include "learning/Answer.h"
+#include "common/StrictInt.h"
+#include "quiz/QuizJudge.h"
+#include <QStringList>
+
+namespace {
+
+const QString kLineFormat = QStringLiteral("1");
+constexpr int kFieldCount = 8;
+constexpr int kMaxKanziCodePoints = 16;
+constexpr int kMaxLevelLength = 8;
+
+quint16 checkOf(QStringView text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return qChecksum(QByteArrayView(bytes));
+}
+
+bool isDigitsOnly(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The kanji's code points in decimal, joined by "+".
+QString kanziCodes(const QString& kanzi)
+{
+    QStringList codes;
+    for (const char32_t c : kanzi.toUcs4())
+        codes.append(QString::number(c));
+    return codes.join(u'+');
+}
+
+std::optional<QString> kanziFromCodes(QStringView field)
+{
+    const auto codes = field.split(u'+');
+    if (codes.size() > kMaxKanziCodePoints)
+        return std::nullopt;
+    QString kanzi;
+    for (const QStringView code : codes) {
+        bool ok = false;
+        const uint c = isDigitsOnly(code) ? code.toUInt(&ok) : 0;
+        if (!ok || c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        const char32_t u = c;
+        kanzi += QString::fromUcs4(&u, 1);
+    }
+    return kanzi;
+}
+
+// A level code is short, printable ASCII, without blanks or commas.
+bool isLevelCode(QStringView text)
+{
+    if (text.isEmpty() || text.size() > kMaxLevelLength)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() <= 32 || c.unicode() >= 127 || c == u',')
+            return false;
+    return true;
+}
+
+std::optional<int> radicalNumber(QStringView text)
+{
+    return TryStrToInt(text.toString());
+}
+
+} // namespace
+
+TAnswer MakeAnswer(const TMondaiRow& row, int pickedSlot, const TJudgement& judgement,
+                   const QString& level, qint64 when)
+{
+    TAnswer a;
+    a.When = when;
+    a.Level = level;
+    a.Kanzi = row[MondaiField::Kanzi];
+    a.Seikai = StrToInt(row[MondaiField::Seikai]);
+    if (pickedSlot >= 1 && pickedSlot <= 4)
+        a.Picked = TryStrToInt(row[MondaiField::Choice1 + pickedSlot - 1]);
+    // A choice written otherwise than the right field ("07" beside "7") is
+    // judged wrong by its text; its number alone must not turn it right.
+    if (a.busyuRight() != judgement.BusyuRight)
+        a.Picked.reset();
+    a.NameRight = judgement.NameRight;
+    return a;
+}
+
+QString HistoryLine(const TAnswer& answer)
+{
+    const QString body = QStringList{kLineFormat,
+                                     QString::number(answer.When),
+                                     answer.Level,
+                                     kanziCodes(answer.Kanzi),
+                                     QString::number(answer.Seikai),
+                                     answer.Picked ? QString::number(*answer.Picked) : QString(),
+                                     answer.NameRight ? QStringLiteral("1") : QStringLiteral("0")}
+                             .join(u',');
+    return body + u',' + QString::number(checkOf(body));
+}
+
+std::optional<TAnswer> ParseHistoryLine(QStringView line)
+{
+    const qsizetype lastComma = line.lastIndexOf(u',');
+    if (lastComma < 0)
+        return std::nullopt;
+    const QStringView body = line.left(lastComma);
+    const QStringView check = line.mid(lastComma + 1);
+    bool ok = false;
+    if (!isDigitsOnly(check) || check.toUInt(&ok) != checkOf(body) || !ok)
+        return std::nullopt;
+    const auto f = line.split(u',');
+    if (f.size() < kFieldCount || f[0] != kLineFormat || !isDigitsOnly(f[1]) || !isLevelCode(f[2]))
+        return std::nullopt;
+    TAnswer a;
+    a.When = f[1].toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    a.Level = f[2].toString();
+    const auto kanzi = kanziFromCodes(f[3]);
+    const auto seikai = radicalNumber(f[4]);
+    if (!kanzi || !seikai || (f[6] != u'0' && f[6] != u'1'))
+        return std::nullopt;
+    a.Kanzi = *kanzi;
+    a.Seikai = *seikai;
+    if (!f[5].isEmpty()) {
+        a.Picked = radicalNumber(f[5]);
+        if (!a.Picked)
+            return std::nullopt;
+    }
+    a.NameRight = f[6] == u'1';
+    return a;
+}

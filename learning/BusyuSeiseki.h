@@ -1,0 +1,77 @@
+#pragma once
+#include "learning/Answer.h"
+#include <QSet>
+#include <QString>
+#include <vector>
+
+// The statistics per radical behind the window 「部首別の成績」, counted
+// from the answer history without any widget.
+
+// What a group of answers came to.
+struct TSeisekiCounts {
+    int Asked = 0;
+    int AllRight = 0;     // radical and name right
+    int BusyuRight = 0;
+    int NameRight = 0;
+    qint64 LastAsked = 0; // seconds since 1970-01-01 UTC; 0 when never asked
+
+    void add(const TAnswer& answer);
+};
+
+// A share in whole percent, rounded half away from zero; 0 of nothing is 0.
+int PercentOf(int part, int whole);
+
+// One radical met. The answers whose kanji or radical the data set no
+// longer has are gathered in one row of their own, with radical number 0
+// and the name 「（データにない漢字）」.
+struct TBusyuRow {
+    int Busyu = 0;
+    QString Name;         // the radical's first name
+    TSeisekiCounts Counts;
+    bool notInData() const { return Busyu == 0; }
+};
+
+// How often the radical `Picked` was chosen when `Seikai` was right.
+struct TConfusion {
+    int Picked = 0;
+    QString PickedName;
+    int Seikai = 0;
+    QString SeikaiName;
+    int Count = 0;
+    qint64 LastAsked = 0;
+};
+
+// The answers whose right radical stands at one position (へん, つくり …);
+// position 0 gathers the radicals without a position.
+struct TItiRow {
+    int Iti = 0;
+    QString Word;
+    TSeisekiCounts Counts;
+};
+
+struct TBusyuSeiseki {
+    std::vector<TBusyuRow> Rows;         // by radical number; the row outside the data set last
+    std::vector<TConfusion> Confusions;  // the most often first
+    std::vector<TItiRow> Iti;            // positions 1 .. 11 met, then those without one
+    int Answers = 0;                     // answers counted
+};
+
+// The statistics of the answers at `level` (an empty level: every level).
+// Names and positions come from the radical and position tables. A kanji
+// not in `dataKanzi` (the kanji of the data set's problem files) counts as
+// outside the data set; an empty `dataKanzi` leaves the kanji unchecked.
+TBusyuSeiseki MakeBusyuSeiseki(const TAnswerList& answers, const QSet<QString>& dataKanzi,
+                               const QString& level);
+
+// The table's columns, in the window's order.
+enum class TBusyuColumn { Busyu, Asked, AllRate, BusyuRate, NameRate, LastAsked };
+constexpr int BusyuColumnCount = 6;
+
+// Sorts by one column, ties by radical number; the row outside the data set
+// stays last either way.
+void SortBusyuRows(std::vector<TBusyuRow>& rows, TBusyuColumn column, Qt::SortOrder order);
+
+// The weakest radicals for the bar chart: those with at least one answer
+// not fully right, by their smoothed share of fully right answers, then the
+// most asked; at most `count` of them.
+std::vector<TBusyuRow> WeakestBusyu(const std::vector<TBusyuRow>& rows, int count);

@@ -1,0 +1,181 @@
+#include "learning/HistoryFile.h"
+#include "common/AppError.h"
+#include "settings/Settings.h"
+#include "users/UnitCode.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+const QString kHistoryExtension = QStringLiteral(".snh");
+
+// A line longer than this is no history line; it is skipped without being
+// held in memory, whatever its length.
+constexpr qsizetype kMaxLineBytes = 4096;
+constexpr qint64 kReadChunk = 1 << 20;
+// Answers dated later than this after the clock are taken for damage (the
+// file's clock was wrong, or the line is garbage that happens to check).
+constexpr qint64 kFutureSlackSeconds = 24 * 60 * 60;
+
+AppError unreadableFile(const QString& path)
+{
+    return AppError(QStringLiteral("解答の履歴のファイルを読み込めません: %1").arg(path));
+}
+
+AppError unwritableFile(const QString& path)
+{
+    return AppError(QStringLiteral("解答の履歴のファイルに書き込めません: %1").arg(path));
+}
+
+// Reads the file line by line in chunks, so that neither a long history nor
+// a huge damaged file is held whole. Gives every line without its CR LF;
+// an overlong line is given as an empty view with `overlong` set.
+class LineReader {
+public:
+    explicit LineReader(QFile& file) : m_file(file) {}
+
+    template <typename OnLine>
+    void forEachLine(OnLine onLine)
+    {
+        QByteArray pending;
+        bool skipping = false;
+        for (;;) {
+            const QByteArray chunk = m_file.read(kReadChunk);
+            if (m_file.error() != QFileDevice::NoError)
+                throw unreadableFile(m_file.fileName());
+            if (chunk.isEmpty())
+                break;
+            qsizetype start = 0;
+            for (;;) {
+                const qsizetype nl = chunk.indexOf('\n', start);
+                const qsizetype end = nl < 0 ? chunk.size() : nl;
+                if (!skipping)
+                    pending.append(chunk.constData() + start, end - start);
+                if (pending.size() > kMaxLineBytes) {
+                    pending.clear();
+                    skipping = true;
+                }
+                if (nl < 0)
+                    break;
+                onLine(QByteArrayView(pending), skipping);
+                pending.clear();
+                skipping = false;
+                start = nl + 1;
+            }
+        }
+        if (!pending.isEmpty() || skipping)
+            onLine(QByteArrayView(pending), skipping);
+    }
+
+private:
+    QFile& m_file;
+};
+
+QByteArrayView withoutCarriageReturns(QByteArrayView line)
+{
+    while (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+std::optional<TAnswer> readLine(QByteArrayView line, const QString& key, qint64 now)
+{
+    QString plain;
+    try {
+        plain = DecodeText(QString::fromLatin1(line), key);
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+    std::optional<TAnswer> answer = ParseHistoryLine(plain);
+    if (answer && answer->When > now + kFutureSlackSeconds)
+        return std::nullopt;
+    return answer;
+}
+
+// The kanji and level texts of many answers share one copy each.
+class TextPool {
+public:
+    QString shared(const QString& text)
+    {
+        const auto it = m_texts.constFind(text);
+        if (it != m_texts.cend())
+            return *it;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+bool endsWithLineBreak(QFile& file, qint64 size)
+{
+    char last = 0;
+    return file.seek(size - 1) && file.getChar(&last) && last == '\n';
+}
+
+} // namespace
+
+QString HistoryFilePath(const QString& userName)
+{
+    return Settings.UserPath + MakeUserFileName(userName) + kHistoryExtension;
+}
+
+THistoryRead ReadHistoryFile(const QString& path, qint64 now)
+{
+    THistoryRead result;
+    if (!QFileInfo::exists(path)) {
+        result.Missing = true;
+        return result;
+    }
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        throw unreadableFile(path);
+    const QString key = ContentKey();
+    TextPool pool;
+    LineReader(file).forEachLine([&](QByteArrayView raw, bool overlong) {
+        const QByteArrayView line = withoutCarriageReturns(raw);
+        if (line.isEmpty() && !overlong)
+            return;
+        std::optional<TAnswer> answer = overlong ? std::nullopt : readLine(line, key, now);
+        if (!answer) {
+            ++result.Unreadable;
+            return;
+        }
+        answer->Kanzi = pool.shared(answer->Kanzi);
+        answer->Level = pool.shared(answer->Level);
+        result.Answers.push_back(std::move(*answer));
+    });
+    // Two running copies append whole sets in turn; the answers are used in
+    // the order they were given.
+    const auto byTime = [](const TAnswer& a, const TAnswer& b) { return a.When < b.When; };
+    if (!std::is_sorted(result.Answers.begin(), result.Answers.end(), byTime))
+        std::stable_sort(result.Answers.begin(), result.Answers.end(), byTime);
+    return result;
+}
+
+void AppendHistoryFile(const QString& path, const TAnswerList& answers)
+{
+    if (answers.empty())
+        return;
+    const QString key = ContentKey();
+    QByteArray block;
+    for (const TAnswer& a : answers) {
+        block += EncodeText(HistoryLine(a), key).toLatin1();
+        block += "\r\n";
+    }
+    QFile file(path);
+    if (QFileInfo(path).isDir()
+        || !file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
+        throw unwritableFile(path);
+    const qint64 size = file.size();
+    if (size > 0 && !endsWithLineBreak(file, size))
+        block.prepend("\r\n");
+    if (file.write(block) != block.size() || ::fsync(file.handle()) != 0) {
+        file.resize(size);
+        throw unwritableFile(path);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+
+// Every text of the answer history and the statistics window, in one place.
+namespace LearningText {
+// Messages.
+inline const QString HistoryDamaged = QStringLiteral(
+    "解答の履歴のファイルの一部が壊れています（読めない行が %1 行）。"
+    "読める解答だけを使い、ファイルはそのまま残します。");
+inline const QString HistoryUnreadable =
+    QStringLiteral("解答の履歴のファイルを読み込めません。これまでの解答を使わずに続けます。");
+inline const QString HistoryUnsaved = QStringLiteral(
+    "解答の履歴を保存できません。保存できなかった解答は、次の問題が終わったときにもう一度保存します。");
+
+// The statistics window.
+inline const QString Caption = QStringLiteral("部首別の成績");
+inline const QString NotInData = QStringLiteral("（データにない漢字）");
+inline const QString NoIti = QStringLiteral("（位置なし）");
+inline const QString AllLevels = QStringLiteral("すべての級");
+inline const QString LevelLabel = QStringLiteral("級：");
+inline const QString BtnExport = QStringLiteral("書き出す");
+inline const QString BtnClose = QStringLiteral("閉じる");
+inline const QString ExportBusyu = QStringLiteral("部首別の成績を書き出す(&B)");
+inline const QString ExportHistory = QStringLiteral("解答の履歴をすべて書き出す(&H)");
+inline const QString ExportBusyuFile = QStringLiteral("部首別の成績.csv");
+inline const QString ExportHistoryFile = QStringLiteral("解答の履歴.csv");
+inline const QString CsvFilter = QStringLiteral("CSV ファイル (*.csv)");
+inline const QString ChartTitle = QStringLiteral("正解率の低い部首");
+inline const QString ChartEmpty = QStringLiteral("まだ間違えた部首はありません");
+inline const QString ConfusionTitle = QStringLiteral("取り違えた部首");
+inline const QString ItiTitle = QStringLiteral("部首の位置ごとの正解率");
+inline const QString Times = QStringLiteral("%1 回");
+inline const QString Percent = QStringLiteral("%1 %");
+
+// Column titles: the radical table, the confused pairs, the positions.
+inline const QString BusyuColumns =
+    QStringLiteral("部首,出題数,正解率,部首の正解率,部首名の正解率,最後の出題");
+inline const QString ConfusionColumns = QStringLiteral("選んだ部首,正しい部首,回数");
+inline const QString ItiColumns = QStringLiteral("位置,出題数,部首の正解率,部首名の正解率");
+
+// Column titles of the CSV files.
+inline const QString BusyuCsvColumns =
+    QStringLiteral("部首番号,部首名,出題数,正解率,部首の正解率,部首名の正解率,最後の出題");
+inline const QString HistoryCsvColumns = QStringLiteral(
+    "日時,級,漢字,正しい部首番号,正しい部首名,選んだ部首番号,選んだ部首名,部首の正誤,部首名の正誤");
+inline const QString Right = QStringLiteral("○");
+inline const QString Wrong = QStringLiteral("×");
+} // namespace LearningText

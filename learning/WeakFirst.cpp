@@ -1,0 +1,180 @@
+#include "learning/WeakFirst.h"
+#include "common/StrictInt.h"
+#include "learning/KanziMemory.h"
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kTargetRecall = 0.9;
+constexpr double kNewShare = 0.3;
+constexpr double kPullShare = 0.2;
+// A radical is weak when its smoothed share of fully right answers is below this.
+constexpr double kWeakBusyuShare = 0.75;
+
+enum class Pool { Due, Unseen, Known };
+
+struct Candidate {
+    const TMondaiRow* row = nullptr;
+    int busyu = 0;       // the right radical; 0 when the row's field is not a number
+    Pool pool = Pool::Unseen;
+    double recall = 0;   // estimated now; 0 for an unseen kanji
+    double missedShare = 0;
+    int rank = 0;        // place within its pool, best first
+};
+
+class SetDrawing {
+public:
+    SetDrawing(const TMondai& rows, const TLearnerModel& model, qint64 now, MondaiRandom& rng)
+        : m_model(model)
+    {
+        collect(rows, now);
+        rankPools(rng);
+    }
+
+    TMondai draw(int count)
+    {
+        const int unseen = int(m_pools[int(Pool::Unseen)].size());
+        const int newReserve = std::min(unseen, unseen > 0 ? std::max(1, int(std::ceil(count * kNewShare))) : 0);
+        const int dueRoom = count - newReserve;
+        std::vector<int> due, pulled, rest;
+        takeDue(dueRoom, int(count * kPullShare), due, pulled);
+        int left = count - int(due.size() + pulled.size());
+        takeInOrder(m_pools[int(Pool::Unseen)], left, rest);
+        takeInOrder(m_pools[int(Pool::Due)], left, rest);
+        takeInOrder(m_pools[int(Pool::Known)], left, rest);
+        TMondai set;
+        for (const auto* part : {&due, &rest, &pulled})
+            for (int i : *part)
+                set.push_back(*m_candidates[i].row);
+        return set;
+    }
+
+private:
+    void collect(const TMondai& rows, qint64 now)
+    {
+        QSet<QString> seen;
+        for (const TMondaiRow& row : rows) {
+            const QString& kanzi = row[MondaiField::Kanzi];
+            if (kanzi.isEmpty() || seen.contains(kanzi))
+                continue;
+            seen.insert(kanzi);
+            Candidate c;
+            c.row = &row;
+            c.busyu = TryStrToInt(row[MondaiField::Seikai]).value_or(0);
+            const auto memory = m_model.Kanzi.constFind(kanzi);
+            if (memory != m_model.Kanzi.cend()) {
+                c.recall = RecallAt(*memory, now);
+                c.missedShare = double(memory->Missed) / memory->Asked;
+                c.pool = c.recall < kTargetRecall ? Pool::Due : Pool::Known;
+            }
+            m_byBusyu[c.busyu].push_back(int(m_candidates.size()));
+            m_pools[int(c.pool)].push_back(int(m_candidates.size()));
+            m_candidates.push_back(c);
+        }
+        m_taken.assign(m_candidates.size(), false);
+    }
+
+    // Due and known kanji by recall, the least first, then by how often they
+    // were missed; unseen kanji in random order.
+    void rankPools(MondaiRandom& rng)
+    {
+        const auto byNeed = [this](int a, int b) {
+            const Candidate& x = m_candidates[a];
+            const Candidate& y = m_candidates[b];
+            if (x.recall != y.recall)
+                return x.recall < y.recall;
+            if (x.missedShare != y.missedShare)
+                return x.missedShare > y.missedShare;
+            return a < b;
+        };
+        std::sort(m_pools[int(Pool::Due)].begin(), m_pools[int(Pool::Due)].end(), byNeed);
+        std::sort(m_pools[int(Pool::Known)].begin(), m_pools[int(Pool::Known)].end(), byNeed);
+        std::vector<int>& unseen = m_pools[int(Pool::Unseen)];
+        for (int i = int(unseen.size()) - 1; i > 0; --i)
+            std::swap(unseen[i], unseen[rng.draw(i + 1)]);
+        for (const auto& pool : m_pools)
+            for (int r = 0; r < int(pool.size()); ++r)
+                m_candidates[pool[r]].rank = r;
+    }
+
+    bool isWeak(int busyu) const
+    {
+        const TBusyuRecord b = m_model.Busyu.value(busyu);
+        return busyu != 0 && b.AllRight < b.Asked && SmoothedShare(b.AllRight, b.Asked) < kWeakBusyuShare;
+    }
+
+    void take(int i, std::vector<int>& into)
+    {
+        m_taken[i] = true;
+        into.push_back(i);
+    }
+
+    void takeDue(int room, int maxPulled, std::vector<int>& due, std::vector<int>& pulled)
+    {
+        QSet<int> pulledBusyu;
+        for (int i : m_pools[int(Pool::Due)]) {
+            if (int(due.size() + pulled.size()) >= room)
+                return;
+            if (m_taken[i])
+                continue;
+            take(i, due);
+            const int busyu = m_candidates[i].busyu;
+            if (int(pulled.size()) >= maxPulled || int(due.size() + pulled.size()) >= room
+                || pulledBusyu.contains(busyu) || !isWeak(busyu))
+                continue;
+            const int sibling = bestSibling(busyu);
+            if (sibling >= 0) {
+                take(sibling, pulled);
+                pulledBusyu.insert(busyu);
+            }
+        }
+    }
+
+    // Another kanji with the radical, not yet taken: a due one first, then
+    // an unseen one, then the known one recalled least well.
+    int bestSibling(int busyu) const
+    {
+        int best = -1;
+        const auto siblings = m_byBusyu.constFind(busyu);
+        if (siblings == m_byBusyu.cend())
+            return best;
+        for (int i : *siblings) {
+            if (m_taken[i])
+                continue;
+            const Candidate& c = m_candidates[i];
+            if (best < 0 || std::pair(int(c.pool), c.rank)
+                    < std::pair(int(m_candidates[best].pool), m_candidates[best].rank))
+                best = i;
+        }
+        return best;
+    }
+
+    void takeInOrder(const std::vector<int>& pool, int& left, std::vector<int>& into)
+    {
+        for (int i : pool) {
+            if (left <= 0)
+                return;
+            if (m_taken[i])
+                continue;
+            take(i, into);
+            --left;
+        }
+    }
+
+    const TLearnerModel& m_model;
+    std::vector<Candidate> m_candidates;
+    std::vector<int> m_pools[3];
+    QHash<int, std::vector<int>> m_byBusyu;
+    std::vector<bool> m_taken;
+};
+
+} // namespace
+
+TMondai MakeWeakFirstSet(const TMondai& rows, const TAnswerList& history, int count, qint64 now,
+                         MondaiRandom& rng)
+{
+    const TLearnerModel model = MakeLearnerModel(history);
+    return SetDrawing(rows, model, now, rng).draw(count);
+}

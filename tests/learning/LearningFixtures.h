@@ -1,0 +1,55 @@
+#pragma once
+#include "common/ProgramFolder.h"
+#include "learning/Answer.h"
+#include "quiz/BusyuTable.h"
+#include "settings/Settings.h"
+#include "support/TestState.h"
+#include <QMetaType>
+#include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(TAnswer)
+Q_DECLARE_METATYPE(TMondaiRow)
+Q_DECLARE_METATYPE(std::optional<int>)
+
+// A moment in December 2026, and one day.
+constexpr qint64 T0 = 1797000000;
+constexpr qint64 Day = 24 * 60 * 60;
+
+inline TAnswer Ans(qint64 when, const QString& kanzi, int seikai, std::optional<int> picked, bool nameRight,
+                   const QString& level = QStringLiteral("6"))
+{
+    TAnswer a;
+    a.When = when;
+    a.Level = level;
+    a.Kanzi = kanzi;
+    a.Seikai = seikai;
+    a.Picked = picked;
+    a.NameRight = nameRight;
+    return a;
+}
+
+// A scratch folder as the program folder and the user folder, with the
+// default keys.
+struct ScratchFolder {
+    QTemporaryDir dir;
+    ScratchFolder()
+    {
+        ResetProgramState();
+        SetProgramFolderForTesting(path());
+        Settings.UserPath = path();
+    }
+    ~ScratchFolder() { ResetProgramState(); }
+    QString path() const { return dir.path() + u'/'; }
+};
+
+// A radical table of a few entries: 9 ひと (no position), 30 くち+くちへん
+// (へん), 60 ぎょうにんべん (へん), 85 さんずい+みず (へん), 140 くさかんむり
+// (かんむり), 163 おおざと (つくり), 170 こざとへん (へん).
+inline void LoadSmallTables()
+{
+    ClearBusyuTables();
+    LoadBusyuTable(QStringLiteral("9,ひと,0\r\n30,くち+くちへん,1\r\n60,ぎょうにんべん,1\r\n"
+                                  "85,さんずい+みず,1\r\n140,くさかんむり,3\r\n163,おおざと,2\r\n"
+                                  "170,こざとへん,1\r\n"));
+    LoadBusyuItiTable(QStringLiteral("1,へん\r\n2,つくり\r\n3,かんむり\r\n"));
+}
