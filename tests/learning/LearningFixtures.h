@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 #include "support/TestState.h"
 #include <QMetaType>
+#include <QSet>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(TAnswer)
@@ -53,3 +54,27 @@ inline void LoadSmallTables()
                                   "170,こざとへん,1\r\n"));
     LoadBusyuItiTable(QStringLiteral("1,へん\r\n2,つくり\r\n3,かんむり\r\n"));
 }
+
+// Nine answers over three days and three levels. 鬱 is no kanji of the data
+// set; radical 999 is in no table.
+inline TAnswerList FixedHistory()
+{
+    return {
+        Ans(T0, QStringLiteral("休"), 9, 9, true, QStringLiteral("6")),
+        Ans(T0 + 60, QStringLiteral("池"), 85, 30, true, QStringLiteral("6")),
+        Ans(T0 + 120, QStringLiteral("海"), 85, 85, false, QStringLiteral("6")),
+        Ans(T0 + 180, QStringLiteral("郡"), 163, 170, false, QStringLiteral("5")),
+        Ans(T0 + Day, QStringLiteral("陸"), 170, 163, true, QStringLiteral("5")),
+        Ans(T0 + Day + 60, QStringLiteral("郡"), 163, 170, true, QStringLiteral("5")),
+        Ans(T0 + 2 * Day, QStringLiteral("鬱"), 9, 9, true, QStringLiteral("4")),
+        Ans(T0 + 2 * Day + 60, QStringLiteral("花"), 999, 999, false, QStringLiteral("4")),
+        Ans(T0 + 2 * Day + 120, QStringLiteral("花"), 140, std::nullopt, false, QStringLiteral("4")),
+    };
+}
+
+inline QSet<QString> DataKanzi()
+{
+    return {QStringLiteral("休"), QStringLiteral("池"), QStringLiteral("海"), QStringLiteral("郡"),
+            QStringLiteral("陸"), QStringLiteral("花")};
+}
+

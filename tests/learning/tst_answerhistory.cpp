@@ -69,8 +69,12 @@ private slots:
         QCOMPARE(ParseHistoryLine(line), std::optional<TAnswer>(answer));
     }
 
+    // Files written today must read in every later copy: the line is pinned
+    // down to its check (the CRC-16 of ISO 3309, as docs/ describes it).
     void lineFormat()
     {
+        QCOMPARE(HistoryLine(Ans(1796990000, QStringLiteral("休"), 9, 9, true)),
+                 QStringLiteral("1,1796990000,6,20241,9,9,1,4506"));
         // 郡 is U+90E1 = 37089.
         QVERIFY(HistoryLine(A3).startsWith(QStringLiteral("1,1797000120,3,37089,163,,1,")));
     }

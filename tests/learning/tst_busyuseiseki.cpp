@@ -14,31 +14,6 @@
 
 namespace {
 
-const QString kUtsu = QStringLiteral("鬱");
-
-// Nine answers over three days and three levels. 鬱 is no kanji of the data
-// set; radical 999 is in no table.
-TAnswerList FixedHistory()
-{
-    return {
-        Ans(T0, QStringLiteral("休"), 9, 9, true, QStringLiteral("6")),
-        Ans(T0 + 60, QStringLiteral("池"), 85, 30, true, QStringLiteral("6")),
-        Ans(T0 + 120, QStringLiteral("海"), 85, 85, false, QStringLiteral("6")),
-        Ans(T0 + 180, QStringLiteral("郡"), 163, 170, false, QStringLiteral("5")),
-        Ans(T0 + Day, QStringLiteral("陸"), 170, 163, true, QStringLiteral("5")),
-        Ans(T0 + Day + 60, QStringLiteral("郡"), 163, 170, true, QStringLiteral("5")),
-        Ans(T0 + 2 * Day, kUtsu, 9, 9, true, QStringLiteral("4")),
-        Ans(T0 + 2 * Day + 60, QStringLiteral("花"), 999, 999, false, QStringLiteral("4")),
-        Ans(T0 + 2 * Day + 120, QStringLiteral("花"), 140, std::nullopt, false, QStringLiteral("4")),
-    };
-}
-
-QSet<QString> DataKanzi()
-{
-    return {QStringLiteral("休"), QStringLiteral("池"), QStringLiteral("海"), QStringLiteral("郡"),
-            QStringLiteral("陸"), QStringLiteral("花")};
-}
-
 // A row as "number name asked allRight busyuRight nameRight lastAsked".
 QString Describe(const TBusyuRow& r)
 {

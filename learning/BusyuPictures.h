@@ -1,0 +1,17 @@
+#pragma once
+#include <QHash>
+#include <QPixmap>
+
+// The radical pictures the statistics show, read from BusyuPath when first
+// asked for and kept at one size; a radical without a readable picture has
+// none (a null pixmap).
+class TBusyuPictures {
+public:
+    explicit TBusyuPictures(int size = 24) : FSize(size) {}
+    QPixmap Picture(int busyu);
+    int Size() const { return FSize; }
+
+private:
+    int FSize;
+    QHash<int, QPixmap> FCache;
+};

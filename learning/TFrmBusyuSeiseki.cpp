@@ -1,0 +1,255 @@
+#include "learning/TFrmBusyuSeiseki.h"
+#include "common/CsvFile.h"
+#include "common/ErrorReport.h"
+#include "learning/LearningCsv.h"
+#include "learning/LearningTexts.h"
+#include "learning/TBusyuChart.h"
+#include "learning/TCellTable.h"
+#include "results/SeisekiColors.h"
+#include "results/SeisekiFonts.h"
+#include "results/SeisekiGraph.h"
+#include "settings/Settings.h"
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QSize DesignClient(1040, 700);
+constexpr int BusyuColumnWidths[] = {130, 52, 60, 88, 100, 84};
+constexpr int WeakestShown = 10;
+constexpr int TableRowHeight = 28;
+
+TCell Number(int n)
+{
+    return TCell{QString::number(n), 0, Qt::AlignRight, QColor()};
+}
+
+// A share in percent, coloured like the rates of the results table.
+TCell Rate(int part, int whole)
+{
+    const int rate = PercentOf(part, whole);
+    const QColor colour = rate < Settings.GokakuLine ? SeisekiColor::BelowPassLine : SeisekiColor::clGreen;
+    return TCell{LearningText::Percent.arg(rate), 0, Qt::AlignRight, colour};
+}
+
+// A radical as its picture and first name (its number when it has none).
+TCell Busyu(int busyu, const QString& name)
+{
+    return TCell{name.isEmpty() ? QString::number(busyu) : name, busyu, Qt::AlignLeft, QColor()};
+}
+
+QLabel* Heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(SeisekiWindowFont(15));
+    return label;
+}
+}
+
+QString RunSaveCsvDialog(QWidget* parent, const QString& suggestedPath)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), suggestedPath, LearningText::CsvFilter);
+}
+
+TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      FRunSaveDialog(RunSaveCsvDialog),
+      FBusyuModel(new TCellTableModel(FPictures, this)),
+      FConfusionModel(new TCellTableModel(FPictures, this)),
+      FItiModel(new TCellTableModel(FPictures, this))
+{
+    setWindowTitle(LearningText::Caption);
+    setFont(SeisekiWindowFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, SeisekiColor::clWhite);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    FBusyuModel->SetTitles(LearningText::BusyuColumns.split(u','));
+    FConfusionModel->SetTitles(LearningText::ConfusionColumns.split(u','));
+    FItiModel->SetTitles(LearningText::ItiColumns.split(u','));
+    FBusyuModel->OnSort = [this](int column, Qt::SortOrder order) {
+        Guarded([&] { StGrdBusyuSort(column, order); });
+    };
+    CreateControls();
+    resize(DesignClient);
+}
+
+TFrmBusyuSeiseki::~TFrmBusyuSeiseki() = default;
+
+QTableView* TFrmBusyuSeiseki::CreateTable(TCellTableModel* model)
+{
+    auto* table = new QTableView(this);
+    table->setModel(model);
+    table->setIconSize(QSize(FPictures.Size(), FPictures.Size()));
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(TableRowHeight);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; border: 0px;"
+                                        " border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }")
+                             .arg(SeisekiColor::HeaderFill.name()));
+    return table;
+}
+
+void TFrmBusyuSeiseki::CreateControls()
+{
+    LblLevel = new QLabel(LearningText::LevelLabel, this);
+    CobLevel = new QComboBox(this);
+    CobLevel->addItem(LearningText::AllLevels, QString());
+    for (const SeisekiLevel& level : SeisekiLevels())
+        CobLevel->addItem(level.legend, level.code);
+    connect(CobLevel, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { CobLevelChange(); }); });
+
+    BtnExport = new QPushButton(LearningText::BtnExport, this);
+    auto* exportMenu = new QMenu(BtnExport);
+    MnuExportBusyu = exportMenu->addAction(LearningText::ExportBusyu);
+    MnuExportHistory = exportMenu->addAction(LearningText::ExportHistory);
+    BtnExport->setMenu(exportMenu);
+    connect(MnuExportBusyu, &QAction::triggered, this, [this] { Guarded([this] { MnuExportBusyuClick(); }); });
+    connect(MnuExportHistory, &QAction::triggered, this, [this] { Guarded([this] { MnuExportHistoryClick(); }); });
+    BtnClose = new QPushButton(LearningText::BtnClose, this);
+    connect(BtnClose, &QPushButton::clicked, this, [this] { Guarded([this] { BtnCloseClick(); }); });
+
+    // Counts and dates sort the most first, radicals and rates the least.
+    FBusyuModel->SetInitialSortOrders({Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder,
+                                       Qt::AscendingOrder, Qt::AscendingOrder, Qt::DescendingOrder});
+    StGrdBusyu = CreateTable(FBusyuModel);
+    // The rows stay in radical order until a column title is clicked.
+    StGrdBusyu->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    StGrdBusyu->setSortingEnabled(true);
+    for (int c = 0; c < BusyuColumnCount; ++c)
+        StGrdBusyu->setColumnWidth(c, BusyuColumnWidths[c]);
+    ImgChart = new TBusyuChart(FPictures, this);
+    LblConfusion = Heading(LearningText::ConfusionTitle, this);
+    StGrdConfusion = CreateTable(FConfusionModel);
+    LblIti = Heading(LearningText::ItiTitle, this);
+    StGrdIti = CreateTable(FItiModel);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(LblLevel);
+    top->addWidget(CobLevel);
+    top->addStretch();
+    top->addWidget(BtnExport);
+    top->addWidget(BtnClose);
+    auto* right = new QVBoxLayout;
+    right->addWidget(ImgChart);
+    right->addWidget(LblConfusion);
+    right->addWidget(StGrdConfusion, 1);
+    right->addWidget(LblIti);
+    right->addWidget(StGrdIti, 1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(StGrdBusyu, 11);
+    body->addLayout(right, 9);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(body, 1);
+}
+
+void TFrmBusyuSeiseki::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { RenewBusyuSeiseki(); });
+}
+
+// ---- Showing --------------------------------------------------------------
+
+void TFrmBusyuSeiseki::RenewBusyuSeiseki()
+{
+    static const TAnswerList none;
+    const TAnswerList& answers = FAnswers ? FAnswers() : none;
+    const QSet<QString> dataKanzi = FDataKanzi ? FDataKanzi() : QSet<QString>();
+    TBusyuSeiseki s = MakeBusyuSeiseki(answers, dataKanzi, CobLevel->currentData().toString());
+    ImgChart->SetBars(WeakestBusyu(s.Rows, WeakestShown), Settings.GokakuLine);
+    FRows = std::move(s.Rows);
+    if (FSortColumn >= 0)
+        SortBusyuRows(FRows, TBusyuColumn(FSortColumn), FSortOrder);
+    ShowBusyuRows();
+    ShowConfusions(s.Confusions);
+    ShowIti(s.Iti);
+}
+
+void TFrmBusyuSeiseki::ShowBusyuRows()
+{
+    std::vector<TCellRow> cells;
+    cells.reserve(FRows.size());
+    for (const TBusyuRow& r : FRows) {
+        const TSeisekiCounts& c = r.Counts;
+        cells.push_back({Busyu(r.Busyu, r.Name), Number(c.Asked), Rate(c.AllRight, c.Asked),
+                         Rate(c.BusyuRight, c.Asked), Rate(c.NameRight, c.Asked),
+                         TCell{DateText(c.LastAsked, FZone), 0, Qt::AlignLeft, QColor()}});
+    }
+    FBusyuModel->SetRows(std::move(cells));
+}
+
+void TFrmBusyuSeiseki::ShowConfusions(const std::vector<TConfusion>& confusions)
+{
+    std::vector<TCellRow> cells;
+    for (const TConfusion& c : confusions)
+        cells.push_back({Busyu(c.Picked, c.PickedName), Busyu(c.Seikai, c.SeikaiName),
+                         TCell{LearningText::Times.arg(c.Count), 0, Qt::AlignRight, QColor()}});
+    FConfusionModel->SetRows(std::move(cells));
+    StGrdConfusion->resizeColumnsToContents();
+}
+
+void TFrmBusyuSeiseki::ShowIti(const std::vector<TItiRow>& iti)
+{
+    std::vector<TCellRow> cells;
+    for (const TItiRow& r : iti)
+        cells.push_back({TCell{r.Word, 0, Qt::AlignLeft, QColor()}, Number(r.Counts.Asked),
+                         Rate(r.Counts.BusyuRight, r.Counts.Asked), Rate(r.Counts.NameRight, r.Counts.Asked)});
+    FItiModel->SetRows(std::move(cells));
+    StGrdIti->resizeColumnsToContents();
+}
+
+// ---- Commands -------------------------------------------------------------
+
+void TFrmBusyuSeiseki::CobLevelChange()
+{
+    RenewBusyuSeiseki();
+}
+
+void TFrmBusyuSeiseki::StGrdBusyuSort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= BusyuColumnCount)
+        return;
+    FSortColumn = column;
+    FSortOrder = order;
+    SortBusyuRows(FRows, TBusyuColumn(column), order);
+    ShowBusyuRows();
+}
+
+QString TFrmBusyuSeiseki::AskSavePath(const QString& fileName)
+{
+    return FRunSaveDialog(this, QDir::homePath() + u'/' + fileName);
+}
+
+void TFrmBusyuSeiseki::MnuExportBusyuClick()
+{
+    const QString path = AskSavePath(LearningText::ExportBusyuFile);
+    if (!path.isEmpty())
+        SaveCsvFile(path, BusyuCsvRows(FRows, FZone));
+}
+
+void TFrmBusyuSeiseki::MnuExportHistoryClick()
+{
+    const QString path = AskSavePath(LearningText::ExportHistoryFile);
+    static const TAnswerList none;
+    if (!path.isEmpty())
+        SaveCsvFile(path, HistoryCsvRows(FAnswers ? FAnswers() : none, FZone));
+}
+
+void TFrmBusyuSeiseki::BtnCloseClick()
+{
+    close();
+}

@@ -1,0 +1,97 @@
+// Opens 「部首別の成績」 on a real display over the shipped data set, after a
+// few simulated sets at ６級 and ５級 drawn weak first, to look at it:
+//   learning_demo [PNG [COLUMN]]   with PNG: saves a picture of the window
+//                                  (its table sorted by COLUMN) and quits
+#include "common/Fonts.h"
+#include "common/QtMessageBoxes.h"
+#include "common/TextFile.h"
+#include "learning/TFrmBusyuSeiseki.h"
+#include "learning/WeakFirst.h"
+#include "quiz/BusyuTable.h"
+#include "settings/Settings.h"
+#include <QApplication>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+const QString kData = QStringLiteral(HOTARU_DATA_DIR);
+
+TMondai LevelRows(int file)
+{
+    TMondai rows;
+    for (const QString& line : SplitLines(LoadTextFile(kData + QStringLiteral("/mondai/%1.dat").arg(file)))) {
+        const QStringList f = SplitFields(line);
+        if (f.size() >= 6)
+            rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5]});
+    }
+    return rows;
+}
+
+// A learner who knows some radicals better than others.
+TAnswerList PlaySets(const TMondai& rows, const QString& level, int sets, qint64 start, TAnswerList history)
+{
+    MondaiRandom rng;
+    rng.seed(2026);
+    for (int s = 0; s < sets; ++s) {
+        const qint64 day = start + s * 86400;
+        const TMondai set = MakeWeakFirstSet(rows, history, 10, day, rng);
+        for (size_t q = 0; q < set.size(); ++q) {
+            const TMondaiRow& row = set[q];
+            TAnswer a;
+            a.When = day + qint64(q) * 40;
+            a.Level = level;
+            a.Kanzi = row[0];
+            a.Seikai = row[5].toInt();
+            const bool knows = (a.Seikai * 37 + s) % 10 < 6 + (a.Seikai % 4);
+            int other = 1 + rng.draw(4);
+            if (row[other] == row[5] || row[other].isEmpty())
+                other = 1 + (other % 4);
+            a.Picked = knows || row[other].isEmpty() ? a.Seikai : row[other].toInt();
+            a.NameRight = knows ? rng.draw(10) < 8 : rng.draw(10) < 3;
+            history.push_back(a);
+        }
+    }
+    return history;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    QtMessageBoxes boxes;
+    setMessageBoxes(&boxes);
+    Settings.BusyuPath = kData + QStringLiteral("/busyu/");
+    LoadBusyuTable(LoadTextFile(Settings.BusyuPath + QStringLiteral("busyu.dat")));
+    LoadBusyuItiTable(LoadTextFile(Settings.BusyuPath + QStringLiteral("iti.dat")));
+    const qint64 start = 1797000000;
+    TAnswerList history = PlaySets(LevelRows(6), QStringLiteral("6"), 12, start, {});
+    history = PlaySets(LevelRows(5), QStringLiteral("5"), 8, start + 12 * 86400, history);
+    QSet<QString> dataKanzi;
+    for (int file = 1; file <= 7; ++file)
+        for (const TMondaiRow& r : LevelRows(file))
+            dataKanzi.insert(r[0]);
+    // One kanji the data set has lost since.
+    history.push_back(history.front());
+    history.back().Kanzi = QStringLiteral("鬱");
+
+    TFrmBusyuSeiseki window;
+    window.FAnswers = [&]() -> const TAnswerList& { return history; };
+    window.FDataKanzi = [&] { return dataKanzi; };
+    window.show();
+    if (argc > 2)
+        window.StGrdBusyu->sortByColumn(QByteArray(argv[2]).toInt(), Qt::AscendingOrder);
+    if (argc > 1) {
+        const QString png = QString::fromLocal8Bit(argv[1]);
+        QTimer::singleShot(500, [&window, &app, png] {
+            if (!window.grab().save(png))
+                qWarning("cannot save %s", qPrintable(png));
+            app.quit();
+        });
+    }
+    const int rc = app.exec();
+    setMessageBoxes(nullptr);
+    return rc;
+}

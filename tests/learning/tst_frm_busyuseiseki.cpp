@@ -1,0 +1,257 @@
+// The window 「部首別の成績」 over a fixed history: its table, sorting and
+// level filter, the chart of the weakest radicals, the confused pairs, the
+// positions and 「書き出す」, through the window's own controls.
+#include "LearningFixtures.h"
+#include "common/CsvFile.h"
+#include "learning/LearningCsv.h"
+#include "learning/LearningTexts.h"
+#include "learning/TBusyuChart.h"
+#include "learning/TCellTable.h"
+#include "learning/TFrmBusyuSeiseki.h"
+#include "results/SeisekiColors.h"
+#include "support/ScriptedMessageBoxes.h"
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+QStringList Column(const TCellTableModel& model, int column)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out.append(model.Cell(r, column).Text);
+    return out;
+}
+
+QStringList Row(const TCellTableModel& model, int row)
+{
+    QStringList out;
+    for (int c = 0; c < model.columnCount(); ++c)
+        out.append(model.Cell(row, c).Text);
+    return out;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool HasColour(const QImage& image, const QRect& area, const QColor& c)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y) == c)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TstFrmBusyuSeiseki : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScratchFolder> FFolder;
+    TAnswerList FHistory;
+    std::unique_ptr<TFrmBusyuSeiseki> FWindow;
+    QStringList FSavePaths;    // what the save dialog answers, in turn
+    QStringList FSuggested;    // what it was asked with
+
+private slots:
+    void init()
+    {
+        FFolder = std::make_unique<ScratchFolder>();
+        LoadSmallTables();
+        Settings.BusyuPath = FFolder->path();
+        for (int busyu : {85, 163}) {
+            QImage picture(46, 46, QImage::Format_RGB32);
+            picture.fill(Qt::darkBlue);
+            QVERIFY(picture.save(FFolder->path() + QString::number(busyu) + QStringLiteral(".jpg")));
+        }
+        FHistory = FixedHistory();
+        FSavePaths.clear();
+        FSuggested.clear();
+        FWindow = std::make_unique<TFrmBusyuSeiseki>();
+        FWindow->FAnswers = [this]() -> const TAnswerList& { return FHistory; };
+        FWindow->FDataKanzi = [] { return DataKanzi(); };
+        FWindow->FZone = QTimeZone::utc();
+        FWindow->FRunSaveDialog = [this](QWidget*, const QString& suggested) {
+            FSuggested.append(suggested);
+            return FSavePaths.isEmpty() ? QString() : FSavePaths.takeFirst();
+        };
+        FWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    }
+    void cleanup()
+    {
+        FWindow.reset();
+        ClearBusyuTables();
+        FFolder.reset();
+    }
+
+    void opensWithEveryRadicalMet()
+    {
+        QCOMPARE(FWindow->windowTitle(), QStringLiteral("部首別の成績"));
+        const TCellTableModel& t = FWindow->BusyuCells();
+        QCOMPARE(t.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("部首の正解率"));
+        QCOMPARE(Column(t, 0), (QStringList{QStringLiteral("ひと"), QStringLiteral("さんずい"),
+                                            QStringLiteral("くさかんむり"), QStringLiteral("おおざと"),
+                                            QStringLiteral("こざとへん"), QStringLiteral("（データにない漢字）")}));
+        QCOMPARE(Row(t, 1), (QStringList{QStringLiteral("さんずい"), QStringLiteral("2"), QStringLiteral("0 %"),
+                                          QStringLiteral("50 %"), QStringLiteral("50 %"), QStringLiteral("2026/12/11")}));
+        // Rates below the pass line in the failed colour, the rest in green.
+        QCOMPARE(t.Cell(1, 3).Color, SeisekiColor::BelowPassLine);
+        QCOMPARE(t.Cell(0, 3).Color, SeisekiColor::clGreen);
+        // The picture of a radical that has one.
+        QVERIFY(!t.data(t.index(1, 0), Qt::DecorationRole).value<QPixmap>().isNull());
+        QVERIFY(!t.data(t.index(0, 0), Qt::DecorationRole).isValid() ||
+                t.data(t.index(0, 0), Qt::DecorationRole).value<QPixmap>().isNull());
+    }
+
+    void sortedByClickingAColumnTitle_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QStringList>("names");
+        const QString ni = QStringLiteral("（データにない漢字）");
+        QTest::newRow("出題数 once: the most asked first") << 1 << 1
+            << QStringList{QStringLiteral("さんずい"), QStringLiteral("おおざと"), QStringLiteral("ひと"),
+                           QStringLiteral("くさかんむり"), QStringLiteral("こざとへん"), ni};
+        QTest::newRow("出題数 twice") << 1 << 2
+            << QStringList{QStringLiteral("ひと"), QStringLiteral("くさかんむり"), QStringLiteral("こざとへん"),
+                           QStringLiteral("さんずい"), QStringLiteral("おおざと"), ni};
+        QTest::newRow("正解率 once: the weakest first") << 2 << 1
+            << QStringList{QStringLiteral("さんずい"), QStringLiteral("くさかんむり"), QStringLiteral("おおざと"),
+                           QStringLiteral("こざとへん"), QStringLiteral("ひと"), ni};
+        QTest::newRow("最後の出題 once: the latest first") << 5 << 1
+            << QStringList{QStringLiteral("くさかんむり"), QStringLiteral("おおざと"), QStringLiteral("こざとへん"),
+                           QStringLiteral("さんずい"), QStringLiteral("ひと"), ni};
+        QTest::newRow("部首 twice") << 0 << 2
+            << QStringList{QStringLiteral("こざとへん"), QStringLiteral("おおざと"), QStringLiteral("くさかんむり"),
+                           QStringLiteral("さんずい"), QStringLiteral("ひと"), ni};
+    }
+    void sortedByClickingAColumnTitle()
+    {
+        QFETCH(int, column);
+        QFETCH(int, clicks);
+        QFETCH(QStringList, names);
+        QHeaderView* header = FWindow->StGrdBusyu->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        for (int i = 0; i < clicks; ++i)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(Column(FWindow->BusyuCells(), 0), names);
+    }
+
+    void theLevelFilterKeepsTheSortOrder()
+    {
+        FWindow->StGrdBusyu->sortByColumn(1, Qt::DescendingOrder);
+        FWindow->CobLevel->setCurrentIndex(FWindow->CobLevel->findData(QStringLiteral("5")));
+        QCOMPARE(FWindow->CobLevel->currentText(), QStringLiteral("◆--５級"));
+        QCOMPARE(Column(FWindow->BusyuCells(), 0), (QStringList{QStringLiteral("おおざと"), QStringLiteral("こざとへん")}));
+        QCOMPARE(Column(FWindow->ConfusionCells(), 2), (QStringList{QStringLiteral("2 回"), QStringLiteral("1 回")}));
+        FWindow->CobLevel->setCurrentIndex(FWindow->CobLevel->findData(QStringLiteral("2-")));
+        QCOMPARE(FWindow->BusyuCells().rowCount(), 0);
+        QVERIFY(FWindow->ImgChart->Bars().empty());
+        FWindow->CobLevel->setCurrentIndex(0);
+        QCOMPARE(FWindow->BusyuCells().rowCount(), 6);
+    }
+
+    void confusedPairsAndPositions()
+    {
+        const TCellTableModel& c = FWindow->ConfusionCells();
+        QCOMPARE(Row(c, 0), (QStringList{QStringLiteral("こざとへん"), QStringLiteral("おおざと"), QStringLiteral("2 回")}));
+        QCOMPARE(c.Cell(0, 1).Picture, 163);
+        QCOMPARE(Row(c, 2), (QStringList{QStringLiteral("くち"), QStringLiteral("さんずい"), QStringLiteral("1 回")}));
+        const TCellTableModel& p = FWindow->ItiCells();
+        QCOMPARE(Row(p, 0), (QStringList{QStringLiteral("へん"), QStringLiteral("3"), QStringLiteral("33 %"), QStringLiteral("67 %")}));
+        QCOMPARE(Column(p, 0).last(), QStringLiteral("（位置なし）"));
+    }
+
+    void theChartPaintsTheWeakestRadicals()
+    {
+        TBusyuChart* chart = FWindow->ImgChart;
+        QCOMPARE(chart->Bars().size(), size_t(4));
+        QCOMPARE(chart->Bars().front().Busyu, 85);
+        const QImage image = chart->grab().toImage();
+        // さんずい: none of 2 fully right, a bar of nothing and its rate in the failed colour.
+        const QRect track = chart->BarTrack(0);
+        QVERIFY(!HasColour(image, track.adjusted(2, 2, -2, -2), SeisekiColor::BelowPassLine));
+        QVERIFY(HasColour(image, QRect(track.right() + 1, track.top(), 40, track.height()), SeisekiColor::BelowPassLine));
+        QVERIFY(!HasColour(image, image.rect(), SeisekiColor::clGreen));
+        // A radical at the pass line gets a green bar up to it.
+        FHistory.push_back(Ans(T0 + 3 * Day, QStringLiteral("休"), 9, 8, false));
+        for (int i = 0; i < 6; ++i)
+            FHistory.push_back(Ans(T0 + 3 * Day + i, QStringLiteral("休"), 9, 9, true));
+        Settings.GokakuLine = 75;
+        FWindow->RenewBusyuSeiseki();
+        const auto& bars = chart->Bars();
+        const auto hito = std::find_if(bars.begin(), bars.end(), [](const TBusyuRow& r) { return r.Busyu == 9; });
+        QVERIFY(hito != bars.end());
+        const QRect hitoTrack = chart->BarTrack(int(hito - bars.begin()));
+        const QImage after = chart->grab().toImage();
+        QVERIFY(HasColour(after, QRect(hitoTrack.left() + 2, hitoTrack.top() + 2, 10, 4), SeisekiColor::clGreen));
+        QCOMPARE(chart->PassLineX(), hitoTrack.left() + hitoTrack.width() * 75 / 100);
+    }
+
+    void noWeakRadicalYet()
+    {
+        FHistory = {Ans(T0, QStringLiteral("休"), 9, 9, true)};
+        FWindow->RenewBusyuSeiseki();
+        QVERIFY(FWindow->ImgChart->Bars().empty());
+        QCOMPARE(FWindow->BusyuCells().rowCount(), 1);
+        QCOMPARE(FWindow->ConfusionCells().rowCount(), 0);
+    }
+
+    void exportsTheTableAsShown()
+    {
+        const QString path = FFolder->path() + QStringLiteral("busyu.csv");
+        FSavePaths = {path};
+        FWindow->StGrdBusyu->sortByColumn(1, Qt::DescendingOrder);
+        FWindow->MnuExportBusyu->trigger();
+        QVERIFY(FSuggested.first().endsWith(QStringLiteral("/部首別の成績.csv")));
+        QCOMPARE(FileBytes(path), CsvBytes(BusyuCsvRows(FWindow->ShownRows(), QTimeZone::utc())));
+        QVERIFY(FileBytes(path).contains(QStringLiteral("\r\n85,さんずい,2,0,50,50,2026/12/11\r\n").toUtf8()));
+    }
+
+    void exportsTheWholeHistoryWhateverTheLevel()
+    {
+        const QString path = FFolder->path() + QStringLiteral("history.csv");
+        FSavePaths = {path};
+        FWindow->CobLevel->setCurrentIndex(FWindow->CobLevel->findData(QStringLiteral("5")));
+        FWindow->MnuExportHistory->trigger();
+        QCOMPARE(FileBytes(path), CsvBytes(HistoryCsvRows(FHistory, QTimeZone::utc())));
+        QCOMPARE(FileBytes(path).count("\r\n"), 10);
+    }
+
+    void cancelWritesNothing()
+    {
+        FWindow->MnuExportHistory->trigger();
+        QCOMPARE(FSuggested.size(), 1);
+        QCOMPARE(QDir(FFolder->path()).entryList({QStringLiteral("*.csv")}).size(), 0);
+    }
+
+    void aFailedExportIsReported()
+    {
+        ScriptedMessageBoxes boxes;
+        FSavePaths = {FFolder->path() + QStringLiteral("no/such/folder/x.csv")};
+        FWindow->MnuExportBusyu->trigger();
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().kind, MsgKind::Error);
+    }
+
+    void closes()
+    {
+        QTest::mouseClick(FWindow->BtnClose, Qt::LeftButton);
+        QVERIFY(!FWindow->isVisible());
+    }
+};
+
+QTEST_MAIN(TstFrmBusyuSeiseki)
+#include "tst_frm_busyuseiseki.moc"
