@@ -16,7 +16,7 @@ int digitValue(QChar c, int base)
 
 } // namespace
 
-std::optional<int> TryStrToInt(const QString& text)
+std::optional<int> TryStrToInt(QStringView text)
 {
     qsizetype i = 0;
     bool negative = false;

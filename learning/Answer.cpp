@@ -2,6 +2,8 @@
 #include "common/StrictInt.h"
 #include "quiz/QuizJudge.h"
 #include <QStringList>
+#include <QStringTokenizer>
+#include <array>
 
 namespace {
 
@@ -9,11 +11,18 @@ const QString kLineFormat = QStringLiteral("1");
 constexpr int kFieldCount = 8;
 constexpr int kMaxKanziCodePoints = 16;
 constexpr int kMaxLevelLength = 8;
+// Longer plain lines are no history lines (their check is not even computed).
+constexpr qsizetype kMaxLineLength = 512;
 
-quint16 checkOf(QStringView text)
+// The check of a plain line's text: its characters are ASCII, one byte each.
+std::optional<quint16> checkOf(QStringView text)
 {
-    const QByteArray bytes = text.toLatin1();
-    return qChecksum(QByteArrayView(bytes));
+    if (text.size() > kMaxLineLength)
+        return std::nullopt;
+    char bytes[kMaxLineLength];
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[i] = char(text[i].unicode());
+    return qChecksum(QByteArrayView(bytes, text.size()));
 }
 
 bool isDigitsOnly(QStringView text)
@@ -26,28 +35,27 @@ bool isDigitsOnly(QStringView text)
     return true;
 }
 
-// The kanji's code points in decimal, joined by "+".
+// The kanji's code points in decimal, joined by "+"; a text longer than
+// any kanji is cut.
 QString kanziCodes(const QString& kanzi)
 {
     QStringList codes;
-    for (const char32_t c : kanzi.toUcs4())
+    for (const char32_t c : kanzi.toUcs4().mid(0, kMaxKanziCodePoints))
         codes.append(QString::number(c));
     return codes.join(u'+');
 }
 
 std::optional<QString> kanziFromCodes(QStringView field)
 {
-    const auto codes = field.split(u'+');
-    if (codes.size() > kMaxKanziCodePoints)
-        return std::nullopt;
     QString kanzi;
-    for (const QStringView code : codes) {
+    int count = 0;
+    for (const QStringView code : QStringTokenizer(field, u'+')) {
         bool ok = false;
         const uint c = isDigitsOnly(code) ? code.toUInt(&ok) : 0;
-        if (!ok || c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        if (!ok || c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || ++count > kMaxKanziCodePoints)
             return std::nullopt;
         const char32_t u = c;
-        kanzi += QString::fromUcs4(&u, 1);
+        kanzi += QStringView(QString::fromUcs4(&u, 1));
     }
     return kanzi;
 }
@@ -63,9 +71,18 @@ bool isLevelCode(QStringView text)
     return true;
 }
 
-std::optional<int> radicalNumber(QStringView text)
+// The line cut at its commas; at most `max` fields are kept, and false is
+// given when the line has fewer than `min`.
+template <size_t N>
+qsizetype splitFields(QStringView line, std::array<QStringView, N>& fields)
 {
-    return TryStrToInt(text.toString());
+    qsizetype n = 0;
+    for (const QStringView f : QStringTokenizer(line, u',')) {
+        if (n == qsizetype(N))
+            break;
+        fields[size_t(n++)] = f;
+    }
+    return n;
 }
 
 } // namespace
@@ -98,7 +115,7 @@ QString HistoryLine(const TAnswer& answer)
                                      answer.Picked ? QString::number(*answer.Picked) : QString(),
                                      answer.NameRight ? QStringLiteral("1") : QStringLiteral("0")}
                              .join(u',');
-    return body + u',' + QString::number(checkOf(body));
+    return body + u',' + QString::number(checkOf(body).value_or(0));
 }
 
 std::optional<TAnswer> ParseHistoryLine(QStringView line)
@@ -111,8 +128,9 @@ std::optional<TAnswer> ParseHistoryLine(QStringView line)
     bool ok = false;
     if (!isDigitsOnly(check) || check.toUInt(&ok) != checkOf(body) || !ok)
         return std::nullopt;
-    const auto f = line.split(u',');
-    if (f.size() < kFieldCount || f[0] != kLineFormat || !isDigitsOnly(f[1]) || !isLevelCode(f[2]))
+    // The fields this program reads; later ones and the check are not needed.
+    std::array<QStringView, kFieldCount - 1> f;
+    if (splitFields(body, f) < kFieldCount - 1 || f[0] != kLineFormat || !isDigitsOnly(f[1]) || !isLevelCode(f[2]))
         return std::nullopt;
     TAnswer a;
     a.When = f[1].toLongLong(&ok);
@@ -120,13 +138,13 @@ std::optional<TAnswer> ParseHistoryLine(QStringView line)
         return std::nullopt;
     a.Level = f[2].toString();
     const auto kanzi = kanziFromCodes(f[3]);
-    const auto seikai = radicalNumber(f[4]);
+    const auto seikai = TryStrToInt(f[4]);
     if (!kanzi || !seikai || (f[6] != u'0' && f[6] != u'1'))
         return std::nullopt;
     a.Kanzi = *kanzi;
     a.Seikai = *seikai;
     if (!f[5].isEmpty()) {
-        a.Picked = radicalNumber(f[5]);
+        a.Picked = TryStrToInt(f[5]);
         if (!a.Picked)
             return std::nullopt;
     }

@@ -34,7 +34,7 @@ TAnswer MakeAnswer(const TMondaiRow& row, int pickedSlot, const TJudgement& judg
 // The plain line (before scrambling) is ASCII only, comma separated:
 //   1,<when>,<level>,<kanji>,<right radical>,<picked radical or empty>,<name 1/0>,<check>
 // The kanji is written as its code points in decimal, joined by "+" when it
-// has several. <check> is the CRC-16 of everything before its comma, in
+// has several (at most 16: a longer text is cut). <check> is the CRC-16 of everything before its comma, in
 // decimal. A later program may add fields before <check>; they are ignored.
 
 QString HistoryLine(const TAnswer& answer);

@@ -16,6 +16,10 @@ const QString kHistoryExtension = QStringLiteral(".snh");
 // held in memory, whatever its length.
 constexpr qsizetype kMaxLineBytes = 4096;
 constexpr qint64 kReadChunk = 1 << 20;
+// Room for the answers is made at once from the file's size (a line takes
+// about this many bytes), up to a limit a damaged file cannot push beyond.
+constexpr qint64 kTypicalLineBytes = 72;
+constexpr qint64 kMaxReserved = 1 << 20;
 // Answers dated later than this after the clock are taken for damage (the
 // file's clock was wrong, or the line is garbage that happens to check).
 constexpr qint64 kFutureSlackSeconds = 24 * 60 * 60;
@@ -31,8 +35,8 @@ AppError unwritableFile(const QString& path)
 }
 
 // Reads the file line by line in chunks, so that neither a long history nor
-// a huge damaged file is held whole. Gives every line without its CR LF;
-// an overlong line is given as an empty view with `overlong` set.
+// a huge damaged file is held whole. Gives every line without its LF, and
+// whether it is longer than a history line can be.
 class LineReader {
 public:
     explicit LineReader(QFile& file) : m_file(file) {}
@@ -40,30 +44,35 @@ public:
     template <typename OnLine>
     void forEachLine(OnLine onLine)
     {
-        QByteArray pending;
+        QByteArray chunk(kReadChunk, Qt::Uninitialized);
+        QByteArray pending; // the start of a line that runs on into the next chunk
         bool skipping = false;
         for (;;) {
-            const QByteArray chunk = m_file.read(kReadChunk);
-            if (m_file.error() != QFileDevice::NoError)
+            const qint64 got = m_file.read(chunk.data(), kReadChunk);
+            if (got < 0)
                 throw unreadableFile(m_file.fileName());
-            if (chunk.isEmpty())
+            if (got == 0)
                 break;
+            const QByteArrayView data(chunk.constData(), got);
             qsizetype start = 0;
-            for (;;) {
-                const qsizetype nl = chunk.indexOf('\n', start);
-                const qsizetype end = nl < 0 ? chunk.size() : nl;
-                if (!skipping)
-                    pending.append(chunk.constData() + start, end - start);
-                if (pending.size() > kMaxLineBytes) {
-                    pending.clear();
-                    skipping = true;
+            for (qsizetype nl = data.indexOf('\n'); nl >= 0; nl = data.indexOf('\n', start)) {
+                const QByteArrayView piece = data.sliced(start, nl - start);
+                if (pending.isEmpty() && !skipping) {
+                    onLine(piece, piece.size() > kMaxLineBytes);
+                } else {
+                    if (!skipping)
+                        pending.append(piece);
+                    onLine(QByteArrayView(pending), skipping || pending.size() > kMaxLineBytes);
+                    pending.resize(0);
+                    skipping = false;
                 }
-                if (nl < 0)
-                    break;
-                onLine(QByteArrayView(pending), skipping);
-                pending.clear();
-                skipping = false;
                 start = nl + 1;
+            }
+            if (!skipping)
+                pending.append(data.sliced(start));
+            if (pending.size() > kMaxLineBytes) {
+                pending.resize(0);
+                skipping = true;
             }
         }
         if (!pending.isEmpty() || skipping)
@@ -136,11 +145,16 @@ THistoryRead ReadHistoryFile(const QString& path, qint64 now)
         throw unreadableFile(path);
     const QString key = ContentKey();
     TextPool pool;
+    result.Answers.reserve(size_t(std::min(file.size() / kTypicalLineBytes, kMaxReserved)));
     LineReader(file).forEachLine([&](QByteArrayView raw, bool overlong) {
         const QByteArrayView line = withoutCarriageReturns(raw);
-        if (line.isEmpty() && !overlong)
+        if (overlong) {
+            ++result.Unreadable;
             return;
-        std::optional<TAnswer> answer = overlong ? std::nullopt : readLine(line, key, now);
+        }
+        if (line.isEmpty())
+            return;
+        std::optional<TAnswer> answer = readLine(line, key, now);
         if (!answer) {
             ++result.Unreadable;
             return;

@@ -24,7 +24,11 @@
 
 namespace {
 constexpr QSize DesignClient(1040, 700);
+// Fixed column widths: fitting them to the contents would read every row
+// (and its picture).
 constexpr int BusyuColumnWidths[] = {130, 52, 60, 88, 100, 84};
+constexpr int ConfusionColumnWidths[] = {150, 150, 60};
+constexpr int ItiColumnWidths[] = {130, 60, 96, 110};
 constexpr int WeakestShown = 10;
 constexpr int TableRowHeight = 28;
 
@@ -85,10 +89,13 @@ TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
 
 TFrmBusyuSeiseki::~TFrmBusyuSeiseki() = default;
 
-QTableView* TFrmBusyuSeiseki::CreateTable(TCellTableModel* model)
+template <size_t N>
+QTableView* TFrmBusyuSeiseki::CreateTable(TCellTableModel* model, const int (&widths)[N])
 {
     auto* table = new QTableView(this);
     table->setModel(model);
+    for (size_t c = 0; c < N; ++c)
+        table->setColumnWidth(int(c), widths[c]);
     table->setIconSize(QSize(FPictures.Size(), FPictures.Size()));
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(TableRowHeight);
@@ -123,17 +130,15 @@ void TFrmBusyuSeiseki::CreateControls()
     // Counts and dates sort the most first, radicals and rates the least.
     FBusyuModel->SetInitialSortOrders({Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder,
                                        Qt::AscendingOrder, Qt::AscendingOrder, Qt::DescendingOrder});
-    StGrdBusyu = CreateTable(FBusyuModel);
+    StGrdBusyu = CreateTable(FBusyuModel, BusyuColumnWidths);
     // The rows stay in radical order until a column title is clicked.
     StGrdBusyu->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     StGrdBusyu->setSortingEnabled(true);
-    for (int c = 0; c < BusyuColumnCount; ++c)
-        StGrdBusyu->setColumnWidth(c, BusyuColumnWidths[c]);
     ImgChart = new TBusyuChart(FPictures, this);
     LblConfusion = Heading(LearningText::ConfusionTitle, this);
-    StGrdConfusion = CreateTable(FConfusionModel);
+    StGrdConfusion = CreateTable(FConfusionModel, ConfusionColumnWidths);
     LblIti = Heading(LearningText::ItiTitle, this);
-    StGrdIti = CreateTable(FItiModel);
+    StGrdIti = CreateTable(FItiModel, ItiColumnWidths);
 
     auto* top = new QHBoxLayout;
     top->addWidget(LblLevel);
@@ -199,7 +204,6 @@ void TFrmBusyuSeiseki::ShowConfusions(const std::vector<TConfusion>& confusions)
         cells.push_back({Busyu(c.Picked, c.PickedName), Busyu(c.Seikai, c.SeikaiName),
                          TCell{LearningText::Times.arg(c.Count), 0, Qt::AlignRight, QColor()}});
     FConfusionModel->SetRows(std::move(cells));
-    StGrdConfusion->resizeColumnsToContents();
 }
 
 void TFrmBusyuSeiseki::ShowIti(const std::vector<TItiRow>& iti)
@@ -209,7 +213,6 @@ void TFrmBusyuSeiseki::ShowIti(const std::vector<TItiRow>& iti)
         cells.push_back({TCell{r.Word, 0, Qt::AlignLeft, QColor()}, Number(r.Counts.Asked),
                          Rate(r.Counts.BusyuRight, r.Counts.Asked), Rate(r.Counts.NameRight, r.Counts.Asked)});
     FItiModel->SetRows(std::move(cells));
-    StGrdIti->resizeColumnsToContents();
 }
 
 // ---- Commands -------------------------------------------------------------

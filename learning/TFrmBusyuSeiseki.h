@@ -67,7 +67,8 @@ protected:
 
 private:
     void CreateControls();
-    QTableView* CreateTable(TCellTableModel* model);
+    template <size_t N>
+    QTableView* CreateTable(TCellTableModel* model, const int (&widths)[N]);
     void ShowBusyuRows();
     void ShowConfusions(const std::vector<TConfusion>& confusions);
     void ShowIti(const std::vector<TItiRow>& iti);

@@ -110,6 +110,14 @@ private slots:
         QVERIFY(!ParseHistoryLine(line));
     }
 
+    void aTextLongerThanAnyKanjiIsCut()
+    {
+        const QString text(20, u'漢');
+        const auto a = ParseHistoryLine(HistoryLine(Ans(T0, text, 9, 9, true)));
+        QVERIFY(a);
+        QCOMPARE(a->Kanzi, text.left(16));
+    }
+
     void laterFieldsAreIgnored()
     {
         // A later program may add fields before the check.

@@ -1,0 +1,12 @@
+#pragma once
+#include "quiz/MondaiSet.h"
+#include <QString>
+
+// The shipped data set, read by the learning benchmarks.
+
+// The rows of problem file `file` (1..7): its lines of six fields or more.
+TMondai ShippedRows(int file);
+
+// Loads the shipped radical and position tables and points BusyuPath at
+// the shipped pictures.
+void LoadShippedTables();

@@ -1,0 +1,218 @@
+// The answer history at 100,000 answers: reading it at logon, opening the
+// statistics window (model and window), drawing a weak-first set, saving
+// one set's answers, and the memory the history takes. Prints medians.
+//   bench_learning             (writes its own history file first)
+#include "BenchData.h"
+#include "common/Fonts.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "learning/BusyuSeiseki.h"
+#include "learning/HistoryFile.h"
+#include "learning/TFrmBusyuSeiseki.h"
+#include "learning/WeakFirst.h"
+#include "settings/Settings.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <time.h>
+
+namespace {
+
+constexpr int kAnswers = 100000;
+constexpr qint64 kStart = 1735689600; // 2025-01-01
+const QString kUser = QStringLiteral("bench");
+
+long ProcKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// n answers over two years of sets of ten, to kanji of every level.
+TAnswerList MakeAnswers(int n)
+{
+    std::vector<std::pair<TMondaiRow, QString>> rows;
+    for (int file = 1; file <= 7; ++file)
+        for (const TMondaiRow& r : ShippedRows(file))
+            rows.emplace_back(r, LevelCode(file));
+    std::mt19937 rng(2026);
+    TAnswerList answers;
+    answers.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const auto& [row, level] = rows[rng() % rows.size()];
+        TAnswer a;
+        a.When = kStart + qint64(i / 10) * 630 + i % 10 * 30;
+        a.Level = level;
+        a.Kanzi = row[0];
+        a.Seikai = row[5].toInt();
+        const int pick = 1 + int(rng() % 4);
+        a.Picked = rng() % 10 < 7 || row[pick].isEmpty() ? a.Seikai : row[pick].toInt();
+        a.NameRight = rng() % 10 < 6;
+        answers.push_back(a);
+    }
+    return answers;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double CpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The medians of the wall-clock time and of the processor time the process
+// took (on a busy machine the wall clock also counts the waits for a core).
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+const char* Show(const Timing& t)
+{
+    static char text[64];
+    std::snprintf(text, sizeof text, "median %.1f ms (processor %.1f ms)", t.wall, t.cpu);
+    return text;
+}
+
+Timing MedianMs(int runs, const std::function<void()>& f)
+{
+    std::vector<double> wall, cpu;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const double c = CpuMs();
+        f();
+        cpu.push_back(CpuMs() - c);
+        wall.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return {Median(wall), Median(cpu)};
+}
+
+QSet<QString> DataKanzi()
+{
+    QSet<QString> kanzi;
+    for (int file = 1; file <= 7; ++file)
+        for (const TMondaiRow& r : ShippedRows(file))
+            kanzi.insert(r[0]);
+    return kanzi;
+}
+
+// Run in a process of its own, so that the memory it takes does not count
+// against the reading measured afterwards.
+int WriteHistory(const QString& folder, int n)
+{
+    Settings.UserPath = folder;
+    SetProgramFolderForTesting(folder);
+    AppendHistoryFile(HistoryFilePath(kUser), MakeAnswers(n));
+    return 0;
+}
+
+void MakeHistoryFile(const QString& folder, int n, const char* self)
+{
+    if (QProcess::execute(QString::fromLocal8Bit(self), {QStringLiteral("--write"), folder, QString::number(n)}) != 0)
+        qFatal("cannot write the history file");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 4 && QByteArray(argv[1]) == "--write") {
+        QCoreApplication app(argc, argv);
+        return WriteHistory(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    QTemporaryDir big, small;
+    const QString bigFolder = big.path() + u'/';
+    const QString smallFolder = small.path() + u'/';
+    MakeHistoryFile(bigFolder, kAnswers, argv[0]);
+    MakeHistoryFile(smallFolder, 1000, argv[0]);
+    LoadShippedTables();
+    Settings.UserPath = bigFolder;
+    SetProgramFolderForTesting(bigFolder);
+    const QString path = HistoryFilePath(kUser);
+    const qint64 now = kStart + kAnswers / 10 * 630 + 3600;
+
+    // Memory: what reading the history takes at its peak, and what it keeps.
+    const long rssBefore = ProcKb("VmRSS:");
+    ResetPeak();
+    THistoryRead read = ReadHistoryFile(path, now);
+    const long peakRead = ProcKb("VmHWM:") - rssBefore;
+    const long kept = ProcKb("VmRSS:") - rssBefore;
+    const TAnswerList& answers = read.Answers;
+    std::printf("history file: %zu answers, %lld bytes, %d unreadable lines\n", answers.size(),
+                QFileInfo(path).size(), read.Unreadable);
+
+    const int runs = 21;
+    std::printf("read the history at logon: %s over %d\n", Show(MedianMs(11, [&] { ReadHistoryFile(path, now); })), 11);
+
+    const QSet<QString> dataKanzi = DataKanzi();
+    std::printf("statistics model, every level: %s over %d\n",
+                Show(MedianMs(runs, [&] { MakeBusyuSeiseki(answers, dataKanzi, QString()); })), runs);
+    std::printf("statistics model, one level: %s over %d\n",
+                Show(MedianMs(runs, [&] { MakeBusyuSeiseki(answers, dataKanzi, QStringLiteral("4")); })), runs);
+    ResetPeak();
+    const long rssBeforeWindow = ProcKb("VmRSS:");
+    const Timing open = MedianMs(runs, [&] {
+        TFrmBusyuSeiseki w;
+        w.FAnswers = [&]() -> const TAnswerList& { return answers; };
+        w.FDataKanzi = [&] { return dataKanzi; };
+        w.show();
+        w.grab();
+    });
+    const long peakWindow = ProcKb("VmHWM:") - rssBeforeWindow;
+    std::printf("open the statistics window (model, tables, chart, first paint): %s over %d\n", Show(open),
+                runs);
+
+    const TMondai level4 = ShippedRows(4);
+    MondaiRandom rng;
+    std::printf("weak-first set of 10 from %zu rows of ４級: %s over %d\n", level4.size(),
+                Show(MedianMs(runs, [&] { MakeWeakFirstSet(level4, answers, 10, now, rng); })), runs);
+
+    // Saving a set: against a history of 1,000 answers, of 100,000, and a
+    // whole rewrite of the 100,000.
+    const TAnswerList set(answers.end() - 10, answers.end());
+    const QString smallPath = smallFolder + QFileInfo(path).fileName();
+    const double appendSmall = MedianMs(runs, [&] { AppendHistoryFile(smallPath, set); }).wall;
+    const double appendBig = MedianMs(runs, [&] { AppendHistoryFile(path, set); }).wall;
+    const QByteArray whole = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const double rewrite = MedianMs(runs, [&] { SaveFileAtomically(path + QStringLiteral(".copy"), whole); }).wall;
+    std::printf("save one set of 10 answers: median %.2f ms at 1,000 answers, %.2f ms at 100,000 "
+                "(a rewrite of the 100,000-answer file: %.2f ms)\n", appendSmall, appendBig, rewrite);
+
+    std::printf("memory: reading 100,000 answers peaks at +%ld KiB and keeps +%ld KiB; "
+                "opening the window peaks at +%ld KiB more\n", peakRead, kept, peakWindow);
+    std::printf("process peak: %ld KiB\n", ProcKb("VmHWM:"));
+    return 0;
+}
