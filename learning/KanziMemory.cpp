@@ -85,6 +85,7 @@ void Review(TKanziMemory& memory, const TAnswer& answer)
     ++memory.Asked;
     if (g != TGrade::Good)
         ++memory.Missed;
+    memory.MissedInARow = g == TGrade::Good ? 0 : memory.MissedInARow + 1;
     memory.Seikai = answer.Seikai;
 }
 

@@ -26,6 +26,7 @@ struct TKanziMemory {
     qint64 LastAsked = 0;   // seconds since 1970-01-01 UTC
     int Asked = 0;
     int Missed = 0;         // answers not fully right
+    int MissedInARow = 0;   // answers not fully right since the last fully right one
     int Seikai = 0;         // the right radical of the last answer
 };
 

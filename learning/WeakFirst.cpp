@@ -12,6 +12,18 @@ constexpr double kNewShare = 0.3;
 constexpr double kPullShare = 0.2;
 // A radical is weak when its smoothed share of fully right answers is below this.
 constexpr double kWeakBusyuShare = 0.75;
+// A kanji missed this many times in a row is not due again before it has
+// rested a day for each of those misses (at most a week): asking it every
+// day would take the places of kanji that answers do help.
+constexpr int kRestAfterMisses = 3;
+constexpr int kMaxRestDays = 7;
+constexpr qint64 kDay = 24 * 60 * 60;
+
+bool isResting(const TKanziMemory& m, qint64 now)
+{
+    return m.MissedInARow >= kRestAfterMisses
+        && now - m.LastAsked < std::min(m.MissedInARow, kMaxRestDays) * kDay;
+}
 
 enum class Pool { Due, Unseen, Known };
 
@@ -67,7 +79,7 @@ private:
             if (memory != m_model.Kanzi.cend()) {
                 c.recall = RecallAt(*memory, now);
                 c.missedShare = double(memory->Missed) / memory->Asked;
-                c.pool = c.recall < kTargetRecall ? Pool::Due : Pool::Known;
+                c.pool = c.recall < kTargetRecall && !isResting(*memory, now) ? Pool::Due : Pool::Known;
             }
             m_byBusyu[c.busyu].push_back(int(m_candidates.size()));
             m_pools[int(c.pool)].push_back(int(m_candidates.size()));
@@ -132,8 +144,9 @@ private:
         }
     }
 
-    // Another kanji with the radical, not yet taken: a due one first, then
-    // an unseen one, then the known one recalled least well.
+    // Another kanji with the radical that wants practice, not yet taken: a
+    // due one first, then an unseen one. A kanji still well known is never
+    // pulled in: answering it again teaches nothing.
     int bestSibling(int busyu) const
     {
         int best = -1;
@@ -141,9 +154,9 @@ private:
         if (siblings == m_byBusyu.cend())
             return best;
         for (int i : *siblings) {
-            if (m_taken[i])
-                continue;
             const Candidate& c = m_candidates[i];
+            if (m_taken[i] || c.pool == Pool::Known)
+                continue;
             if (best < 0 || std::pair(int(c.pool), c.rank)
                     < std::pair(int(m_candidates[best].pool), m_candidates[best].rank))
                 best = i;

@@ -148,6 +148,21 @@ private slots:
         QTest::newRow("... or a due one, ahead of its turn")
             << QStringLiteral("A:30 B:30 C:60 X:140 Y:9") << QStringLiteral("A-2a B-10g C-1a X-1g Y-1g") << 5
             << QStringLiteral("A C X Y B");
+        QTest::newRow("a kanji still well known is not pulled in")
+            << QStringLiteral("A:30 B:30 C:60 D:85 E:140 F:9") << QStringLiteral("A-2a B-1g C-10g D-20g E-5g F-6g") << 5
+            << QStringLiteral("A D C F E");
+        QTest::newRow("a kanji missed three times in a row rests a day for each miss")
+            << QStringLiteral("A:9 B:30 C:60 D:85") << QStringLiteral("A-3a A-2a A-1a B-10g C-20g D-1g") << 2
+            << QStringLiteral("C B");
+        QTest::newRow("... and is due again once it has rested")
+            << QStringLiteral("A:9 B:30 C:60 D:85") << QStringLiteral("A-5a A-4a A-3a B-10g C-20g D-1g") << 2
+            << QStringLiteral("A C");
+        QTest::newRow("two misses in a row do not make it rest")
+            << QStringLiteral("A:9 B:30 C:60 D:85") << QStringLiteral("A-2a A-1a B-10g C-20g D-1g") << 2
+            << QStringLiteral("A C");
+        QTest::newRow("a right answer ends the run of misses")
+            << QStringLiteral("A:9 B:30 C:60 D:85 E:140") << QStringLiteral("A-4a A-3a A-2g A-1a B-10g C-20g D-1g E-4g")
+            << 3 << QStringLiteral("C B A");
         QTest::newRow("a radical answered right is not weak")
             << QStringLiteral("A:30 B:30 C:60 D:85 E:140") << QStringLiteral("A-9g C-1g D-20g E-1g") << 5
             << QStringLiteral("D A B C E");
