@@ -1,0 +1,22 @@
+#!/bin/bash
+# The answer history at 100,000 answers (reading it, the statistics window,
+# a weak-first set, saving a set, memory), then the learning efficiency of
+# weak-first sets against random ones with LEARNERS simulated learners per
+# variant (default 30) at ６級 and ４級, with the process's peak memory as the
+# kernel counts it (/usr/bin/time -v). Never fails on a figure.
+#   scripts/bench-learning.sh [LEARNERS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+builddir=${BUILD_DIR:-build}
+cmake -S . -B "$builddir" >/dev/null
+cmake --build "$builddir" -j2 --target bench_learning bench_efficiency >/dev/null
+log=$(mktemp)
+echo "== the answer history at 100,000 answers"
+QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$builddir/bench/bench_learning" 2>"$log"
+grep -E 'Maximum resident set size' "$log" | sed 's/^\s*/whole run: /'
+rm -f "$log"
+for level in 6 4; do
+  echo
+  echo "== learning efficiency, level file $level.dat"
+  "$builddir/bench/bench_efficiency" "${1:-30}" "$level"
+done
