@@ -262,22 +262,19 @@ void TFrmMain::CreateMenus()
 
 void TFrmMain::ConnectHandlers()
 {
-    // Every handler body runs inside the general error report.
-    auto guarded = [](auto body) { return [body] { Guarded(body); }; };
     for (QPushButton* b : {BtnLevel6, BtnLevel5, BtnLevel4, BtnLevel3, BtnLevel2, BtnLevel1})
-        connect(b, &QPushButton::clicked, this, guarded([this, b] { BtnLevelClick(b); }));
-    connect(BtnNext, &QPushButton::clicked, this, guarded([this] { BtnNextClick(); }));
-    connect(BtnEnd, &QPushButton::clicked, this, guarded([this] { BtnEndClick(); }));
+        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnLevelClick(b); });
+    ConnectGuarded(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
+    ConnectGuarded(BtnEnd, &QPushButton::clicked, this, [this] { BtnEndClick(); });
     for (int c = 1; c <= 4; ++c)
-        connect(RdBtnBusyus[c], &QRadioButton::clicked, this, guarded([this] { RdBtnBusyuClick(); }));
-    connect(MnuFileSeisekiOpen, &QAction::triggered, this,
-            guarded([this] { MnuFileSeisekiOpenClick(); }));
-    connect(MnuFileEnd, &QAction::triggered, this, guarded([this] { MnuFileEndClick(); }));
+        ConnectGuarded(RdBtnBusyus[c], &QRadioButton::clicked, this, [this] { RdBtnBusyuClick(); });
+    ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });
+    ConnectGuarded(MnuFileEnd, &QAction::triggered, this, [this] { MnuFileEndClick(); });
     for (QAction* a : {MnuSetupOption, MnuSetupUser, MnuSetupEnv})
-        connect(a, &QAction::triggered, this, guarded([this, a] { MnuSetupClick(a); }));
-    connect(MnuLogOnOff, &QAction::triggered, this, guarded([this] { MnuLogOnOffClick(); }));
-    connect(MnuHelpHelp, &QAction::triggered, this, guarded([this] { MnuHelpHelpClick(); }));
-    connect(MnuHelpVersion, &QAction::triggered, this, guarded([this] { MnuHelpVersionClick(); }));
+        ConnectGuarded(a, &QAction::triggered, this, [this, a] { MnuSetupClick(a); });
+    ConnectGuarded(MnuLogOnOff, &QAction::triggered, this, [this] { MnuLogOnOffClick(); });
+    ConnectGuarded(MnuHelpHelp, &QAction::triggered, this, [this] { MnuHelpHelpClick(); });
+    ConnectGuarded(MnuHelpVersion, &QAction::triggered, this, [this] { MnuHelpVersionClick(); });
 }
 
 void TFrmMain::showEvent(QShowEvent* event)
@@ -341,9 +338,7 @@ void TFrmMain::MnuFileSeisekiOpenClick()
         SeisekiOpen = true;
         return;
     }
-    if (!seams().createSeisekiWindow)
-        return;
-    FrmSeiseki = seams().createSeisekiWindow(this);
+    FrmSeiseki = CallSeam(seams().createSeisekiWindow, this);
     if (!FrmSeiseki)
         return;
     FrmSeiseki->show();
@@ -364,7 +359,7 @@ void TFrmMain::MnuSetupClick(QAction* item)
 void TFrmMain::MnuLogOnOffClick()
 {
     if (MnuLogOnOff->data().toInt() == 0) {
-        if (seams().runLogonDialog && seams().runLogonDialog(this)) {
+        if (CallSeam(seams().runLogonDialog, this)) {
             ReadIni();
             ApplyKanziFont();
             UpdateCaption();
@@ -392,8 +387,7 @@ void TFrmMain::CloseSeiseki()
 
 void TFrmMain::MnuHelpHelpClick()
 {
-    if (seams().showHelp)
-        seams().showHelp();
+    CallSeam(seams().showHelp);
 }
 
 void TFrmMain::MnuHelpVersionClick()
@@ -447,10 +441,8 @@ void TFrmMain::ShowRunView(const TRunView& view)
         JudgeMondai(*view.Judged);
     if (view.Score)
         ShowSeikaiRitsu(*view.Score);
-    if (view.HandOff && seams().addSeiseki) {
-        const TSeisekiHandOff& h = *view.HandOff;
-        seams().addSeiseki(h.User, h.SeikaiCount, h.MondaiKazu, h.Hindo, h.Level);
-    }
+    if (const std::optional<TSeisekiHandOff>& h = view.HandOff)
+        CallSeam(seams().addSeiseki, h->User, h->SeikaiCount, h->MondaiKazu, h->Hindo, h->Level);
     if (view.Message)
         messageBoxes().show(view.Message->Kind, view.Message->Text, MsgButtons::Ok);
     if (view.SetupPage)
