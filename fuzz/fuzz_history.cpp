@@ -8,22 +8,23 @@
 #include "common/ProgramFolder.h"
 #include "learning/HistoryFile.h"
 #include "settings/Settings.h"
-#include "users/UnitCode.h"
+#include "users/InstallKeys.h"
+#include "users/Scrambler.h"
 #include <algorithm>
 
 namespace {
 
 constexpr qint64 kNow = 1797000000;
 
-TAnswerList appendedSet()
+THistoryAnswers appendedSet()
 {
-    TAnswer a;
+    THistoryAnswer a;
     a.When = kNow - 30;
     a.Level = QStringLiteral("3");
     a.Kanzi = QStringLiteral("郡");
     a.Seikai = 163;
     a.Picked = 170;
-    TAnswer b = a;
+    THistoryAnswer b = a;
     b.When = kNow - 20;
     b.Kanzi = QStringLiteral("𠮟");
     b.Picked.reset();
@@ -56,21 +57,21 @@ void exercise(const QByteArray& fileBytes)
     const THistoryRead before = read(path);
     FUZZ_CHECK(!before.Missing);
     FUZZ_CHECK(ReadFuzzFile(path) == fileBytes); // reading never writes
-    for (const TAnswer& a : before.Answers) {
+    for (const THistoryAnswer& a : before.Answers) {
         FUZZ_CHECK(a.When <= kNow + 24 * 60 * 60);
         FUZZ_CHECK(ParseHistoryLine(HistoryLine(a)) == a);
     }
 
-    const TAnswerList set = appendedSet();
+    const THistoryAnswers set = appendedSet();
     AppendHistoryFile(path, set);
     const QByteArray grown = ReadFuzzFile(path);
     FUZZ_CHECK(grown.startsWith(fileBytes)); // what the file held stays as it was
     const THistoryRead after = read(path);
     FUZZ_CHECK(after.Unreadable == before.Unreadable);
-    TAnswerList expected = before.Answers;
+    THistoryAnswers expected = before.Answers;
     expected.insert(expected.end(), set.begin(), set.end());
     std::stable_sort(expected.begin(), expected.end(),
-                     [](const TAnswer& x, const TAnswer& y) { return x.When < y.When; });
+                     [](const THistoryAnswer& x, const THistoryAnswer& y) { return x.When < y.When; });
     FUZZ_CHECK(after.Answers == expected);
 }
 

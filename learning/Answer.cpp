@@ -87,16 +87,15 @@ qsizetype splitFields(QStringView line, std::array<QStringView, N>& fields)
 
 } // namespace
 
-TAnswer MakeAnswer(const TMondaiRow& row, int pickedSlot, const TJudgement& judgement,
-                   const QString& level, qint64 when)
+THistoryAnswer MakeAnswer(const TJudgement& judgement, const QString& level, qint64 when)
 {
-    TAnswer a;
+    THistoryAnswer a;
     a.When = when;
     a.Level = level;
-    a.Kanzi = row[MondaiField::Kanzi];
-    a.Seikai = StrToInt(row[MondaiField::Seikai]);
-    if (pickedSlot >= 1 && pickedSlot <= 4)
-        a.Picked = TryStrToInt(row[MondaiField::Choice1 + pickedSlot - 1]);
+    a.Kanzi = judgement.Kanzi;
+    a.Seikai = StrToInt(judgement.SeikaiBusyu);
+    if (judgement.PickedSlot != 0)
+        a.Picked = TryStrToInt(judgement.PickedBusyu);
     // A choice written otherwise than the right field ("07" beside "7") is
     // judged wrong by its text; its number alone must not turn it right.
     if (a.busyuRight() != judgement.BusyuRight)
@@ -105,7 +104,7 @@ TAnswer MakeAnswer(const TMondaiRow& row, int pickedSlot, const TJudgement& judg
     return a;
 }
 
-QString HistoryLine(const TAnswer& answer)
+QString HistoryLine(const THistoryAnswer& answer)
 {
     const QString body = QStringList{kLineFormat,
                                      QString::number(answer.When),
@@ -118,7 +117,7 @@ QString HistoryLine(const TAnswer& answer)
     return body + u',' + QString::number(checkOf(body).value_or(0));
 }
 
-std::optional<TAnswer> ParseHistoryLine(QStringView line)
+std::optional<THistoryAnswer> ParseHistoryLine(QStringView line)
 {
     const qsizetype lastComma = line.lastIndexOf(u',');
     if (lastComma < 0)
@@ -132,7 +131,7 @@ std::optional<TAnswer> ParseHistoryLine(QStringView line)
     std::array<QStringView, kFieldCount - 1> f;
     if (splitFields(body, f) < kFieldCount - 1 || f[0] != kLineFormat || !isDigitsOnly(f[1]) || !isLevelCode(f[2]))
         return std::nullopt;
-    TAnswer a;
+    THistoryAnswer a;
     a.When = f[1].toLongLong(&ok);
     if (!ok)
         return std::nullopt;

@@ -1,5 +1,4 @@
 #pragma once
-#include "quiz/MondaiSet.h"
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -8,7 +7,7 @@
 struct TJudgement;
 
 // One judged answer, as the answer history keeps it.
-struct TAnswer {
+struct THistoryAnswer {
     qint64 When = 0;            // seconds since 1970-01-01 00:00 UTC
     QString Level;              // the level code of the set ("6" … "3", "2-", "2")
     QString Kanzi;              // the kanji shown
@@ -18,16 +17,16 @@ struct TAnswer {
 
     bool busyuRight() const { return Picked && *Picked == Seikai; }
     bool allRight() const { return busyuRight() && NameRight; }
-    bool operator==(const TAnswer&) const = default;
+    bool operator==(const THistoryAnswer&) const = default;
 };
 
-using TAnswerList = std::vector<TAnswer>;
+using THistoryAnswers = std::vector<THistoryAnswer>;
 
-// The answer to one judged row: the radical picked is the number in the
-// picked slot's choice field (none when no slot is picked or the field is
-// not a number).
-TAnswer MakeAnswer(const TMondaiRow& row, int pickedSlot, const TJudgement& judgement,
-                   const QString& level, qint64 when);
+// The answer judging decided, for the history: the radical picked is the
+// number in the picked slot's choice field (none when no slot was picked
+// or the field is not a number). Throws AppError when the right radical is
+// not a number (judging has refused such a row already).
+THistoryAnswer MakeAnswer(const TJudgement& judgement, const QString& level, qint64 when);
 
 // ---- one answer as one line of the history file ----
 //
@@ -37,8 +36,8 @@ TAnswer MakeAnswer(const TMondaiRow& row, int pickedSlot, const TJudgement& judg
 // has several (at most 16: a longer text is cut). <check> is the CRC-16 of everything before its comma, in
 // decimal. A later program may add fields before <check>; they are ignored.
 
-QString HistoryLine(const TAnswer& answer);
+QString HistoryLine(const THistoryAnswer& answer);
 
 // The answer a plain line holds; none for a line that is damaged, cut,
 // unscrambled with another key or not a history line at all.
-std::optional<TAnswer> ParseHistoryLine(QStringView line);
+std::optional<THistoryAnswer> ParseHistoryLine(QStringView line);

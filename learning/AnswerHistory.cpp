@@ -31,7 +31,7 @@ void TAnswerHistory::LogOff()
     FUnsaved.clear();
 }
 
-void TAnswerHistory::Record(const TAnswer& answer)
+void TAnswerHistory::Record(const THistoryAnswer& answer)
 {
     FAnswers.push_back(answer);
     if (!FUserName.isEmpty())

@@ -9,7 +9,7 @@ class TAnswerHistory {
 public:
     // Where a set's answers go when it ends. The program wraps the file
     // writer in the user file's lock; tests put in their own.
-    std::function<void(const QString& path, const TAnswerList& answers)> FSaveAnswers = AppendHistoryFile;
+    std::function<void(const QString& path, const THistoryAnswers& answers)> FSaveAnswers = AppendHistoryFile;
     std::function<THistoryRead(const QString& path, qint64 now)> FReadAnswers = ReadHistoryFile;
 
     // Starts the session of `userName` (empty for a guest): reads the user's
@@ -21,7 +21,7 @@ public:
     void LogOff();
 
     // One judged answer of the running set.
-    void Record(const TAnswer& answer);
+    void Record(const THistoryAnswer& answer);
     // The set ended: its score was shown, it was left with 終 or its
     // questions ran out. A logged-on user's answers given since the last
     // save are written to the history file; when that fails they are kept
@@ -29,14 +29,14 @@ public:
     void EndSet();
 
     // Every answer known, oldest first, the running set's included.
-    const TAnswerList& Answers() const { return FAnswers; }
+    const THistoryAnswers& Answers() const { return FAnswers; }
     // Answers not yet in the file.
-    const TAnswerList& Unsaved() const { return FUnsaved; }
+    const THistoryAnswers& Unsaved() const { return FUnsaved; }
     const QString& UserName() const { return FUserName; }
 
 private:
     QString FUserName;
-    TAnswerList FAnswers;
-    TAnswerList FUnsaved;
+    THistoryAnswers FAnswers;
+    THistoryAnswers FUnsaved;
     bool FToldUnsaved = false;
 };

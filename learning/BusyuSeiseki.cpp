@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-void TSeisekiCounts::add(const TAnswer& answer)
+void TSeisekiCounts::add(const THistoryAnswer& answer)
 {
     ++Asked;
     AllRight += answer.allRight();
@@ -45,7 +45,7 @@ public:
         m_notInData.Name = LearningText::NotInData;
     }
 
-    void add(const TAnswer& a)
+    void add(const THistoryAnswer& a)
     {
         ++m_result.Answers;
         if (!inData(a)) {
@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    bool inData(const TAnswer& a) const
+    bool inData(const THistoryAnswer& a) const
     {
         return !BusyuName(a.Seikai).isEmpty() && (m_dataKanzi.isEmpty() || m_dataKanzi.contains(a.Kanzi));
     }
@@ -101,7 +101,7 @@ private:
         return row;
     }
 
-    void addConfusion(int picked, const TAnswer& a)
+    void addConfusion(int picked, const THistoryAnswer& a)
     {
         const QPair<int, int> key(picked, a.Seikai);
         auto it = m_confusions.find(key);
@@ -145,11 +145,11 @@ double sortKey(const TBusyuRow& row, TBusyuColumn column)
 
 } // namespace
 
-TBusyuSeiseki MakeBusyuSeiseki(const TAnswerList& answers, const QSet<QString>& dataKanzi,
+TBusyuSeiseki MakeBusyuSeiseki(const THistoryAnswers& answers, const QSet<QString>& dataKanzi,
                                const QString& level)
 {
     Counting counting(dataKanzi);
-    for (const TAnswer& a : answers)
+    for (const THistoryAnswer& a : answers)
         if (level.isEmpty() || a.Level == level)
             counting.add(a);
     return counting.result();

@@ -15,7 +15,7 @@ struct TSeisekiCounts {
     int NameRight = 0;
     qint64 LastAsked = 0; // seconds since 1970-01-01 UTC; 0 when never asked
 
-    void add(const TAnswer& answer);
+    void add(const THistoryAnswer& answer);
 };
 
 // A share in whole percent, rounded half away from zero; 0 of nothing is 0.
@@ -60,7 +60,7 @@ struct TBusyuSeiseki {
 // Names and positions come from the radical and position tables. A kanji
 // not in `dataKanzi` (the kanji of the data set's problem files) counts as
 // outside the data set; an empty `dataKanzi` leaves the kanji unchecked.
-TBusyuSeiseki MakeBusyuSeiseki(const TAnswerList& answers, const QSet<QString>& dataKanzi,
+TBusyuSeiseki MakeBusyuSeiseki(const THistoryAnswers& answers, const QSet<QString>& dataKanzi,
                                const QString& level);
 
 // The table's columns, in the window's order.

@@ -1,7 +1,9 @@
 #include "learning/HistoryFile.h"
 #include "common/AppError.h"
 #include "settings/Settings.h"
-#include "users/UnitCode.h"
+#include "users/InstallKeys.h"
+#include "users/Scrambler.h"
+#include "users/UserFile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -90,7 +92,7 @@ QByteArrayView withoutCarriageReturns(QByteArrayView line)
     return line;
 }
 
-std::optional<TAnswer> readLine(QByteArrayView line, const QString& key, qint64 now)
+std::optional<THistoryAnswer> readLine(QByteArrayView line, const QString& key, qint64 now)
 {
     QString plain;
     try {
@@ -98,7 +100,7 @@ std::optional<TAnswer> readLine(QByteArrayView line, const QString& key, qint64 
     } catch (const AppError&) {
         return std::nullopt;
     }
-    std::optional<TAnswer> answer = ParseHistoryLine(plain);
+    std::optional<THistoryAnswer> answer = ParseHistoryLine(plain);
     if (answer && answer->When > now + kFutureSlackSeconds)
         return std::nullopt;
     return answer;
@@ -154,7 +156,7 @@ THistoryRead ReadHistoryFile(const QString& path, qint64 now)
         }
         if (line.isEmpty())
             return;
-        std::optional<TAnswer> answer = readLine(line, key, now);
+        std::optional<THistoryAnswer> answer = readLine(line, key, now);
         if (!answer) {
             ++result.Unreadable;
             return;
@@ -165,19 +167,19 @@ THistoryRead ReadHistoryFile(const QString& path, qint64 now)
     });
     // Two running copies append whole sets in turn; the answers are used in
     // the order they were given.
-    const auto byTime = [](const TAnswer& a, const TAnswer& b) { return a.When < b.When; };
+    const auto byTime = [](const THistoryAnswer& a, const THistoryAnswer& b) { return a.When < b.When; };
     if (!std::is_sorted(result.Answers.begin(), result.Answers.end(), byTime))
         std::stable_sort(result.Answers.begin(), result.Answers.end(), byTime);
     return result;
 }
 
-void AppendHistoryFile(const QString& path, const TAnswerList& answers)
+void AppendHistoryFile(const QString& path, const THistoryAnswers& answers)
 {
     if (answers.empty())
         return;
     const QString key = ContentKey();
     QByteArray block;
-    for (const TAnswer& a : answers) {
+    for (const THistoryAnswer& a : answers) {
         block += EncodeText(HistoryLine(a), key).toLatin1();
         block += "\r\n";
     }

@@ -12,7 +12,7 @@ QString HistoryFilePath(const QString& userName);
 
 // What reading a history file gave.
 struct THistoryRead {
-    TAnswerList Answers;  // every readable answer, oldest first
+    THistoryAnswers Answers;  // every readable answer, oldest first
     int Unreadable = 0;   // lines skipped: damaged, cut, foreign, another key, dated after `now`
     bool Missing = false; // there is no file yet (no answer was ever kept)
 };
@@ -29,4 +29,4 @@ THistoryRead ReadHistoryFile(const QString& path, qint64 now);
 // without its line break gets one first. On failure the file is cut back to
 // what it held before and AppError is thrown.
 // The caller holds the user file's lock, which the history shares.
-void AppendHistoryFile(const QString& path, const TAnswerList& answers);
+void AppendHistoryFile(const QString& path, const THistoryAnswers& answers);

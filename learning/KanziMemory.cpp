@@ -54,7 +54,7 @@ double nextDifficulty(double d, TGrade g)
 
 } // namespace
 
-TGrade GradeOf(const TAnswer& answer)
+TGrade GradeOf(const THistoryAnswer& answer)
 {
     if (!answer.busyuRight())
         return TGrade::Again;
@@ -68,7 +68,7 @@ double RecallAt(const TKanziMemory& memory, qint64 now)
     return recall(memory.Stability, daysBetween(memory.LastAsked, now));
 }
 
-void Review(TKanziMemory& memory, const TAnswer& answer)
+void Review(TKanziMemory& memory, const THistoryAnswer& answer)
 {
     const TGrade g = GradeOf(answer);
     if (memory.Asked == 0) {
@@ -94,10 +94,10 @@ double SmoothedShare(int allRight, int asked)
     return (allRight + 1.0) / (asked + 2.0);
 }
 
-TLearnerModel MakeLearnerModel(const TAnswerList& answers)
+TLearnerModel MakeLearnerModel(const THistoryAnswers& answers)
 {
     TLearnerModel model;
-    for (const TAnswer& a : answers) {
+    for (const THistoryAnswer& a : answers) {
         Review(model.Kanzi[a.Kanzi], a);
         TBusyuRecord& b = model.Busyu[a.Seikai];
         ++b.Asked;

@@ -18,7 +18,7 @@
 // How well one answer went: the radical and its name right, only the
 // radical right, or the radical wrong.
 enum class TGrade { Again, Hard, Good };
-TGrade GradeOf(const TAnswer& answer);
+TGrade GradeOf(const THistoryAnswer& answer);
 
 struct TKanziMemory {
     double Stability = 0;   // days
@@ -34,7 +34,7 @@ struct TKanziMemory {
 double RecallAt(const TKanziMemory& memory, qint64 now);
 
 // One more answer to the kanji (the first one sets the starting state).
-void Review(TKanziMemory& memory, const TAnswer& answer);
+void Review(TKanziMemory& memory, const THistoryAnswer& answer);
 
 // How often the answers to kanji of one radical were fully right.
 struct TBusyuRecord {
@@ -53,4 +53,4 @@ struct TLearnerModel {
     QHash<QString, TKanziMemory> Kanzi;
     QHash<int, TBusyuRecord> Busyu;
 };
-TLearnerModel MakeLearnerModel(const TAnswerList& answers);
+TLearnerModel MakeLearnerModel(const THistoryAnswers& answers);

@@ -40,11 +40,11 @@ QList<QStringList> BusyuCsvRows(const std::vector<TBusyuRow>& rows, const QTimeZ
     return csv;
 }
 
-QList<QStringList> HistoryCsvRows(const TAnswerList& answers, const QTimeZone& zone)
+QList<QStringList> HistoryCsvRows(const THistoryAnswers& answers, const QTimeZone& zone)
 {
     QList<QStringList> csv{LearningText::HistoryCsvColumns.split(u',')};
     csv.reserve(qsizetype(answers.size()) + 1);
-    for (const TAnswer& a : answers) {
+    for (const THistoryAnswer& a : answers) {
         const QString picked = a.Picked ? number(*a.Picked) : QString();
         const QString pickedName = a.Picked ? FirstAlternative(BusyuName(*a.Picked)) : QString();
         csv.append({DateTimeText(a.When, zone), a.Level, a.Kanzi, number(a.Seikai),

@@ -17,4 +17,4 @@ QList<QStringList> BusyuCsvRows(const std::vector<TBusyuRow>& rows, const QTimeZ
 // Every answer of the history, oldest first: when, level, kanji, the right
 // radical (number and name), the radical picked (number and name, empty when
 // none), and ○ or × for the radical and for its name.
-QList<QStringList> HistoryCsvRows(const TAnswerList& answers, const QTimeZone& zone);
+QList<QStringList> HistoryCsvRows(const THistoryAnswers& answers, const QTimeZone& zone);

@@ -1,8 +1,7 @@
+#include "common/Look.h"
 #include "learning/TBusyuChart.h"
 #include "learning/BusyuPictures.h"
 #include "learning/LearningTexts.h"
-#include "results/SeisekiColors.h"
-#include "results/SeisekiFonts.h"
 #include <QPainter>
 
 namespace {
@@ -27,7 +26,7 @@ TBusyuChart::TBusyuChart(TBusyuPictures& pictures, QWidget* parent) : QWidget(pa
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, SeisekiColor::clWhite);
+    pal.setColor(QPalette::Window, Colour::clWhite);
     setPalette(pal);
 }
 
@@ -59,11 +58,11 @@ int TBusyuChart::PassLineX() const
 void TBusyuChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(SeisekiWindowFont(15));
-    painter.setPen(SeisekiColor::clWindowText);
+    painter.setFont(WindowFont(15));
+    painter.setPen(Colour::clWindowText);
     painter.drawText(QRect(Margin, 0, width() - 2 * Margin, TitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      LearningText::ChartTitle);
-    painter.setFont(SeisekiWindowFont());
+    painter.setFont(WindowFont());
     if (FBars.empty()) {
         painter.drawText(rect().adjusted(0, TitleHeight, 0, 0), Qt::AlignCenter, LearningText::ChartEmpty);
         return;
@@ -74,7 +73,7 @@ void TBusyuChart::paintEvent(QPaintEvent*)
                      QStringLiteral("100"));
     for (int i = 0; i < int(FBars.size()); ++i)
         PaintBar(painter, i);
-    painter.setPen(QPen(SeisekiColor::clWindowText, 1, Qt::DashLine));
+    painter.setPen(QPen(Colour::clWindowText, 1, Qt::DashLine));
     painter.drawLine(PassLineX(), Top(0), PassLineX(), Top(int(FBars.size())));
 }
 
@@ -87,14 +86,14 @@ void TBusyuChart::PaintBar(QPainter& painter, int i)
     if (!picture.isNull())
         painter.drawPixmap(Margin, pictureTop, picture);
     const QRect nameRect(Margin + FPictures.Size() + 4, Top(i), NameWidth - 4, RowHeight);
-    painter.setPen(SeisekiColor::clWindowText);
+    painter.setPen(Colour::clWindowText);
     painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(bar.Name, Qt::ElideRight, nameRect.width()));
     const QRect track = BarTrack(i);
     painter.setPen(TrackFrame);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(track.adjusted(0, 0, -1, -1));
-    const QColor colour = rate < FGokakuLine ? SeisekiColor::BelowPassLine : SeisekiColor::clGreen;
+    const QColor colour = rate < FGokakuLine ? Colour::clOrangeRed : Colour::clGreen;
     painter.fillRect(QRect(track.left(), track.top(), track.width() * rate / 100, track.height()), colour);
     painter.setPen(colour);
     painter.drawText(QRect(track.right() + 6, Top(i), PercentWidth - 6, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,

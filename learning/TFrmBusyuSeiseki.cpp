@@ -1,3 +1,4 @@
+#include "common/Look.h"
 #include "learning/TFrmBusyuSeiseki.h"
 #include "common/CsvFile.h"
 #include "common/ErrorReport.h"
@@ -5,9 +6,7 @@
 #include "learning/LearningTexts.h"
 #include "learning/TBusyuChart.h"
 #include "learning/TCellTable.h"
-#include "results/SeisekiColors.h"
-#include "results/SeisekiFonts.h"
-#include "results/SeisekiGraph.h"
+#include "quiz/MondaiSet.h"
 #include "settings/Settings.h"
 #include <QAction>
 #include <QComboBox>
@@ -41,7 +40,7 @@ TCell Number(int n)
 TCell Rate(int part, int whole)
 {
     const int rate = PercentOf(part, whole);
-    const QColor colour = rate < Settings.GokakuLine ? SeisekiColor::BelowPassLine : SeisekiColor::clGreen;
+    const QColor colour = rate < Settings.GokakuLine ? Colour::clOrangeRed : Colour::clGreen;
     return TCell{LearningText::Percent.arg(rate), 0, Qt::AlignRight, colour};
 }
 
@@ -54,7 +53,7 @@ TCell Busyu(int busyu, const QString& name)
 QLabel* Heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(SeisekiWindowFont(15));
+    label->setFont(WindowFont(15));
     return label;
 }
 }
@@ -72,9 +71,9 @@ TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
       FItiModel(new TCellTableModel(FPictures, this))
 {
     setWindowTitle(LearningText::Caption);
-    setFont(SeisekiWindowFont());
+    setFont(WindowFont());
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, SeisekiColor::clWhite);
+    pal.setColor(QPalette::Window, Colour::clWhite);
     setPalette(pal);
     setAutoFillBackground(true);
     FBusyuModel->SetTitles(LearningText::BusyuColumns.split(u','));
@@ -104,7 +103,7 @@ QTableView* TFrmBusyuSeiseki::CreateTable(TCellTableModel* model, const int (&wi
     table->horizontalHeader()->setStretchLastSection(true);
     table->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; border: 0px;"
                                         " border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }")
-                             .arg(SeisekiColor::HeaderFill.name()));
+                             .arg(Colour::clLightYellow.name()));
     return table;
 }
 
@@ -113,19 +112,19 @@ void TFrmBusyuSeiseki::CreateControls()
     LblLevel = new QLabel(LearningText::LevelLabel, this);
     CobLevel = new QComboBox(this);
     CobLevel->addItem(LearningText::AllLevels, QString());
-    for (const SeisekiLevel& level : SeisekiLevels())
-        CobLevel->addItem(level.legend, level.code);
-    connect(CobLevel, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { CobLevelChange(); }); });
+    for (int tag = 6; tag >= 1; --tag)
+        CobLevel->addItem(LevelCaption(tag), LevelCode(tag));
+    ConnectGuarded(CobLevel, &QComboBox::currentIndexChanged, this, [this] { CobLevelChange(); });
 
     BtnExport = new QPushButton(LearningText::BtnExport, this);
     auto* exportMenu = new QMenu(BtnExport);
     MnuExportBusyu = exportMenu->addAction(LearningText::ExportBusyu);
     MnuExportHistory = exportMenu->addAction(LearningText::ExportHistory);
     BtnExport->setMenu(exportMenu);
-    connect(MnuExportBusyu, &QAction::triggered, this, [this] { Guarded([this] { MnuExportBusyuClick(); }); });
-    connect(MnuExportHistory, &QAction::triggered, this, [this] { Guarded([this] { MnuExportHistoryClick(); }); });
+    ConnectGuarded(MnuExportBusyu, &QAction::triggered, this, [this] { MnuExportBusyuClick(); });
+    ConnectGuarded(MnuExportHistory, &QAction::triggered, this, [this] { MnuExportHistoryClick(); });
     BtnClose = new QPushButton(LearningText::BtnClose, this);
-    connect(BtnClose, &QPushButton::clicked, this, [this] { Guarded([this] { BtnCloseClick(); }); });
+    ConnectGuarded(BtnClose, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
 
     // Counts and dates sort the most first, radicals and rates the least.
     FBusyuModel->SetInitialSortOrders({Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder,
@@ -171,8 +170,8 @@ void TFrmBusyuSeiseki::showEvent(QShowEvent* event)
 
 void TFrmBusyuSeiseki::RenewBusyuSeiseki()
 {
-    static const TAnswerList none;
-    const TAnswerList& answers = FAnswers ? FAnswers() : none;
+    static const THistoryAnswers none;
+    const THistoryAnswers& answers = FAnswers ? FAnswers() : none;
     const QSet<QString> dataKanzi = FDataKanzi ? FDataKanzi() : QSet<QString>();
     TBusyuSeiseki s = MakeBusyuSeiseki(answers, dataKanzi, CobLevel->currentData().toString());
     ImgChart->SetBars(WeakestBusyu(s.Rows, WeakestShown), Settings.GokakuLine);
@@ -247,7 +246,7 @@ void TFrmBusyuSeiseki::MnuExportBusyuClick()
 void TFrmBusyuSeiseki::MnuExportHistoryClick()
 {
     const QString path = AskSavePath(LearningText::ExportHistoryFile);
-    static const TAnswerList none;
+    static const THistoryAnswers none;
     if (!path.isEmpty())
         SaveCsvFile(path, HistoryCsvRows(FAnswers ? FAnswers() : none, FZone));
 }

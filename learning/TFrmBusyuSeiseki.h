@@ -28,7 +28,7 @@ public:
 
     // Where the answers and the kanji of the data set come from; the program
     // wires them to the session's history and the problem files.
-    std::function<const TAnswerList&()> FAnswers;
+    std::function<const THistoryAnswers&()> FAnswers;
     std::function<QSet<QString>()> FDataKanzi;
     // The save-file dialog: the chosen path, or empty when cancelled.
     std::function<QString(QWidget* parent, const QString& suggestedPath)> FRunSaveDialog;

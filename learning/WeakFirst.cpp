@@ -185,7 +185,7 @@ private:
 
 } // namespace
 
-TMondai MakeWeakFirstSet(const TMondai& rows, const TAnswerList& history, int count, qint64 now,
+TMondai MakeWeakFirstSet(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
                          MondaiRandom& rng)
 {
     const TLearnerModel model = MakeLearnerModel(history);

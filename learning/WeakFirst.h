@@ -17,5 +17,5 @@
 // `count`, the set is shorter. Rows without a kanji are passed over; of
 // rows with the same kanji the first is taken. `rng` decides only the order
 // in which unseen kanji are taken.
-TMondai MakeWeakFirstSet(const TMondai& rows, const TAnswerList& history, int count, qint64 now,
+TMondai MakeWeakFirstSet(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
                          MondaiRandom& rng);

@@ -22,7 +22,7 @@ constexpr int kMaxDays = 3000;
 constexpr qint64 kStart = 1798743600; // 2027-01-01 19:00 JST, a set every evening
 constexpr qint64 kDay = 24 * 60 * 60;
 
-using DrawSet = std::function<TMondai(const TAnswerList& history, qint64 now, MondaiRandom& rng)>;
+using DrawSet = std::function<TMondai(const THistoryAnswers& history, qint64 now, MondaiRandom& rng)>;
 
 struct Run {
     int answers = -1; // answers before the first day from which recall held; -1: not within kMaxDays
@@ -34,7 +34,7 @@ Run Simulate(const TMondai& rows, const LearnerParams& params, std::uint32_t see
     SimulatedLearner learner(rows, params, seed);
     MondaiRandom rng;
     rng.seed(seed);
-    TAnswerList history;
+    THistoryAnswers history;
     Run run;
     int heldSince = -1;
     for (int day = 0; day < kMaxDays; ++day) {
@@ -55,7 +55,7 @@ Run Simulate(const TMondai& rows, const LearnerParams& params, std::uint32_t see
             const TMondaiRow& row = set[q];
             const qint64 when = now + qint64(q) * 30;
             const SimulatedLearner::Answer a = learner.Ask(row, double(when - kStart) / kDay);
-            TAnswer answer;
+            THistoryAnswer answer;
             answer.When = when;
             answer.Level = QStringLiteral("6");
             answer.Kanzi = row[0];
@@ -128,11 +128,12 @@ int main(int argc, char* argv[])
     settings.MondaiKazu = kSetSize;
     settings.RandomMondai = true;
 
-    const DrawSet random = [&](const TAnswerList&, qint64, MondaiRandom& rng) {
-        MakeMondaiSet(text, settings, rng);
-        return MondaiSet;
+    const DrawSet random = [&](const THistoryAnswers&, qint64, MondaiRandom& rng) {
+        TMondai set;
+        MakeMondaiSet(set, text, settings, rng);
+        return set;
     };
-    const DrawSet weakFirst = [&](const TAnswerList& history, qint64 now, MondaiRandom& rng) {
+    const DrawSet weakFirst = [&](const THistoryAnswers& history, qint64 now, MondaiRandom& rng) {
         return MakeWeakFirstSet(rows, history, kSetSize, now, rng);
     };
 

@@ -48,18 +48,18 @@ void ResetPeak()
 }
 
 // n answers over two years of sets of ten, to kanji of every level.
-TAnswerList MakeAnswers(int n)
+THistoryAnswers MakeAnswers(int n)
 {
     std::vector<std::pair<TMondaiRow, QString>> rows;
     for (int file = 1; file <= 7; ++file)
         for (const TMondaiRow& r : ShippedRows(file))
             rows.emplace_back(r, LevelCode(file));
     std::mt19937 rng(2026);
-    TAnswerList answers;
+    THistoryAnswers answers;
     answers.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         const auto& [row, level] = rows[rng() % rows.size()];
-        TAnswer a;
+        THistoryAnswer a;
         a.When = kStart + qint64(i / 10) * 630 + i % 10 * 30;
         a.Level = level;
         a.Kanzi = row[0];
@@ -167,7 +167,7 @@ int main(int argc, char* argv[])
     THistoryRead read = ReadHistoryFile(path, now);
     const long peakRead = ProcKb("VmHWM:") - rssBefore;
     const long kept = ProcKb("VmRSS:") - rssBefore;
-    const TAnswerList& answers = read.Answers;
+    const THistoryAnswers& answers = read.Answers;
     std::printf("history file: %zu answers, %lld bytes, %d unreadable lines\n", answers.size(),
                 QFileInfo(path).size(), read.Unreadable);
 
@@ -183,7 +183,7 @@ int main(int argc, char* argv[])
     const long rssBeforeWindow = ProcKb("VmRSS:");
     const Timing open = MedianMs(runs, [&] {
         TFrmBusyuSeiseki w;
-        w.FAnswers = [&]() -> const TAnswerList& { return answers; };
+        w.FAnswers = [&]() -> const THistoryAnswers& { return answers; };
         w.FDataKanzi = [&] { return dataKanzi; };
         w.show();
         w.grab();
@@ -199,7 +199,7 @@ int main(int argc, char* argv[])
 
     // Saving a set: against a history of 1,000 answers, of 100,000, and a
     // whole rewrite of the 100,000.
-    const TAnswerList set(answers.end() - 10, answers.end());
+    const THistoryAnswers set(answers.end() - 10, answers.end());
     const QString smallPath = smallFolder + QFileInfo(path).fileName();
     const double appendSmall = MedianMs(runs, [&] { AppendHistoryFile(smallPath, set); }).wall;
     const double appendBig = MedianMs(runs, [&] { AppendHistoryFile(path, set); }).wall;

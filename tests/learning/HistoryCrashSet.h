@@ -12,11 +12,11 @@ inline QString CrashUser()
     return QStringLiteral("crash-hanako");
 }
 
-inline TAnswerList CrashSet(int set)
+inline THistoryAnswers CrashSet(int set)
 {
-    TAnswerList answers;
+    THistoryAnswers answers;
     for (int i = 0; i < CrashSetSize; ++i) {
-        TAnswer a;
+        THistoryAnswer a;
         a.When = CrashEpoch + 100 * qint64(set) + i;
         a.Level = QStringLiteral("2-");
         a.Kanzi = QString(QChar(char16_t(0x4E00 + (set * CrashSetSize + i) % 20000)));
@@ -28,12 +28,12 @@ inline TAnswerList CrashSet(int set)
     return answers;
 }
 
-inline int CrashSetOf(const TAnswer& a)
+inline int CrashSetOf(const THistoryAnswer& a)
 {
     return int((a.When - CrashEpoch) / 100);
 }
 
-inline int CrashPlaceOf(const TAnswer& a)
+inline int CrashPlaceOf(const THistoryAnswer& a)
 {
     return int((a.When - CrashEpoch) % 100);
 }

@@ -2,13 +2,14 @@
 #include "common/ProgramFolder.h"
 #include "learning/Answer.h"
 #include "quiz/BusyuTable.h"
+#include "quiz/MondaiSet.h"
 #include "settings/Settings.h"
 #include "support/TestState.h"
 #include <QMetaType>
 #include <QSet>
 #include <QTemporaryDir>
 
-Q_DECLARE_METATYPE(TAnswer)
+Q_DECLARE_METATYPE(THistoryAnswer)
 Q_DECLARE_METATYPE(TMondaiRow)
 Q_DECLARE_METATYPE(std::optional<int>)
 
@@ -16,10 +17,10 @@ Q_DECLARE_METATYPE(std::optional<int>)
 constexpr qint64 T0 = 1797000000;
 constexpr qint64 Day = 24 * 60 * 60;
 
-inline TAnswer Ans(qint64 when, const QString& kanzi, int seikai, std::optional<int> picked, bool nameRight,
+inline THistoryAnswer Ans(qint64 when, const QString& kanzi, int seikai, std::optional<int> picked, bool nameRight,
                    const QString& level = QStringLiteral("6"))
 {
-    TAnswer a;
+    THistoryAnswer a;
     a.When = when;
     a.Level = level;
     a.Kanzi = kanzi;
@@ -57,7 +58,7 @@ inline void LoadSmallTables()
 
 // Nine answers over three days and three levels. 鬱 is no kanji of the data
 // set; radical 999 is in no table.
-inline TAnswerList FixedHistory()
+inline THistoryAnswers FixedHistory()
 {
     return {
         Ans(T0, QStringLiteral("休"), 9, 9, true, QStringLiteral("6")),

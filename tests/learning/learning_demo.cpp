@@ -29,7 +29,7 @@ TMondai LevelRows(int file)
 }
 
 // A learner who knows some radicals better than others.
-TAnswerList PlaySets(const TMondai& rows, const QString& level, int sets, qint64 start, TAnswerList history)
+THistoryAnswers PlaySets(const TMondai& rows, const QString& level, int sets, qint64 start, THistoryAnswers history)
 {
     MondaiRandom rng;
     rng.seed(2026);
@@ -38,7 +38,7 @@ TAnswerList PlaySets(const TMondai& rows, const QString& level, int sets, qint64
         const TMondai set = MakeWeakFirstSet(rows, history, 10, day, rng);
         for (size_t q = 0; q < set.size(); ++q) {
             const TMondaiRow& row = set[q];
-            TAnswer a;
+            THistoryAnswer a;
             a.When = day + qint64(q) * 40;
             a.Level = level;
             a.Kanzi = row[0];
@@ -67,7 +67,7 @@ int main(int argc, char* argv[])
     LoadBusyuTable(LoadTextFile(Settings.BusyuPath + QStringLiteral("busyu.dat")));
     LoadBusyuItiTable(LoadTextFile(Settings.BusyuPath + QStringLiteral("iti.dat")));
     const qint64 start = 1797000000;
-    TAnswerList history = PlaySets(LevelRows(6), QStringLiteral("6"), 12, start, {});
+    THistoryAnswers history = PlaySets(LevelRows(6), QStringLiteral("6"), 12, start, {});
     history = PlaySets(LevelRows(5), QStringLiteral("5"), 8, start + 12 * 86400, history);
     QSet<QString> dataKanzi;
     for (int file = 1; file <= 7; ++file)
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
     history.back().Kanzi = QStringLiteral("鬱");
 
     TFrmBusyuSeiseki window;
-    window.FAnswers = [&]() -> const TAnswerList& { return history; };
+    window.FAnswers = [&]() -> const THistoryAnswers& { return history; };
     window.FDataKanzi = [&] { return dataKanzi; };
     window.show();
     if (argc > 2)

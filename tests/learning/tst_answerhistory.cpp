@@ -30,14 +30,14 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // One file line as the writer makes it, scrambled with `key`.
-QByteArray FileLine(const TAnswer& a, const QString& key = QString())
+QByteArray FileLine(const THistoryAnswer& a, const QString& key = QString())
 {
     return EncodeText(HistoryLine(a), key.isEmpty() ? ContentKey() : key).toLatin1() + "\r\n";
 }
 
-const TAnswer A1 = Ans(T0, QStringLiteral("休"), 9, 9, true);
-const TAnswer A2 = Ans(T0 + 60, QStringLiteral("池"), 85, 30, false, QStringLiteral("2-"));
-const TAnswer A3 = Ans(T0 + 120, QStringLiteral("郡"), 163, std::nullopt, true, QStringLiteral("3"));
+const THistoryAnswer A1 = Ans(T0, QStringLiteral("休"), 9, 9, true);
+const THistoryAnswer A2 = Ans(T0 + 60, QStringLiteral("池"), 85, 30, false, QStringLiteral("2-"));
+const THistoryAnswer A3 = Ans(T0 + 120, QStringLiteral("郡"), 163, std::nullopt, true, QStringLiteral("3"));
 
 } // namespace
 
@@ -51,7 +51,7 @@ private slots:
 
     void lineRoundTrip_data()
     {
-        QTest::addColumn<TAnswer>("answer");
+        QTest::addColumn<THistoryAnswer>("answer");
         QTest::newRow("radical and name right") << A1;
         QTest::newRow("another radical picked") << A2;
         QTest::newRow("nothing picked") << A3;
@@ -62,11 +62,11 @@ private slots:
     }
     void lineRoundTrip()
     {
-        QFETCH(TAnswer, answer);
+        QFETCH(THistoryAnswer, answer);
         const QString line = HistoryLine(answer);
         for (const QChar c : line)
             QVERIFY2(c.unicode() > 32 && c.unicode() < 127, qPrintable(line));
-        QCOMPARE(ParseHistoryLine(line), std::optional<TAnswer>(answer));
+        QCOMPARE(ParseHistoryLine(line), std::optional<THistoryAnswer>(answer));
     }
 
     // Files written today must read in every later copy: the line is pinned
@@ -156,7 +156,7 @@ private slots:
         QFETCH(bool, busyuRight);
         QFETCH(bool, nameRight);
         LoadSmallTables();
-        const TAnswer a = MakeAnswer(row, slot, JudgeAnswers(row, slot, typed), QStringLiteral("4"), T0);
+        const THistoryAnswer a = MakeAnswer(JudgeAnswers(row, slot, typed), QStringLiteral("4"), T0);
         QCOMPARE(a.Picked, picked);
         QCOMPARE(a.busyuRight(), busyuRight);
         QCOMPARE(a.NameRight, nameRight);
@@ -189,7 +189,7 @@ private slots:
         const THistoryRead read = ReadHistoryFile(path, T0 + Day);
         QVERIFY(!read.Missing);
         QCOMPARE(read.Unreadable, 0);
-        QCOMPARE(read.Answers, (TAnswerList{A1, A2, A3}));
+        QCOMPARE(read.Answers, (THistoryAnswers{A1, A2, A3}));
         // Scrambled ASCII, one answer a line, each line scrambled from the
         // key's first character on.
         const QByteArray bytes = ReadBytes(path);
@@ -242,9 +242,9 @@ private slots:
         ScratchFolder folder;
         LoadSmallTables();
         const QString path = HistoryFilePath(QStringLiteral("taro"));
-        const TAnswer gone = Ans(T0, QStringLiteral("鬱"), 280, 12, false);
+        const THistoryAnswer gone = Ans(T0, QStringLiteral("鬱"), 280, 12, false);
         AppendHistoryFile(path, {gone});
-        QCOMPARE(ReadHistoryFile(path, T0).Answers, TAnswerList{gone});
+        QCOMPARE(ReadHistoryFile(path, T0).Answers, THistoryAnswers{gone});
         ClearBusyuTables();
     }
 
@@ -254,7 +254,7 @@ private slots:
         const QString path = HistoryFilePath(QStringLiteral("taro"));
         AppendHistoryFile(path, {A2, A3});
         AppendHistoryFile(path, {A1});
-        QCOMPARE(ReadHistoryFile(path, T0).Answers, (TAnswerList{A1, A2, A3}));
+        QCOMPARE(ReadHistoryFile(path, T0).Answers, (THistoryAnswers{A1, A2, A3}));
     }
 
     void aFileThatCannotBeRead()
@@ -302,7 +302,7 @@ private slots:
         const QString path = HistoryFilePath(QStringLiteral("taro"));
         AppendHistoryFile(path, {A1});
         const QByteArray before = ReadBytes(path);
-        TAnswerList set(20, A2);
+        THistoryAnswers set(20, A2);
 
         rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -330,12 +330,12 @@ private slots:
         ScriptedMessageBoxes boxes;
         TAnswerHistory h;
         int saves = 0;
-        h.FSaveAnswers = [&](const QString&, const TAnswerList&) { ++saves; };
+        h.FSaveAnswers = [&](const QString&, const THistoryAnswers&) { ++saves; };
         h.LogOn(QString(), T0);
         h.Record(A1);
         h.Record(A2);
         h.EndSet();
-        QCOMPARE(h.Answers(), (TAnswerList{A1, A2}));
+        QCOMPARE(h.Answers(), (THistoryAnswers{A1, A2}));
         QCOMPARE(saves, 0);
         QVERIFY(boxes.shown.isEmpty());
         h.LogOff();
@@ -350,15 +350,15 @@ private slots:
         AppendHistoryFile(path, {A1});
         TAnswerHistory h;
         h.LogOn(QStringLiteral("taro"), T0);
-        QCOMPARE(h.Answers(), TAnswerList{A1});
+        QCOMPARE(h.Answers(), THistoryAnswers{A1});
         h.Record(A2);
-        QCOMPARE(h.Answers(), (TAnswerList{A1, A2})); // the running set counts at once
-        QCOMPARE(ReadHistoryFile(path, T0).Answers, TAnswerList{A1}); // ... and is written at its end
+        QCOMPARE(h.Answers(), (THistoryAnswers{A1, A2})); // the running set counts at once
+        QCOMPARE(ReadHistoryFile(path, T0).Answers, THistoryAnswers{A1}); // ... and is written at its end
         h.EndSet();                                     // left with 終 after one answer
-        QCOMPARE(ReadHistoryFile(path, T0).Answers, (TAnswerList{A1, A2}));
+        QCOMPARE(ReadHistoryFile(path, T0).Answers, (THistoryAnswers{A1, A2}));
         h.Record(A3);
         h.LogOff();
-        QCOMPARE(ReadHistoryFile(path, T0).Answers, (TAnswerList{A1, A2, A3}));
+        QCOMPARE(ReadHistoryFile(path, T0).Answers, (THistoryAnswers{A1, A2, A3}));
         QVERIFY(boxes.shown.isEmpty());
     }
 
@@ -370,7 +370,7 @@ private slots:
         WriteBytes(path, FileLine(A1) + "garbage\r\nmore garbage\r\n" + FileLine(A2));
         TAnswerHistory h;
         h.LogOn(QStringLiteral("taro"), T0);
-        QCOMPARE(h.Answers(), (TAnswerList{A1, A2}));
+        QCOMPARE(h.Answers(), (THistoryAnswers{A1, A2}));
         QCOMPARE(boxes.texts(), QStringList{LearningText::HistoryDamaged.arg(2)});
         QCOMPARE(boxes.shown.first().kind, MsgKind::Warning);
         h.Record(A3);
@@ -396,8 +396,8 @@ private slots:
         ScriptedMessageBoxes boxes;
         TAnswerHistory h;
         bool diskFull = true;
-        TAnswerList saved;
-        h.FSaveAnswers = [&](const QString&, const TAnswerList& answers) {
+        THistoryAnswers saved;
+        h.FSaveAnswers = [&](const QString&, const THistoryAnswers& answers) {
             if (diskFull)
                 throw AppError(QStringLiteral("full"));
             saved.insert(saved.end(), answers.begin(), answers.end());
@@ -408,11 +408,11 @@ private slots:
         h.Record(A2);
         h.EndSet();
         QCOMPARE(boxes.texts(), QStringList{LearningText::HistoryUnsaved}); // told once
-        QCOMPARE(h.Unsaved(), (TAnswerList{A1, A2}));
+        QCOMPARE(h.Unsaved(), (THistoryAnswers{A1, A2}));
         diskFull = false;
         h.Record(A3);
         h.EndSet();
-        QCOMPARE(saved, (TAnswerList{A1, A2, A3}));
+        QCOMPARE(saved, (THistoryAnswers{A1, A2, A3}));
         QVERIFY(h.Unsaved().empty());
         diskFull = true;
         h.Record(A1);

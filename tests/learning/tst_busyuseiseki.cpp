@@ -227,8 +227,8 @@ private slots:
 
     void historyCsv()
     {
-        const TAnswerList all = FixedHistory();
-        const TAnswerList answers{all[1], all[7], all[8]};
+        const THistoryAnswers all = FixedHistory();
+        const THistoryAnswers answers{all[1], all[7], all[8]};
         const QByteArray expected = (QStringLiteral("\uFEFF日時,級,漢字,正しい部首番号,正しい部首名,選んだ部首番号,選んだ部首名,部首の正誤,部首名の正誤\r\n"
                                                     "2026/12/11 14:41:00,6,池,85,さんずい,30,くち,×,○\r\n"
                                                     "2026/12/13 14:41:00,4,花,999,,999,,○,×\r\n"

@@ -3,12 +3,12 @@
 // positions and 「書き出す」, through the window's own controls.
 #include "LearningFixtures.h"
 #include "common/CsvFile.h"
+#include "common/Look.h"
 #include "learning/LearningCsv.h"
 #include "learning/LearningTexts.h"
 #include "learning/TBusyuChart.h"
 #include "learning/TCellTable.h"
 #include "learning/TFrmBusyuSeiseki.h"
-#include "results/SeisekiColors.h"
 #include "support/ScriptedMessageBoxes.h"
 #include <QComboBox>
 #include <QFile>
@@ -58,7 +58,7 @@ class TstFrmBusyuSeiseki : public QObject {
 
 private:
     std::unique_ptr<ScratchFolder> FFolder;
-    TAnswerList FHistory;
+    THistoryAnswers FHistory;
     std::unique_ptr<TFrmBusyuSeiseki> FWindow;
     QStringList FSavePaths;    // what the save dialog answers, in turn
     QStringList FSuggested;    // what it was asked with
@@ -78,7 +78,7 @@ private slots:
         FSavePaths.clear();
         FSuggested.clear();
         FWindow = std::make_unique<TFrmBusyuSeiseki>();
-        FWindow->FAnswers = [this]() -> const TAnswerList& { return FHistory; };
+        FWindow->FAnswers = [this]() -> const THistoryAnswers& { return FHistory; };
         FWindow->FDataKanzi = [] { return DataKanzi(); };
         FWindow->FZone = QTimeZone::utc();
         FWindow->FRunSaveDialog = [this](QWidget*, const QString& suggested) {
@@ -106,8 +106,8 @@ private slots:
         QCOMPARE(Row(t, 1), (QStringList{QStringLiteral("さんずい"), QStringLiteral("2"), QStringLiteral("0 %"),
                                           QStringLiteral("50 %"), QStringLiteral("50 %"), QStringLiteral("2026/12/11")}));
         // Rates below the pass line in the failed colour, the rest in green.
-        QCOMPARE(t.Cell(1, 3).Color, SeisekiColor::BelowPassLine);
-        QCOMPARE(t.Cell(0, 3).Color, SeisekiColor::clGreen);
+        QCOMPARE(t.Cell(1, 3).Color, Colour::clOrangeRed);
+        QCOMPARE(t.Cell(0, 3).Color, Colour::clGreen);
         // The picture of a radical that has one.
         QVERIFY(!t.data(t.index(1, 0), Qt::DecorationRole).value<QPixmap>().isNull());
         QVERIFY(!t.data(t.index(0, 0), Qt::DecorationRole).isValid() ||
@@ -153,7 +153,7 @@ private slots:
     {
         FWindow->StGrdBusyu->sortByColumn(1, Qt::DescendingOrder);
         FWindow->CobLevel->setCurrentIndex(FWindow->CobLevel->findData(QStringLiteral("5")));
-        QCOMPARE(FWindow->CobLevel->currentText(), QStringLiteral("◆--５級"));
+        QCOMPARE(FWindow->CobLevel->currentText(), QStringLiteral("５級"));
         QCOMPARE(Column(FWindow->BusyuCells(), 0), (QStringList{QStringLiteral("おおざと"), QStringLiteral("こざとへん")}));
         QCOMPARE(Column(FWindow->ConfusionCells(), 2), (QStringList{QStringLiteral("2 回"), QStringLiteral("1 回")}));
         FWindow->CobLevel->setCurrentIndex(FWindow->CobLevel->findData(QStringLiteral("2-")));
@@ -182,9 +182,9 @@ private slots:
         const QImage image = chart->grab().toImage();
         // さんずい: none of 2 fully right, a bar of nothing and its rate in the failed colour.
         const QRect track = chart->BarTrack(0);
-        QVERIFY(!HasColour(image, track.adjusted(2, 2, -2, -2), SeisekiColor::BelowPassLine));
-        QVERIFY(HasColour(image, QRect(track.right() + 1, track.top(), 40, track.height()), SeisekiColor::BelowPassLine));
-        QVERIFY(!HasColour(image, image.rect(), SeisekiColor::clGreen));
+        QVERIFY(!HasColour(image, track.adjusted(2, 2, -2, -2), Colour::clOrangeRed));
+        QVERIFY(HasColour(image, QRect(track.right() + 1, track.top(), 40, track.height()), Colour::clOrangeRed));
+        QVERIFY(!HasColour(image, image.rect(), Colour::clGreen));
         // A radical at the pass line gets a green bar up to it.
         FHistory.push_back(Ans(T0 + 3 * Day, QStringLiteral("休"), 9, 8, false));
         for (int i = 0; i < 6; ++i)
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(hito != bars.end());
         const QRect hitoTrack = chart->BarTrack(int(hito - bars.begin()));
         const QImage after = chart->grab().toImage();
-        QVERIFY(HasColour(after, QRect(hitoTrack.left() + 2, hitoTrack.top() + 2, 10, 4), SeisekiColor::clGreen));
+        QVERIFY(HasColour(after, QRect(hitoTrack.left() + 2, hitoTrack.top() + 2, 10, 4), Colour::clGreen));
         QCOMPARE(chart->PassLineX(), hitoTrack.left() + hitoTrack.width() * 75 / 100);
     }
 

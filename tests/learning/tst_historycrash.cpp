@@ -72,7 +72,7 @@ private slots:
             const THistoryRead read = ReadHistoryFile(path, CrashEpoch + 1000000000);
             tally.cutLines = read.Unreadable;
             QMap<int, QList<int>> places; // set → the places read back
-            for (const TAnswer& a : read.Answers) {
+            for (const THistoryAnswer& a : read.Answers) {
                 places[CrashSetOf(a)].append(CrashPlaceOf(a));
                 if (a != CrashSet(CrashSetOf(a)).at(CrashPlaceOf(a) % CrashSetSize))
                     ++tally.strayAnswers;

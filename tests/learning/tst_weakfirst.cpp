@@ -24,10 +24,10 @@ TMondai Rows(const QString& spec)
 // grade g (radical and name right), h (radical right, name wrong) or a
 // (another radical picked), B one day before with a. The right radical is
 // the kanji's in `rows`.
-TAnswerList History(const QString& spec, const TMondai& rows)
+THistoryAnswers History(const QString& spec, const TMondai& rows)
 {
     static const QRegularExpression item(QStringLiteral("^(.+)-(\\d+)([gha])$"));
-    TAnswerList answers;
+    THistoryAnswers answers;
     for (const QString& token : spec.split(u' ', Qt::SkipEmptyParts)) {
         const auto m = item.match(token);
         Q_ASSERT(m.hasMatch());
@@ -41,7 +41,7 @@ TAnswerList History(const QString& spec, const TMondai& rows)
                               grade == u'a' ? seikai + 1 : seikai, grade == u'g'));
     }
     std::stable_sort(answers.begin(), answers.end(),
-                     [](const TAnswer& x, const TAnswer& y) { return x.When < y.When; });
+                     [](const THistoryAnswer& x, const THistoryAnswer& y) { return x.When < y.When; });
     return answers;
 }
 
@@ -183,7 +183,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, expected);
         const TMondai r = Rows(rows);
-        const TAnswerList h = History(history, r);
+        const THistoryAnswers h = History(history, r);
         MondaiRandom rng;
         rng.seed(7);
         const QStringList drawn = Kanzi(MakeWeakFirstSet(r, h, count, T0, rng));
@@ -193,7 +193,7 @@ private slots:
         for (qsizetype i = 0; i < want.size(); ++i) {
             if (want[i] == u'*')
                 QVERIFY2(!h.empty() && std::none_of(h.begin(), h.end(),
-                                                   [&](const TAnswer& a) { return a.Kanzi == drawn[i]; }),
+                                                   [&](const THistoryAnswer& a) { return a.Kanzi == drawn[i]; }),
                          qPrintable(drawn.join(u' ')));
             else
                 QVERIFY2(drawn[i] == want[i], qPrintable(drawn.join(u' ')));
