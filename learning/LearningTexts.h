@@ -24,7 +24,6 @@ inline const QString ExportBusyu = QStringLiteral("部首別の成績を書き�
 inline const QString ExportHistory = QStringLiteral("解答の履歴をすべて書き出す(&H)");
 inline const QString ExportBusyuFile = QStringLiteral("部首別の成績.csv");
 inline const QString ExportHistoryFile = QStringLiteral("解答の履歴.csv");
-inline const QString CsvFilter = QStringLiteral("CSV ファイル (*.csv)");
 inline const QString ChartTitle = QStringLiteral("正解率の低い部首");
 inline const QString ChartEmpty = QStringLiteral("まだ間違えた部首はありません");
 inline const QString ConfusionTitle = QStringLiteral("取り違えた部首");

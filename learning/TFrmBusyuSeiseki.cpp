@@ -1,4 +1,5 @@
 #include "common/Look.h"
+#include "common/SaveCsvDialog.h"
 #include "learning/TFrmBusyuSeiseki.h"
 #include "common/CsvFile.h"
 #include "common/ErrorReport.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,11 +56,6 @@ QLabel* Heading(const QString& text, QWidget* parent)
     label->setFont(WindowFont(15));
     return label;
 }
-}
-
-QString RunSaveCsvDialog(QWidget* parent, const QString& suggestedPath)
-{
-    return QFileDialog::getSaveFileName(parent, QString(), suggestedPath, LearningText::CsvFilter);
 }
 
 TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)

@@ -82,6 +82,3 @@ private:
     int FSortColumn = -1;
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };
-
-// The real save-file dialog for a CSV file.
-QString RunSaveCsvDialog(QWidget* parent, const QString& suggestedPath);

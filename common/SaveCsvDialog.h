@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The save-file dialog for a CSV file, starting at `suggestedPath`: the
+// path chosen, or empty when it was cancelled. Windows hold it as a
+// replaceable function, so that tests never open it.
+QString RunSaveCsvDialog(QWidget* parent, const QString& suggestedPath);
