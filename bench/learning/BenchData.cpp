@@ -18,6 +18,15 @@ TMondai ShippedRows(int file)
     return rows;
 }
 
+QSet<QString> ShippedKanzi()
+{
+    QSet<QString> kanzi;
+    for (int file = 1; file <= 7; ++file)
+        for (const TMondaiRow& r : ShippedRows(file))
+            kanzi.insert(r[MondaiField::Kanzi]);
+    return kanzi;
+}
+
 void LoadShippedTables()
 {
     Settings.BusyuPath = kData + QStringLiteral("/busyu/");

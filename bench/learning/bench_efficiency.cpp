@@ -4,6 +4,7 @@
 // memory is modelled in SimulatedLearner, apart from the scheduler.
 //   bench_efficiency [LEARNERS] [FILE]     (default 30 learners, file 6 = ６級)
 #include "BenchData.h"
+#include "BenchProcess.h"
 #include "SimulatedLearner.h"
 #include "common/TextFile.h"
 #include "learning/WeakFirst.h"
@@ -66,12 +67,6 @@ Run Simulate(const TMondai& rows, const LearnerParams& params, std::uint32_t see
         }
     }
     return run;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double Mean(const std::vector<double>& v)

@@ -3,6 +3,7 @@
 // one set's answers, and the memory the history takes. Prints medians.
 //   bench_learning             (writes its own history file first)
 #include "BenchData.h"
+#include "BenchProcess.h"
 #include "common/Fonts.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
@@ -29,24 +30,6 @@ constexpr int kAnswers = 100000;
 constexpr qint64 kStart = 1735689600; // 2025-01-01
 const QString kUser = QStringLiteral("bench");
 
-long ProcKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-void ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // n answers over two years of sets of ten, to kanji of every level.
 THistoryAnswers MakeAnswers(int n)
 {
@@ -70,12 +53,6 @@ THistoryAnswers MakeAnswers(int n)
         answers.push_back(a);
     }
     return answers;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double CpuMs()
@@ -111,15 +88,6 @@ Timing MedianMs(int runs, const std::function<void()>& f)
         wall.push_back(t.nsecsElapsed() / 1e6);
     }
     return {Median(wall), Median(cpu)};
-}
-
-QSet<QString> DataKanzi()
-{
-    QSet<QString> kanzi;
-    for (int file = 1; file <= 7; ++file)
-        for (const TMondaiRow& r : ShippedRows(file))
-            kanzi.insert(r[0]);
-    return kanzi;
 }
 
 // Run in a process of its own, so that the memory it takes does not count
@@ -174,7 +142,7 @@ int main(int argc, char* argv[])
     const int runs = 21;
     std::printf("read the history at logon: %s over %d\n", Show(MedianMs(11, [&] { ReadHistoryFile(path, now); })), 11);
 
-    const QSet<QString> dataKanzi = DataKanzi();
+    const QSet<QString> dataKanzi = ShippedKanzi();
     std::printf("statistics model, every level: %s over %d\n",
                 Show(MedianMs(runs, [&] { MakeBusyuSeiseki(answers, dataKanzi, QString()); })), runs);
     std::printf("statistics model, one level: %s over %d\n",

@@ -2,6 +2,7 @@
 // 10,000 records (load, decode, table, first paint of the window), and how
 // much the process grows for that against a file of 100 records, whose graph
 // is 700 times narrower.
+#include "BenchProcess.h"
 #include "common/AppState.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
@@ -40,17 +41,6 @@ void MakeUserFile(const QString& user, int n)
                                       TextEncoding::Cp932));
 }
 
-long ProcKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 // Opens the window for the user and paints it once; gives the time in ms.
 double OpenOnce(const QString& user, int* records = nullptr, int* graphWidth = nullptr)
 {
@@ -66,12 +56,6 @@ double OpenOnce(const QString& user, int* records = nullptr, int* graphWidth = n
     if (graphWidth)
         *graphWidth = w.ImgGraph->width();
     return ms;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Scrolls the graph to its far right end and repaints it there.
@@ -92,10 +76,7 @@ double ScrollToEnd(const QString& user)
 // scrolled to its graph's far end.
 long PeakAfter(const QString& user)
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5"); // starts the peak afresh from the present size
-    clear.close();
+    ResetPeak();
     LogonUserName = user;
     TFrmSeiseki w;
     w.show();

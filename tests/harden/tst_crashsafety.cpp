@@ -6,6 +6,7 @@
 #include "common/AppError.h"
 #include "common/TextFile.h"
 #include "settings/Settings.h"
+#include "support/KillTest.h"
 #include "support/TestState.h"
 #include "users/UnitCode.h"
 #include <QDir>
@@ -17,21 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-int killsPerMode()
-{
-    const int n = qEnvironmentVariableIntValue("HOTARU_CRASH_KILLS");
-    return n > 0 ? n : 25;
-}
-
-// The highest step the victim acknowledged in full lines, or `none`.
-int lastAcknowledged(const QByteArray& out, int none)
-{
-    int last = none;
-    for (const QByteArray& line : out.split('\n').mid(0, out.count('\n')))
-        last = std::max(last, line.toInt());
-    return last;
-}
 
 struct CrashTally {
     int kills = 0;
@@ -86,7 +72,7 @@ private slots:
         QRandomGenerator rng(seed);
         CrashTally tally;
         int held = 0;
-        for (int k = 0; k < killsPerMode(); ++k) {
+        for (int k = 0; k < CrashKills(25); ++k) {
             QProcess victim;
             victim.start(QStringLiteral(CRASH_VICTIM),
                          {CrashModeName(mode), folder, QString::number(held + 1)});
@@ -97,7 +83,7 @@ private slots:
             QVERIFY2(victim.exitStatus() == QProcess::CrashExit,
                      victim.readAllStandardError().constData()); // it ran until it was killed
             ++tally.kills;
-            const int acked = lastAcknowledged(victim.readAllStandardOutput(), held);
+            const int acked = LastAcknowledged(victim.readAllStandardOutput(), held);
             tally.acknowledged += acked - held;
             try {
                 // The step in flight at the kill may or may not have landed.

@@ -6,6 +6,7 @@
 #include "HistoryCrashSet.h"
 #include "LearningFixtures.h"
 #include "learning/HistoryFile.h"
+#include "support/KillTest.h"
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -13,21 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-int kills()
-{
-    const int n = qEnvironmentVariableIntValue("HOTARU_CRASH_KILLS");
-    return n > 0 ? n : 200;
-}
-
-// The highest set the victim acknowledged in whole lines, or `none`.
-int lastAcknowledged(const QByteArray& out, int none)
-{
-    int last = none;
-    for (const QByteArray& line : out.split('\n').mid(0, out.count('\n')))
-        last = std::max(last, line.toInt());
-    return last;
-}
 
 struct Tally {
     int kills = 0;
@@ -53,7 +39,7 @@ private slots:
         Tally tally;
         QList<int> acknowledged; // every set acknowledged so far, in order
         int next = 0;            // the first set the next victim writes
-        for (int k = 0; k < kills(); ++k) {
+        for (int k = 0; k < CrashKills(200); ++k) {
             QProcess victim;
             victim.start(QStringLiteral(HISTORY_CRASH_VICTIM), {folder.path(), QString::number(next)});
             QVERIFY2(victim.waitForStarted(), qPrintable(victim.errorString()));
@@ -64,7 +50,7 @@ private slots:
             victim.waitForFinished();
             QVERIFY2(victim.exitStatus() == QProcess::CrashExit, victim.readAllStandardError().constData());
             ++tally.kills;
-            const int acked = lastAcknowledged(victim.readAllStandardOutput(), next - 1);
+            const int acked = LastAcknowledged(victim.readAllStandardOutput(), next - 1);
             for (int s = next; s <= acked; ++s)
                 acknowledged.append(s);
             tally.acknowledgedSets += acked - next + 1;

@@ -2,31 +2,16 @@
 // few simulated sets at ６級 and ５級 drawn weak first, to look at it:
 //   learning_demo [PNG [COLUMN]]   with PNG: saves a picture of the window
 //                                  (its table sorted by COLUMN) and quits
+#include "BenchData.h"
 #include "common/Fonts.h"
 #include "common/QtMessageBoxes.h"
-#include "common/TextFile.h"
 #include "learning/TFrmBusyuSeiseki.h"
 #include "learning/WeakFirst.h"
-#include "quiz/BusyuTable.h"
-#include "settings/Settings.h"
 #include <QApplication>
 #include <QTableView>
 #include <QTimer>
 
 namespace {
-
-const QString kData = QStringLiteral(HOTARU_DATA_DIR);
-
-TMondai LevelRows(int file)
-{
-    TMondai rows;
-    for (const QString& line : SplitLines(LoadTextFile(kData + QStringLiteral("/mondai/%1.dat").arg(file)))) {
-        const QStringList f = SplitFields(line);
-        if (f.size() >= 6)
-            rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5]});
-    }
-    return rows;
-}
 
 // A learner who knows some radicals better than others.
 THistoryAnswers PlaySets(const TMondai& rows, const QString& level, int sets, qint64 start, THistoryAnswers history)
@@ -63,16 +48,11 @@ int main(int argc, char* argv[])
     InstallFontSubstitutions();
     QtMessageBoxes boxes;
     setMessageBoxes(&boxes);
-    Settings.BusyuPath = kData + QStringLiteral("/busyu/");
-    LoadBusyuTable(LoadTextFile(Settings.BusyuPath + QStringLiteral("busyu.dat")));
-    LoadBusyuItiTable(LoadTextFile(Settings.BusyuPath + QStringLiteral("iti.dat")));
+    LoadShippedTables();
     const qint64 start = 1797000000;
-    THistoryAnswers history = PlaySets(LevelRows(6), QStringLiteral("6"), 12, start, {});
-    history = PlaySets(LevelRows(5), QStringLiteral("5"), 8, start + 12 * 86400, history);
-    QSet<QString> dataKanzi;
-    for (int file = 1; file <= 7; ++file)
-        for (const TMondaiRow& r : LevelRows(file))
-            dataKanzi.insert(r[0]);
+    THistoryAnswers history = PlaySets(ShippedRows(6), QStringLiteral("6"), 12, start, {});
+    history = PlaySets(ShippedRows(5), QStringLiteral("5"), 8, start + 12 * 86400, history);
+    const QSet<QString> dataKanzi = ShippedKanzi();
     // One kanji the data set has lost since.
     history.push_back(history.front());
     history.back().Kanzi = QStringLiteral("鬱");

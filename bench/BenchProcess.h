@@ -1,0 +1,32 @@
+#pragma once
+#include <QFile>
+#include <algorithm>
+#include <vector>
+
+// What the benchmarks read about their own process, and their medians.
+
+// A figure of /proc/self/status in KiB ("VmRSS:", "VmHWM:"); 0 when unknown.
+inline long ProcKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Starts the peak (VmHWM) afresh from the present size.
+inline void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
