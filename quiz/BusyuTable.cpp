@@ -5,10 +5,18 @@
 #include "common/StrictInt.h"
 #include "common/TextFile.h"
 #include "settings/Settings.h"
+#include <QFile>
+#include <QHash>
+#include <utility>
 
 std::array<TBusyuEntry, BusyuCount + 1> BusyuTable;
 std::array<QString, BusyuItiCount + 1> BusyuItiTable;
 bool BusyuTablesLoaded = false;
+const QString KanziItiName = QStringLiteral("kanziiti.dat");
+
+namespace {
+QHash<std::pair<QString, int>, QString> KanziItiTable;
+}
 
 namespace {
 
@@ -23,18 +31,30 @@ QString quotedLine(const QString& line)
     return line.size() <= kMaxQuoted ? line : line.left(kMaxQuoted) + QStringLiteral("…");
 }
 
-// Cuts one table line; an empty result is a blank line. Fewer than two
-// fields or a first field that is not an integer stops the loading.
-bool tableLine(const QString& line, const QString& fileKind, QStringList& fields, int& number)
+// How a line of one kind of table file is cut: the fields it needs at
+// least and which of them is the number.
+struct TableKind {
+    QString name;
+    int minFields;
+    int numberField;
+};
+
+const TableKind kBusyuKind{QStringLiteral("部首ファイル"), 2, 0};
+const TableKind kItiKind{QStringLiteral("部首位置ファイル"), 2, 0};
+const TableKind kKanziItiKind{QStringLiteral("漢字別の部首位置ファイル"), 3, 1};
+
+// Cuts one table line; an empty result is a blank line. Too few fields or a
+// number field that is not an integer stops the loading.
+bool tableLine(const QString& line, const TableKind& kind, QStringList& fields, int& number)
 {
     fields = SplitFields(line);
     if (fields.isEmpty())
         return false;
-    if (fields.size() < 2)
-        throw AppError(QStringLiteral("%1の行の項目が足りません: %2").arg(fileKind, quotedLine(line)));
-    const auto n = TryStrToInt(fields[0]);
+    if (fields.size() < kind.minFields)
+        throw AppError(QStringLiteral("%1の行の項目が足りません: %2").arg(kind.name, quotedLine(line)));
+    const auto n = TryStrToInt(fields[kind.numberField]);
     if (!n)
-        throw AppError(QStringLiteral("%1の番号が数値ではありません: %2").arg(fileKind, quotedLine(line)));
+        throw AppError(QStringLiteral("%1の番号が数値ではありません: %2").arg(kind.name, quotedLine(line)));
     number = *n;
     return true;
 }
@@ -46,7 +66,7 @@ void LoadBusyuTable(const QString& text)
     for (const QString& line : SplitLines(text)) {
         QStringList f;
         int n = 0;
-        if (!tableLine(line, QStringLiteral("部首ファイル"), f, n))
+        if (!tableLine(line, kBusyuKind, f, n))
             continue;
         if (n < 1 || n > BusyuCount)
             continue;
@@ -60,7 +80,7 @@ void LoadBusyuItiTable(const QString& text)
     for (const QString& line : SplitLines(text)) {
         QStringList f;
         int p = 0;
-        if (!tableLine(line, QStringLiteral("部首位置ファイル"), f, p))
+        if (!tableLine(line, kItiKind, f, p))
             continue;
         if (p < 1 || p > BusyuItiCount)
             continue;
@@ -68,10 +88,24 @@ void LoadBusyuItiTable(const QString& text)
     }
 }
 
+void LoadKanziItiTable(const QString& text)
+{
+    for (const QString& line : SplitLines(text)) {
+        QStringList f;
+        int n = 0;
+        if (!tableLine(line, kKanziItiKind, f, n))
+            continue;
+        if (n < 1 || n > BusyuCount)
+            continue;
+        KanziItiTable.insert({f[0], n}, f[2]);
+    }
+}
+
 void ClearBusyuTables()
 {
     BusyuTable.fill(TBusyuEntry{});
     BusyuItiTable.fill(QString());
+    KanziItiTable.clear();
     BusyuTablesLoaded = false;
 }
 
@@ -88,6 +122,12 @@ QString BusyuIti(int n)
 QString BusyuItiWord(int p)
 {
     return p >= 1 && p <= BusyuItiCount ? BusyuItiTable[p] : QString();
+}
+
+QString BusyuItiOf(const QString& kanzi, int n)
+{
+    const auto it = KanziItiTable.constFind({kanzi, n});
+    return it != KanziItiTable.cend() ? *it : BusyuIti(n);
 }
 
 namespace {
@@ -115,6 +155,13 @@ QString itiFilePath()
     return Settings.BusyuItiPath + Settings.BusyuItiName;
 }
 
+// The positions per kanji are optional: an older data set has no such file.
+QString readKanziItiFile()
+{
+    const QString path = Settings.BusyuPath + KanziItiName;
+    return QFile::exists(path) ? LoadTextFile(path) : QString();
+}
+
 } // namespace
 
 void LoadBusyuTablesAtStart()
@@ -122,6 +169,7 @@ void LoadBusyuTablesAtStart()
     ClearBusyuTables();
     LoadBusyuTable(readWithSecondAttempt(busyuFilePath, kNoBusyuFile));
     LoadBusyuItiTable(readWithSecondAttempt(itiFilePath, kNoItiFile));
+    LoadKanziItiTable(readKanziItiFile());
     BusyuTablesLoaded = true;
 }
 
@@ -130,5 +178,6 @@ void ReloadBusyuTables()
     ClearBusyuTables();
     LoadBusyuTable(LoadTextFile(busyuFilePath()));
     LoadBusyuItiTable(LoadTextFile(itiFilePath()));
+    LoadKanziItiTable(readKanziItiFile());
     BusyuTablesLoaded = true;
 }

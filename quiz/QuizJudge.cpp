@@ -43,7 +43,7 @@ TJudgement JudgeAnswers(const TMondaiRow& row, int pickedSlot, const QString& ty
         throw AppError(QStringLiteral("正解の部首番号が数値ではありません: %1").arg(seikai));
     TJudgement j;
     j.NameText = BusyuName(*n);
-    j.ItiText = BusyuIti(*n);
+    j.ItiText = BusyuItiOf(row[MondaiField::Kanzi], *n);
     for (int c = 1; c <= 4; ++c)
         if (row[MondaiField::Choice1 + c - 1] == seikai)
             j.CorrectSlot = c;
