@@ -59,6 +59,18 @@ ExpectedKanziIti expectKanziIti(const QString& text)
     return e;
 }
 
+// Whether a loader stopped with AppError.
+template <typename Load>
+bool stopsWithError(Load load)
+{
+    try {
+        load();
+    } catch (const AppError&) {
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -66,13 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = JoinLines(SplitLines(DecodeFileBytes(FuzzBytes(data, size))));
     ClearBusyuTables();
     const Expected busyu = expectTable(text, BusyuCount, true);
-    bool failed = false;
-    try {
-        LoadBusyuTable(text);
-    } catch (const AppError&) {
-        failed = true;
-    }
-    FUZZ_CHECK(failed == busyu.failed);
+    FUZZ_CHECK(stopsWithError([&] { LoadBusyuTable(text); }) == busyu.failed);
     for (int n = -2; n <= BusyuCount + 2; ++n) {
         const auto it = busyu.entries.find(n);
         FUZZ_CHECK(BusyuName(n) == (it == busyu.entries.end() ? QString() : it->second.first));
@@ -80,13 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const Expected iti = expectTable(text, BusyuItiCount, false);
-    failed = false;
-    try {
-        LoadBusyuItiTable(text);
-    } catch (const AppError&) {
-        failed = true;
-    }
-    FUZZ_CHECK(failed == iti.failed);
+    FUZZ_CHECK(stopsWithError([&] { LoadBusyuItiTable(text); }) == iti.failed);
     for (int p = -2; p <= BusyuItiCount + 2; ++p) {
         const auto it = iti.entries.find(p);
         FUZZ_CHECK(BusyuItiWord(p) == (it == iti.entries.end() ? QString() : it->second.first));
@@ -95,13 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Over the radical table loaded from the same text: a kanji's own line
     // wins, any other question gets the radical's position.
     const ExpectedKanziIti kanziIti = expectKanziIti(text);
-    failed = false;
-    try {
-        LoadKanziItiTable(text);
-    } catch (const AppError&) {
-        failed = true;
-    }
-    FUZZ_CHECK(failed == kanziIti.failed);
+    FUZZ_CHECK(stopsWithError([&] { LoadKanziItiTable(text); }) == kanziIti.failed);
     for (const auto& [key, position] : kanziIti.entries)
         FUZZ_CHECK(BusyuItiOf(key.first, key.second) == position);
     for (const QString& line : SplitLines(text)) {

@@ -37,11 +37,12 @@ struct TableKind {
     QString name;
     int minFields;
     int numberField;
+    int count;   // numbers 1 … count have an entry
 };
 
-const TableKind kBusyuKind{QStringLiteral("部首ファイル"), 2, 0};
-const TableKind kItiKind{QStringLiteral("部首位置ファイル"), 2, 0};
-const TableKind kKanziItiKind{QStringLiteral("漢字別の部首位置ファイル"), 3, 1};
+const TableKind kBusyuKind{QStringLiteral("部首ファイル"), 2, 0, BusyuCount};
+const TableKind kItiKind{QStringLiteral("部首位置ファイル"), 2, 0, BusyuItiCount};
+const TableKind kKanziItiKind{QStringLiteral("漢字別の部首位置ファイル"), 3, 1, BusyuCount};
 
 // Cuts one table line; an empty result is a blank line. Too few fields or a
 // number field that is not an integer stops the loading.
@@ -59,46 +60,37 @@ bool tableLine(const QString& line, const TableKind& kind, QStringList& fields, 
     return true;
 }
 
+// Hands every line with an entry to `store` (fields, number); blank lines
+// and numbers outside the table are passed over silently.
+template <typename Store>
+void loadTable(const QString& text, const TableKind& kind, Store store)
+{
+    for (const QString& line : SplitLines(text)) {
+        QStringList f;
+        int n = 0;
+        if (tableLine(line, kind, f, n) && n >= 1 && n <= kind.count)
+            store(f, n);
+    }
+}
+
 } // namespace
 
 void LoadBusyuTable(const QString& text)
 {
-    for (const QString& line : SplitLines(text)) {
-        QStringList f;
-        int n = 0;
-        if (!tableLine(line, kBusyuKind, f, n))
-            continue;
-        if (n < 1 || n > BusyuCount)
-            continue;
+    loadTable(text, kBusyuKind, [](const QStringList& f, int n) {
         BusyuTable[n].Name = f[1];
         BusyuTable[n].Iti = f.size() >= 3 ? f[2] : QStringLiteral("0");
-    }
+    });
 }
 
 void LoadBusyuItiTable(const QString& text)
 {
-    for (const QString& line : SplitLines(text)) {
-        QStringList f;
-        int p = 0;
-        if (!tableLine(line, kItiKind, f, p))
-            continue;
-        if (p < 1 || p > BusyuItiCount)
-            continue;
-        BusyuItiTable[p] = f[1];
-    }
+    loadTable(text, kItiKind, [](const QStringList& f, int p) { BusyuItiTable[p] = f[1]; });
 }
 
 void LoadKanziItiTable(const QString& text)
 {
-    for (const QString& line : SplitLines(text)) {
-        QStringList f;
-        int n = 0;
-        if (!tableLine(line, kKanziItiKind, f, n))
-            continue;
-        if (n < 1 || n > BusyuCount)
-            continue;
-        KanziItiTable.insert({f[0], n}, f[2]);
-    }
+    loadTable(text, kKanziItiKind, [](const QStringList& f, int n) { KanziItiTable.insert({f[0], n}, f[2]); });
 }
 
 void ClearBusyuTables()

@@ -27,6 +27,18 @@ private:
             qFatal("cannot write fixture");
     }
 
+    // Whether loading a table text stopped with AppError.
+    template <typename Load>
+    static bool stopsWithError(Load load)
+    {
+        try {
+            load();
+        } catch (const AppError&) {
+            return true;
+        }
+        return false;
+    }
+
 private slots:
     void init()
     {
@@ -80,16 +92,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, fails);
         QFETCH(QStringList, checks);
-        bool failed = false;
-        try {
-            if (kind == "busyu")
-                LoadBusyuTable(text);
-            else
-                LoadBusyuItiTable(text);
-        } catch (const AppError&) {
-            failed = true;
-        }
-        QCOMPARE(failed, fails);
+        QCOMPARE(stopsWithError([&] { kind == "busyu" ? LoadBusyuTable(text) : LoadBusyuItiTable(text); }), fails);
         for (const QString& check : checks) {
             const QStringList c = check.split(':');
             const int n = c[0].toInt();
@@ -128,13 +131,7 @@ private slots:
         QFETCH(bool, fails);
         QFETCH(QStringList, checks);
         LoadBusyuTable("62,ほこづくり,11\r\n68,とます,2\r\n");
-        bool failed = false;
-        try {
-            LoadKanziItiTable(text);
-        } catch (const AppError&) {
-            failed = true;
-        }
-        QCOMPARE(failed, fails);
+        QCOMPARE(stopsWithError([&] { LoadKanziItiTable(text); }), fails);
         for (const QString& check : checks) {
             const QStringList c = check.split(':');
             QCOMPARE(BusyuItiOf(c[0], c[1].toInt()), c[2]);
@@ -164,14 +161,8 @@ private slots:
             writeFile(dir.filePath(KanziItiName), file);
         Settings.BusyuPath = Settings.BusyuItiPath = dir.path() + "/";
         ScriptedMessageBoxes boxes;
-        bool failed = false;
-        try {
-            LoadBusyuTablesAtStart();
-        } catch (const AppError&) {
-            failed = true;
-        }
+        QCOMPARE(stopsWithError(LoadBusyuTablesAtStart), !loaded);
         QVERIFY(boxes.shown.isEmpty());
-        QCOMPARE(failed, !loaded);
         QCOMPARE(BusyuTablesLoaded, loaded);
         QCOMPARE(BusyuItiOf(QString::fromUtf8("戦"), 62), iti);
     }
