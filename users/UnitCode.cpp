@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "users/InstallKeys.h"
 #include "users/SeisekiRecord.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -181,18 +182,34 @@ QString nameLine(const QString& userName)
 
 // ---- keys ----
 
+namespace {
+
+// The installation file, or an empty one when there is none. A file that
+// exists but cannot be read is an error, not the defaults: a wrong key
+// would write records nobody can read back.
+TMemIniFile installFile()
+{
+    const QString path = ExecutableFolder() + QLatin1String(InstallSettingsFileName);
+    if (!QFileInfo::exists(path))
+        return {};
+    return TMemIniFile::FromText(LoadTextFile(path));
+}
+
+} // namespace
+
 QString ReadInstallKey(const QString& name, const QString& fallback)
 {
-    const QString path = ProgramFolder() + QLatin1String(InstallSettingsFileName);
-    if (!QFileInfo::exists(path))
-        return fallback;
-    // An installation file that exists but cannot be read is an error, not
-    // the defaults: a wrong key would write records nobody can read back.
-    const TMemIniFile ini = TMemIniFile::FromText(LoadTextFile(path));
-    const QString key = ini.ReadString(QStringLiteral("Keys"), name, QString());
+    const QString key = installFile().ReadString(QStringLiteral("Keys"), name, QString());
     if (key.isEmpty() || !std::all_of(key.begin(), key.end(), isPrintableAscii))
         return fallback;
     return key;
+}
+
+void UseInstalledProgramFolder()
+{
+    const QString folder = installFile().ReadString(QStringLiteral("Folders"), QStringLiteral("ProgramFolder"), QString());
+    if (!folder.isEmpty())
+        SetProgramFolder(QDir::current().absoluteFilePath(folder));
 }
 
 QString ContentKey()
