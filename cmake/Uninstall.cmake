@@ -1,4 +1,6 @@
-# cmake -DMANIFEST=<install_manifest.txt> -DOWN_FOLDERS=<a;b> -P Uninstall.cmake
+# Included by the build folder's data/uninstall.cmake, which sets MANIFEST
+# (an install manifest) and OWN_FOLDERS (the program's own folders, relative
+# to the installation prefix).
 #
 # Removes every file an install put down, as its manifest lists it, then the
 # program's own folders (OWN_FOLDERS, relative to the installation prefix)

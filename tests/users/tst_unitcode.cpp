@@ -280,7 +280,7 @@ private slots:
         writeBytes(work + QLatin1String(InstallSettingsFileName), "[Keys]\nContentKey=mine\n");
         writeBytes(work + QStringLiteral("tarohotaru.ini"), "[IniFile]\nLoadIniFile=1\n");
         UseInstalledProgramFolder();
-        QCOMPARE(ContentKey(), "installed");
+        QCOMPARE(ContentKey(), QStringLiteral("installed"));
         LogonUserName = QStringLiteral("taro");
         QCOMPARE(IniFilePath(LogonUserName), work + QStringLiteral("tarohotaru.ini"));
         ReadIni();
