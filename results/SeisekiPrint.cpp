@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -38,6 +39,11 @@ TablePrintLayout MakeTablePrintLayout(double scale)
         layout.colWidths[c] = int(std::trunc(SeisekiColWidths[c] * scale));
     layout.inset = int(std::trunc(SeisekiCellInset * scale));
     return layout;
+}
+
+double PrintLineWidth(int printerDpi)
+{
+    return std::max(1.0, printerDpi * 0.25 / 72.0);
 }
 
 int RowsPerPage(int pageHeight, const QMargins& margins, int titleGap, int rowHeight)
@@ -111,15 +117,6 @@ QString NumberedTitle(const QString& title, int page)
 
 // ---- Table pages -------------------------------------------------------
 
-// A border one device unit wide just inside r (corners inclusive).
-static void FrameRect(QPainter& painter, const QRect& r, const QColor& color)
-{
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
-}
-
 QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QString& title,
                      int rowsOnPage, const QMargins& margins)
 {
@@ -127,20 +124,8 @@ QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QS
     TextOutAt(painter, QPoint(margins.left(), margins.top()), title, SeisekiColor::clWindowText);
     const int left = margins.left();
     const int top = margins.top() + titleGap;
-    const QRect rect(QPoint(left, top), QPoint(left + layout.tableWidth() - 1,
-                                               top + (layout.rowHeight + 1) * (rowsOnPage + 1)));
-    FrameRect(painter, rect, SeisekiColor::clWindowText);
-    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
-    for (int j = 1; j <= rowsOnPage; ++j) {
-        const int y = top + j * (layout.rowHeight + 1);
-        painter.drawLine(rect.left(), y, rect.right(), y);
-    }
-    int x = rect.left();
-    for (int w : layout.colWidths) {
-        x += w + 1;
-        painter.drawLine(x, rect.top(), x, rect.bottom());
-    }
-    return rect;
+    return QRect(QPoint(left, top), QPoint(left + layout.tableWidth() - 1,
+                                           top + (layout.rowHeight + 1) * (rowsOnPage + 1)));
 }
 
 void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const SeisekiTable& table,
@@ -159,6 +144,30 @@ void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const Se
             x += w + 1;
         }
     }
+}
+
+// Each line runs along the middle of its one-unit gap between the cells;
+// a wider pen spreads over the cells' edges, never over their text.
+void PrintTableGrid(QPainter& painter, const TablePrintLayout& layout, const QRect& rect,
+                    int rowsOnPage, double lineWidth)
+{
+    painter.save();
+    painter.setPen(QPen(SeisekiColor::clWindowText, lineWidth, Qt::SolidLine, Qt::SquareCap));
+    auto horizontal = [&](int y) {
+        painter.drawLine(QLineF(rect.left() + 0.5, y + 0.5, rect.right() + 0.5, y + 0.5));
+    };
+    auto vertical = [&](int x) {
+        painter.drawLine(QLineF(x + 0.5, rect.top() + 0.5, x + 0.5, rect.bottom() + 0.5));
+    };
+    for (int j = 0; j <= rowsOnPage + 1; ++j)
+        horizontal(rect.top() + j * (layout.rowHeight + 1));
+    int x = rect.left();
+    vertical(x);
+    for (int w : layout.colWidths) {
+        x += w + 1;
+        vertical(x);
+    }
+    painter.restore();
 }
 
 // ---- Jobs --------------------------------------------------------------
@@ -195,6 +204,7 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
     const QMargins margins = PageMargins(unitsPerMm);
     const TablePrintLayout layout =
         MakeTablePrintLayout(PrintScale(device.logicalDpiY(), source.screenDpiY));
+    const double lineWidth = PrintLineWidth(device.logicalDpiY());
     const int titleGap = 2 * QFontMetrics(font, &device).height();
     const int rowsPerPage = RowsPerPage(device.height(), margins, titleGap, layout.rowHeight);
     if (rowsPerPage < 1)
@@ -217,6 +227,7 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
         const QRect rect = PrintTablePage(painter, layout, pageTitle, rowsOnPage, margins);
         PrintTableCells(painter, layout, table, rowsOnPage, page, rowsPerPage, rect,
                         source.gokakuLine);
+        PrintTableGrid(painter, layout, rect, rowsOnPage, lineWidth);
     });
 }
 

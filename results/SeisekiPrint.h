@@ -28,6 +28,10 @@ struct TablePrintLayout {
 };
 TablePrintLayout MakeTablePrintLayout(double scale);
 
+// Grid lines are a quarter point wide, whatever the printer's resolution,
+// and at least one device unit.
+double PrintLineWidth(int printerDpi);
+
 // Record rows that fit below the title and the header row.
 int RowsPerPage(int pageHeight, const QMargins& margins, int titleGap, int rowHeight);
 
@@ -61,12 +65,16 @@ QString NumberedTitle(const QString& title, int page);
 
 // ---- Pages -------------------------------------------------------------
 
-// Title, frame and grid lines of a table page; gives the table rectangle.
+// The title of a table page in the painter's font; gives the table
+// rectangle, frame included.
 QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QString& title,
                      int rowsOnPage, const QMargins& margins);
 // The header row and the page's record rows.
 void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const SeisekiTable& table,
                      int rowsOnPage, int page, int rowsPerPage, const QRect& rect, int gokakuLine);
+// The frame and the grid lines, over the cells' fills.
+void PrintTableGrid(QPainter& painter, const TablePrintLayout& layout, const QRect& rect,
+                    int rowsOnPage, double lineWidth);
 
 // ---- Jobs --------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "SeisekiFixtures.h"
 #include "support/ScriptedMessageBoxes.h"
 #include <QFontMetrics>
+#include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -69,6 +70,41 @@ static bool PageHas(const QString& page, const QString& text)
     return Squeezed(page).contains(Squeezed(text));
 }
 
+// A part of the first page of a PDF in grey at 600 dots per inch; `part`
+// in pixels of the whole page at that resolution.
+static QImage PdfPageImage(const QString& path, const QRect& part)
+{
+    const QString prefix = path + QStringLiteral("-page");
+    auto n = [](int v) { return QString::number(v); };
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-x"), n(part.x()),
+             QStringLiteral("-y"), n(part.y()), QStringLiteral("-W"), n(part.width()), QStringLiteral("-H"),
+             n(part.height()), QStringLiteral("-singlefile"), QStringLiteral("-png"), path, prefix});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The dark runs (grey below 128) along a line of pixels: their widths.
+static IntList DarkRuns(const QList<int>& greys)
+{
+    IntList runs;
+    int run = 0;
+    for (int g : greys) {
+        if (g < 128) {
+            ++run;
+        } else if (run > 0) {
+            runs.append(run);
+            run = 0;
+        }
+    }
+    if (run > 0)
+        runs.append(run);
+    return runs;
+}
+
 class TstSeisekiPrint : public QObject {
     Q_OBJECT
 
@@ -80,14 +116,45 @@ class TstSeisekiPrint : public QObject {
             QSKIP("pdftotext (poppler-utils) is not installed");
     }
 
-    // Record rows a table page of this printer holds, from the job's own rule.
-    static int TableRowsPerPage(QPrinter& printer)
+    void requirePdfToPpm()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+    }
+
+    // Where a table page of this printer puts things, from the job's own rules.
+    struct TableGeometry {
+        TablePrintLayout layout;
+        QMargins margins;
+        int titleGap = 0;
+        QPointF paperOrigin;  // the printable area's corner on the paper, in points
+        QPoint topLeft() const { return QPoint(margins.left(), margins.top() + titleGap); }
+        // Left and right of the text in column col, device units.
+        std::pair<int, int> textSpan(int col) const
+        {
+            int x = topLeft().x();
+            for (int c = 0; c < col; ++c)
+                x += layout.colWidths[c] + 1;
+            return {x + 1 + layout.inset, x + layout.colWidths[col] - layout.inset};
+        }
+    };
+    static TableGeometry TableOn(QPrinter& printer)
     {
         QFont font = WindowFont();
         font.setPointSize(10);
-        const QMargins m = PageMargins(double(printer.height()) / printer.heightMM());
-        const TablePrintLayout layout = MakeTablePrintLayout(PrintScale(printer.logicalDpiY(), 96));
-        return RowsPerPage(printer.height(), m, 2 * QFontMetrics(font, &printer).height(), layout.rowHeight);
+        TableGeometry g;
+        g.layout = MakeTablePrintLayout(PrintScale(printer.logicalDpiY(), 96));
+        g.margins = PageMargins(double(printer.height()) / printer.heightMM());
+        g.titleGap = 2 * QFontMetrics(font, &printer).height();
+        g.paperOrigin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        return g;
+    }
+
+    // Record rows a table page of this printer holds, from the job's own rule.
+    static int TableRowsPerPage(QPrinter& printer)
+    {
+        const TableGeometry g = TableOn(printer);
+        return RowsPerPage(printer.height(), g.margins, g.titleGap, g.layout.rowHeight);
     }
 
 private slots:
@@ -214,6 +281,58 @@ private slots:
         QCOMPARE(m.captured(1).toInt(), rpp + 1);
         QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(dateOf(2 * rpp + 1)))));
         QCOMPARE(printer->copyCount(), 1);
+    }
+
+    // The frame and the grid lines print about a quarter point wide and
+    // dark at any resolution: none lies under a cell's fill.
+    void gridLinesPrintVisibly_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("300 dpi") << 300;
+        QTest::newRow("600 dpi") << 600;
+        QTest::newRow("1200 dpi") << 1200;
+    }
+    void gridLinesPrintVisibly()
+    {
+        requirePdfToPpm();
+        QFETCH(int, dpi);
+        const QString path = FDir.filePath(QStringLiteral("grid%1.pdf").arg(dpi));
+        auto printer = PdfPrinter(path);
+        printer->setResolution(dpi);
+        const int records = 3;
+        QVERIFY(PrintSeisekiTableJob(*printer, ShowSeisekiTable(UserText(ManyRecords(records))), Source(),
+                                     PrintJobOptions{}).refusal.isEmpty());
+        // The table and a little room around it, in pixels of the page.
+        const TableGeometry g = TableOn(*printer);
+        const double px = 600.0 / dpi;  // pixels per device unit
+        const int step = g.layout.rowHeight + 1;
+        const QRect table(g.topLeft(), QSize(g.layout.tableWidth(), step * (records + 1) + 1));
+        const QPoint origin = (g.paperOrigin * 600.0 / 72.0).toPoint();
+        const QRect part = QRect((QPointF(table.topLeft()) * px).toPoint() + origin, (QSizeF(table.size()) * px).toSize())
+                               .adjusted(-20, -20, 20, 20);
+        const QImage image = PdfPageImage(path, part);
+        QCOMPARE(image.size(), part.size());
+        auto grey = [&](double x, double y) {  // at a place in device units
+            return qGray(image.pixel(QPoint(int(x * px), int(y * px)) + origin - part.topLeft()));
+        };
+
+        // Across the first record row just below its top line, and down the
+        // first column just right of its left line: blank cells, lines only.
+        QList<int> across, down;
+        const double rowY = table.top() + step + 1 + g.layout.inset / 2;
+        for (double x = table.left() - 10 / px; x <= table.right() + 10 / px; x += 1 / px)
+            across.append(grey(x, rowY));
+        const double colX = table.left() + 1 + g.layout.inset / 2;
+        for (double y = table.top() - 10 / px; y <= table.bottom() + 10 / px; y += 1 / px)
+            down.append(grey(colX, y));
+
+        const IntList vertical = DarkRuns(across);
+        const IntList horizontal = DarkRuns(down);
+        QCOMPARE(vertical.size(), SeisekiColumnCount + 1);
+        QCOMPARE(horizontal.size(), records + 2);
+        // a quarter point at 600 dots per inch is about two pixels
+        for (int w : vertical + horizontal)
+            QVERIFY2(w >= 1 && w <= 4, qPrintable(QString::number(w)));
     }
 
     void oneTablePageHasNoNumber()
