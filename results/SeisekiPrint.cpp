@@ -38,6 +38,7 @@ TablePrintLayout MakeTablePrintLayout(double scale)
     for (int c = 0; c < SeisekiColumnCount; ++c)
         layout.colWidths[c] = int(std::trunc(SeisekiColWidths[c] * scale));
     layout.inset = int(std::trunc(SeisekiCellInset * scale));
+    layout.cellPixelSize = std::max(1, int(std::trunc(SeisekiCellPixelSize * scale)));
     return layout;
 }
 
@@ -131,6 +132,8 @@ QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QS
 void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const SeisekiTable& table,
                      int rowsOnPage, int page, int rowsPerPage, const QRect& rect, int gokakuLine)
 {
+    painter.save();
+    painter.setFont(SeisekiCellFont(layout.cellPixelSize));
     for (int i = 0; i <= rowsOnPage; ++i) {
         const int row = i == 0 ? 0 : (page - 1) * rowsPerPage + i;
         const int y = rect.top() + (layout.rowHeight + 1) * i;
@@ -144,6 +147,7 @@ void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const Se
             x += w + 1;
         }
     }
+    painter.restore();
 }
 
 // Each line runs along the middle of its one-unit gap between the cells;

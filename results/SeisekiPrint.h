@@ -23,6 +23,8 @@ struct TablePrintLayout {
     int rowHeight = SeisekiRowHeight;
     std::array<int, SeisekiColumnCount> colWidths = SeisekiColWidths;
     int inset = SeisekiCellInset;
+    // The cells' text is the screen's, scaled like the cells.
+    int cellPixelSize = SeisekiCellPixelSize;
     // One unit of grid line before every column and after the last.
     int tableWidth() const;
 };

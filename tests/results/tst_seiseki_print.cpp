@@ -1,3 +1,4 @@
+#include "common/Fonts.h"
 #include "results/SeisekiPrint.h"
 #include "results/SeisekiTexts.h"
 #include "SeisekiFixtures.h"
@@ -68,6 +69,33 @@ static QString Squeezed(const QString& text)
 static bool PageHas(const QString& page, const QString& text)
 {
     return Squeezed(page).contains(Squeezed(text));
+}
+
+// One word of a PDF page and its box, in points from the page's top-left.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+// The words of a PDF's first page as pdftotext places them: a word's box
+// spans its glyphs' advances, whether or not a clip hides part of them.
+static QList<PdfWord> PdfWords(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    for (QRegularExpressionMatchIterator it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 // A part of the first page of a PDF in grey at 600 dots per inch; `part`
@@ -161,6 +189,8 @@ private slots:
     // SEISEKI_KEEP_PDF=1 keeps the printed files to look at.
     void initTestCase()
     {
+        // The program's own faces, not whatever the system picks for their names.
+        InstallFontSubstitutions();
         if (qEnvironmentVariableIsSet("SEISEKI_KEEP_PDF")) {
             FDir.setAutoRemove(false);
             qInfo("PDF files in %s", qPrintable(FDir.path()));
@@ -281,6 +311,51 @@ private slots:
         QCOMPARE(m.captured(1).toInt(), rpp + 1);
         QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(dateOf(2 * rpp + 1)))));
         QCOMPARE(printer->copyCount(), 1);
+    }
+
+    // Every cell's text lies whole inside its cell, less the inset, on paper
+    // of any resolution: the titles, and record cells of the widest texts
+    // the program writes.
+    void cellTextsFitTheirCellsOnPaper_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("300 dpi") << 300;
+        QTest::newRow("600 dpi") << 600;
+        QTest::newRow("1200 dpi") << 1200;
+    }
+    void cellTextsFitTheirCellsOnPaper()
+    {
+        requirePdfToText();
+        QFETCH(int, dpi);
+        const QString path = FDir.filePath(QStringLiteral("fit%1.pdf").arg(dpi));
+        auto printer = PdfPrinter(path);
+        printer->setResolution(dpi);
+        const SeisekiTable table{SeisekiColumnTitles(),
+                                 {WidestRecordCells(QFontMetrics(SeisekiCellFont())),
+                                  {"1", "100 %", "10", "10", "-", "6", "2026/12/16"}}};
+        QVERIFY(PrintSeisekiTableJob(*printer, table, Source(), PrintJobOptions{}).refusal.isEmpty());
+
+        const TableGeometry g = TableOn(*printer);
+        const double pt = 72.0 / dpi;  // points per device unit
+        const double tableTop = g.paperOrigin.y() + g.topLeft().y() * pt;
+        QStringList outside;
+        int inTable = 0;
+        for (const PdfWord& w : PdfWords(path)) {
+            if (w.box.center().y() < tableTop)
+                continue;  // the title
+            ++inTable;
+            const QRectF box = w.box.translated(-g.paperOrigin);
+            int col = 0;
+            while (col + 1 < SeisekiColumnCount && box.center().x() > g.textSpan(col + 1).first * pt)
+                ++col;
+            const auto [left, right] = g.textSpan(col);
+            if (box.left() < left * pt - 0.5 || box.right() > (right + 1) * pt + 0.5)
+                outside.append(QStringLiteral("%1 [%2, %3] in column %4 [%5, %6]")
+                                   .arg(w.text).arg(box.left()).arg(box.right()).arg(col)
+                                   .arg(left * pt).arg((right + 1) * pt));
+        }
+        QVERIFY(inTable >= 3 * SeisekiColumnCount);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
     }
 
     // The frame and the grid lines print about a quarter point wide and
