@@ -235,13 +235,6 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
     });
 }
 
-// Whether page p looks at the record: its first is the previous page's last.
-static bool PageHoldsRecord(int page, int pointsPerPage, int record)
-{
-    const qint64 first = page == 1 ? 1 : qint64(page - 1) * pointsPerPage;
-    return record >= first && record <= qint64(page) * pointsPerPage;
-}
-
 PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& text,
                                     const SeisekiPrintSource& source,
                                     const PrintJobOptions& options)
@@ -261,7 +254,7 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
     if (pages.isEmpty())
         return Refused(SeisekiText::NoPagesInRange);
 
-    const GraphPoints points = ReadGraphPoints(text);
+    const GraphPoints points = ReadPrintedGraphPoints(SplitSeisekiRecords(text));
     QPainter painter;
     if (!painter.begin(&device))
         return Refused(CannotBegin);
@@ -273,7 +266,8 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
         const QRect all(0, 0, device.width(), device.height());
         PaintGraphFrame(painter, g, n > pointsPerPage ? NumberedTitle(title, page) : title, all);
         PaintGraphPoints(painter, g, points, all);
-        if (points.damagedRecord > 0 && PageHoldsRecord(page, pointsPerPage, points.damagedRecord))
+        if (std::any_of(points.damagedRecords.begin(), points.damagedRecords.end(),
+                        [&g](int record) { return g.holdsAttempt(record); }))
             ShowError(SeisekiText::PrintDamaged);
     });
 }

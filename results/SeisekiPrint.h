@@ -94,8 +94,9 @@ struct SeisekiPrintSource {
 PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTable& table,
                                     const SeisekiPrintSource& source,
                                     const PrintJobOptions& options);
-// The graph of a loaded text. A damaged record is reported once for each
-// page (and copy) whose records hold it.
+// The graph of a loaded text, its pages cut from the records as the
+// table's are. A damaged record is reported once for each page (and copy)
+// whose axis covers it.
 PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& text,
                                     const SeisekiPrintSource& source,
                                     const PrintJobOptions& options);

@@ -40,3 +40,15 @@ inline QStringList WidestRecordCells(const QFontMetrics& fm)
     return {digits(5), digits(3) + QStringLiteral(" %"), digits(3), digits(3), digits(2),
             QStringLiteral("2-"), digits(4) + u'/' + digits(2) + u'/' + digits(2)};
 }
+
+// n well-formed records of three levels (６級, ５級, ３級) in runs of
+// uneven length; record i (1-based) has the rate 20 + (37 i) % 81.
+inline QStringList MixedLevelRecords(int n)
+{
+    static const char* const codes[] = {"6", "5", "3"};
+    QStringList records;
+    for (int i = 1; i <= n; ++i)
+        records.append(QStringLiteral("%1,1,10,-,%2,d%3")
+                           .arg(20 + (37 * i) % 81).arg(QLatin1String(codes[(i / 2 + i / 5) % 3])).arg(i));
+    return records;
+}

@@ -202,8 +202,8 @@ private slots:
         QCOMPARE(w.ImgGraph->width(), 690);
         QCOMPARE(w.ImgGraph->Page().tickCount(), 10);
         QVERIFY(!w.ImgGraph->IsCleared());
-        for (const QList<int>& rates : w.ImgGraph->Points().rates)
-            QVERIFY(rates.isEmpty());
+        for (const QList<GraphPoint>& line : w.ImgGraph->Points().levels)
+            QVERIFY(line.isEmpty());
         QVERIFY(boxes.shown.isEmpty());
     }
 
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(w.StGrdSeiseki->RowCount(), 5);
         QCOMPARE(w.StGrdSeiseki->Cells(1, 2), QStringLiteral("abc %"));
         QCOMPARE(w.StGrdSeiseki->Cells(6, 4), QStringLiteral("d4"));
-        QCOMPARE(w.ImgGraph->Points().rates[0], IntList{70});
+        QCOMPARE(w.ImgGraph->Points().rates(0), IntList{70});
         w.StGrdSeiseki->viewport()->grab();
         w.ImgGraph->grab();
         QCOMPARE(boxes.shown.size(), 1);
@@ -247,7 +247,8 @@ private slots:
     // program writes into their column.
     void everyCellShowsItsWholeText()
     {
-        TFrmSeiseki& w = open({"100,100,100,10,2-,2026/12/16", "5,1,20,-,6,2026/1/5"});
+        TFrmSeiseki& w = open({QStringLiteral("100,100,100,10,2-,2026/12/16"),
+                               QStringLiteral("5,1,20,-,6,2026/1/5")});
         QStringList tooWide;
         QSet<QPair<int, int>> painted;
         const TSeisekiGrid::DrawCell paintCell = w.StGrdSeiseki->OnDrawCell;
@@ -405,7 +406,7 @@ private slots:
         QCOMPARE(w.StGrdSeiseki->RowCount(), 3);
         QCOMPARE(w.StGrdSeiseki->Cells(1, 1), QStringLiteral("70 %"));
         QCOMPARE(w.StGrdSeiseki->Cells(5, 2), QStringLiteral("2-"));
-        QCOMPARE(w.ImgGraph->Points().rates[4], IntList{85});
+        QCOMPARE(w.ImgGraph->Points().rates(4), IntList{85});
         AddSeiseki(QStringLiteral("taro"), 5, 10, QStringLiteral("-"), QStringLiteral("5"));
         QCOMPARE(w.StGrdSeiseki->RowCount(), 3);
         QTest::mouseClick(w.BtnRenew, Qt::LeftButton);

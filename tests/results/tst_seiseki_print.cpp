@@ -1,4 +1,5 @@
 #include "common/Fonts.h"
+#include "common/StrictInt.h"
 #include "results/SeisekiPrint.h"
 #include "results/SeisekiTexts.h"
 #include "SeisekiFixtures.h"
@@ -77,13 +78,14 @@ struct PdfWord {
     QRectF box;
 };
 
-// The words of a PDF's first page as pdftotext places them: a word's box
+// The words of a page of a PDF as pdftotext places them: a word's box
 // spans its glyphs' advances, whether or not a clip hides part of them.
-static QList<PdfWord> PdfWords(const QString& path)
+static QList<PdfWord> PdfWords(const QString& path, int page = 1)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    const QString n = QString::number(page);
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                          QStringLiteral("-l"), n, path, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
@@ -98,21 +100,21 @@ static QList<PdfWord> PdfWords(const QString& path)
     return words;
 }
 
-// A part of the first page of a PDF in grey at 600 dots per inch; `part`
-// in pixels of the whole page at that resolution.
-static QImage PdfPageImage(const QString& path, const QRect& part)
+// A part of a page of a PDF at `dpi` dots per inch; `part` in pixels of
+// the whole page at that resolution.
+static QImage PdfPageImage(const QString& path, const QRect& part, int page = 1, int dpi = 600)
 {
     const QString prefix = path + QStringLiteral("-page");
     auto n = [](int v) { return QString::number(v); };
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-f"),
-             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-x"), n(part.x()),
-             QStringLiteral("-y"), n(part.y()), QStringLiteral("-W"), n(part.width()), QStringLiteral("-H"),
-             n(part.height()), QStringLiteral("-singlefile"), QStringLiteral("-png"), path, prefix});
+            {QStringLiteral("-r"), n(dpi), QStringLiteral("-f"), n(page), QStringLiteral("-l"), n(page),
+             QStringLiteral("-x"), n(part.x()), QStringLiteral("-y"), n(part.y()), QStringLiteral("-W"),
+             n(part.width()), QStringLiteral("-H"), n(part.height()), QStringLiteral("-singlefile"),
+             QStringLiteral("-png"), path, prefix});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 // The dark runs (grey below 128) along a line of pixels: their widths.
@@ -176,6 +178,60 @@ class TstSeisekiPrint : public QObject {
         g.titleGap = 2 * QFontMetrics(font, &printer).height();
         g.paperOrigin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
         return g;
+    }
+
+    // Where a graph page of this printer puts things, from the job's own rules.
+    struct GraphGeometry {
+        GraphScale scale;
+        int pointsPerPage = 0;
+        QPointF paperOrigin;  // the printable area's corner on the paper, in points
+        double pt = 1;        // points per device unit
+    };
+    static GraphGeometry GraphOn(QPrinter& printer)
+    {
+        GraphGeometry g;
+        const QMargins m = PageMargins(double(printer.width()) / printer.widthMM());
+        g.scale = MakeGraphScale(PrintScale(printer.logicalDpiX(), 96), m);
+        g.pointsPerPage = PointsPerPage(printer.width(), g.scale, m.right());
+        g.paperOrigin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        g.pt = 72.0 / printer.logicalDpiX();
+        return g;
+    }
+
+    // A point symbol as a page shows it: the symbol, its attempt position
+    // on the page's axis (0 at the rate axis) and its rate.
+    using PlacedPoint = std::tuple<QString, int, int>;
+    static QList<PlacedPoint> PointsOnPage(const QString& path, int page, const GraphGeometry& g)
+    {
+        QList<PlacedPoint> placed;
+        for (const PdfWord& w : PdfWords(path, page)) {
+            const bool symbol = std::any_of(SeisekiLevels().begin(), SeisekiLevels().end(),
+                                            [&](const SeisekiLevel& lv) { return lv.symbol == w.text; });
+            if (!symbol)
+                continue;
+            const QPointF c = (w.box.center() - g.paperOrigin) / g.pt;
+            placed.append({w.text, qRound((c.x() - g.scale.L) / g.scale.unitX),
+                           qRound((g.scale.B - c.y()) * 10 / g.scale.unitY)});
+        }
+        std::sort(placed.begin(), placed.end());
+        return placed;
+    }
+
+    // The points page p must show: the records its axis covers, from the
+    // previous page's last (at position 0) to its own last, each at its
+    // running number, except the damaged ones.
+    static QList<PlacedPoint> ExpectedOnPage(const QStringList& records, int page, int ppp)
+    {
+        QList<PlacedPoint> expected;
+        const int first = (page - 1) * ppp;
+        for (int r = qMax(1, first); r <= qMin<int>(records.size(), page * ppp); ++r) {
+            const QStringList f = records.at(r - 1).split(u',');
+            for (const SeisekiLevel& lv : SeisekiLevels())
+                if (f.size() >= 5 && f.at(4) == lv.code && TryStrToInt(f.at(0)))
+                    expected.append({lv.symbol, r - first, f.at(0).toInt()});
+        }
+        std::sort(expected.begin(), expected.end());
+        return expected;
     }
 
     // Record rows a table page of this printer holds, from the job's own rule.
@@ -332,7 +388,7 @@ private slots:
         printer->setResolution(dpi);
         const SeisekiTable table{SeisekiColumnTitles(),
                                  {WidestRecordCells(QFontMetrics(SeisekiCellFont())),
-                                  {"1", "100 %", "10", "10", "-", "6", "2026/12/16"}}};
+                                  QStringLiteral("1|100 %|10|10|-|6|2026/12/16").split(u'|')}};
         QVERIFY(PrintSeisekiTableJob(*printer, table, Source(), PrintJobOptions{}).refusal.isEmpty());
 
         const TableGeometry g = TableOn(*printer);
@@ -519,6 +575,95 @@ private slots:
         QCOMPARE(last.captured(3).toInt(), 2 * ppp);
         QVERIFY(pages[0].contains(QStringLiteral("▲--３級")));
         QVERIFY(pages[1].contains(QStringLiteral("■")));
+    }
+
+    // Mixed levels over several pages: every page shows exactly the records
+    // its axis covers, each at its running number, as the table's pages
+    // hold their rows; no page is left empty.
+    void mixedLevelsOverSeveralPages()
+    {
+        requirePdfToText();
+        const QString path = FDir.filePath(QStringLiteral("graph-mixed.pdf"));
+        auto printer = PdfPrinter(path);
+        const GraphGeometry g = GraphOn(*printer);
+        const QStringList records = MixedLevelRecords(80);
+        const int pages = (80 + g.pointsPerPage - 1) / g.pointsPerPage;
+        QVERIFY(pages >= 3);
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(PrintSeisekiGraphJob(*printer, UserText(records), Source(), PrintJobOptions{}).pages.size(),
+                 pages);
+        QVERIFY(boxes.shown.isEmpty());
+        for (int p = 1; p <= pages; ++p)
+            QCOMPARE(PointsOnPage(path, p, g), ExpectedOnPage(records, p, g.pointsPerPage));
+    }
+
+    // A level's line goes on across a page break: on page 2 it comes in
+    // over the rate axis from the level's last point on page 1 and rises to
+    // the level's first point on page 2.
+    void levelLinesCarryAcrossThePageBreak()
+    {
+        requirePdfToPpm();
+        const QString path = FDir.filePath(QStringLiteral("graph-carry.pdf"));
+        auto printer = PdfPrinter(path);
+        const GraphGeometry g = GraphOn(*printer);
+        const int ppp = g.pointsPerPage;
+        // ６級 at 30 % up to record ppp - 2 and at 70 % from ppp + 3 on; ５級 between
+        QStringList records;
+        for (int r = 1; r <= 2 * ppp; ++r) {
+            const bool sixth = r <= ppp - 2 || r >= ppp + 3;
+            records.append(QStringLiteral("%1,1,10,-,%2,d").arg(sixth ? (r < ppp ? 30 : 70) : 90)
+                               .arg(sixth ? QStringLiteral("6") : QStringLiteral("5")));
+        }
+        QVERIFY(PrintSeisekiGraphJob(*printer, UserText(records), Source(), PrintJobOptions{}).refusal.isEmpty());
+
+        // Page 2's axis starts at record ppp: the line runs from position -2
+        // at 30 % (on page 1) to position 3 at 70 %.
+        const int dpi = 150;
+        const double px = dpi / 72.0 * g.pt;  // image pixels per device unit
+        const QPoint origin = (g.paperOrigin * dpi / 72.0).toPoint();
+        const QRect plot = QRect(QPoint(int(g.scale.L * px), int(g.scale.T * px)) + origin,
+                                 QSize(int(3 * g.scale.unitX * px), int(10 * g.scale.unitY * px)));
+        const QImage image = PdfPageImage(path, plot, 2, dpi);
+        QCOMPARE(image.size(), plot.size());
+        const QColor purple = SeisekiLevels()[0].color;
+        for (double position : {0.75, 1.5, 2.25}) {
+            const double rate = 30 + (position + 2) * (70 - 30) / 5;
+            const int x = int(position * g.scale.unitX * px);
+            const int y = int((10 * g.scale.unitY - rate * g.scale.unitY / 10) * px);
+            bool found = false;
+            for (int dy = -4; dy <= 4 && !found; ++dy) {
+                const QColor c = image.pixelColor(x, qBound(0, y + dy, image.height() - 1));
+                found = qAbs(c.red() - purple.red()) + qAbs(c.green() - purple.green())
+                            + qAbs(c.blue() - purple.blue()) < 90;
+            }
+            QVERIFY2(found, qPrintable(QStringLiteral("no line at position %1").arg(position)));
+        }
+    }
+
+    // A damaged record costs its own point only: every other point stays,
+    // on its page and on the pages after it, and the message comes with the
+    // pages whose axis covers the damaged record.
+    void damagedRecordCostsItsOwnPointOnly()
+    {
+        requirePdfToText();
+        const QString path = FDir.filePath(QStringLiteral("graph-damaged.pdf"));
+        auto printer = PdfPrinter(path);
+        const GraphGeometry g = GraphOn(*printer);
+        QStringList records = MixedLevelRecords(3 * g.pointsPerPage - 2);
+        records[4] = QStringLiteral("50,5,10,-");                   // four fields, on page 1
+        records[2 * g.pointsPerPage + 3] = QStringLiteral("x,1,10,-,5,d");  // a bad rate, on page 3
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(PrintSeisekiGraphJob(*printer, UserText(records), Source(), PrintJobOptions{}).pages,
+                 IntList({1, 2, 3}));
+        QCOMPARE(boxes.texts(), QStringList({SeisekiText::PrintDamaged, SeisekiText::PrintDamaged}));
+        // pages 1 to 3 cover the records 1 .. ppp, ppp .. 2 ppp and 2 ppp .. 3 ppp - 2
+        const int ppp = g.pointsPerPage;
+        const IntList pointsOnPage{ppp - 1, ppp + 1, ppp - 2};
+        for (int p = 1; p <= 3; ++p) {
+            const QList<PlacedPoint> expected = ExpectedOnPage(records, p, ppp);
+            QCOMPARE(int(expected.size()), pointsOnPage[p - 1]);
+            QCOMPARE(PointsOnPage(path, p, g), expected);
+        }
     }
 
     // A damaged record: the message once for each page and copy whose

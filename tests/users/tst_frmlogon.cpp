@@ -280,14 +280,14 @@ private slots:
     {
         QFETCH(bool, existingName);
         QFETCH(bool, closeBox);
-        CreateUserFile("taro", "pass1");
+        CreateUserFile(QStringLiteral("taro"), QStringLiteral("pass1"));
         const QString name = existingName ? QStringLiteral("taro") : QStringLiteral("hanako");
         QtMessageBoxes real;
         setMessageBoxes(&real);
         TFrmLogon dlg;
         showAndWait(dlg);
         type(dlg.EdtUserName, name);
-        type(dlg.EdtPassword, "pass1");
+        type(dlg.EdtPassword, QStringLiteral("pass1"));
         if (existingName)
             QTest::mouseClick(dlg.ChkNewUser, Qt::LeftButton);
 
@@ -300,7 +300,7 @@ private slots:
         if (existingName)
             WhenMessageBoxShows([&](QMessageBox& inUse) {
                 dismissQuestion();
-                ClickButton(inUse, "OK");
+                ClickButton(inUse, QStringLiteral("OK"));
             });
         else
             dismissQuestion();
@@ -309,13 +309,13 @@ private slots:
 
         QCOMPARE(question.text, existingName ? QStringLiteral("既存のユーザー名でログオンしますか")
                                              : QStringLiteral("新規のユーザー名でログオンしますか？"));
-        QCOMPARE(question.buttons, QStringList({"はい(&Y)", "いいえ(&N)"}));
+        QCOMPARE(question.buttons, QStringList({QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.EdtUserName->text(), name);
-        QCOMPARE(dlg.EdtPassword->text(), "pass1");
+        QCOMPARE(dlg.EdtPassword->text(), QStringLiteral("pass1"));
         QCOMPARE(dlg.ChkNewUser->isChecked(), existingName);
         QVERIFY(LogonUserName.isEmpty());
-        QVERIFY(!QFileInfo::exists(UserFilePath("hanako")));
+        QVERIFY(!QFileInfo::exists(UserFilePath(QStringLiteral("hanako"))));
     }
 
     void folderQuestionInBothModes()
