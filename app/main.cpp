@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
 
     // The logon dialog comes before any window of the program. Its result
     // is not examined; the logon state is what it leaves behind.
-    seams().runLogonDialog(nullptr);
+    CallSeam(seams().runLogonDialog, nullptr);
 
     // The program's title. Not the display name: Qt would append that to
     // every window caption, and the main window's captions are exact.
