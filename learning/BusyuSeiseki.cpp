@@ -30,11 +30,11 @@ QString shownName(int busyu)
     return FirstAlternative(BusyuName(busyu));
 }
 
-// The position of a radical: 1 .. 11, or 0 when it has none (or none that
-// the position table holds).
-int itiOf(int busyu)
+// The position a question of the kanji shows for its radical: 1 .. 11, or 0
+// when it shows none (or one that the position table does not hold).
+int itiOf(const QString& kanzi, int busyu)
 {
-    const int p = TryStrToInt(BusyuIti(busyu)).value_or(0);
+    const int p = TryStrToInt(BusyuItiOf(kanzi, busyu)).value_or(0);
     return p >= 1 && p <= BusyuItiCount ? p : 0;
 }
 
@@ -53,7 +53,7 @@ public:
             return;
         }
         busyuRow(a.Seikai).Counts.add(a);
-        itiRow(itiOf(a.Seikai)).Counts.add(a);
+        itiRow(itiOf(a.Kanzi, a.Seikai)).Counts.add(a);
         if (a.Picked && !a.busyuRight())
             addConfusion(*a.Picked, a);
     }

@@ -41,8 +41,9 @@ struct TConfusion {
     qint64 LastAsked = 0;
 };
 
-// The answers whose right radical stands at one position (へん, つくり …);
-// position 0 gathers the radicals without a position.
+// The answers whose question showed its radical at one position (へん,
+// つくり …: the kanji's own position where the data set gives one, else the
+// radical's); position 0 gathers the questions that show none.
 struct TItiRow {
     int Iti = 0;
     QString Word;

@@ -2,6 +2,7 @@
 #include "common/TextFile.h"
 #include "quiz/BusyuTable.h"
 #include "settings/Settings.h"
+#include <QFileInfo>
 
 namespace {
 const QString kData = QStringLiteral(HOTARU_DATA_DIR);
@@ -32,4 +33,6 @@ void LoadShippedTables()
     Settings.BusyuPath = kData + QStringLiteral("/busyu/");
     LoadBusyuTable(LoadTextFile(Settings.BusyuPath + QStringLiteral("busyu.dat")));
     LoadBusyuItiTable(LoadTextFile(Settings.BusyuPath + QStringLiteral("iti.dat")));
+    if (QFileInfo::exists(Settings.BusyuPath + KanziItiName))
+        LoadKanziItiTable(LoadTextFile(Settings.BusyuPath + KanziItiName));
 }

@@ -123,6 +123,17 @@ private slots:
                                     QStringLiteral("3 かんむり 1 0 0"), QStringLiteral("0 （位置なし） 1 1 1")}));
     }
 
+    void aKanjisOwnPositionCounts()
+    {
+        LoadKanziItiTable(QStringLiteral("池,85,2\r\n"));
+        const TBusyuSeiseki s = MakeBusyuSeiseki(FixedHistory(), DataKanzi(), QString());
+        QStringList rows;
+        for (const TItiRow& r : s.Iti)
+            rows.append(QStringLiteral("%1 %2").arg(r.Word).arg(r.Counts.Asked));
+        QCOMPARE(rows, (QStringList{QStringLiteral("へん 2"), QStringLiteral("つくり 3"), QStringLiteral("かんむり 1"),
+                                    QStringLiteral("（位置なし） 1")}));
+    }
+
     void sortedByEachColumn_data()
     {
         QTest::addColumn<int>("column");
