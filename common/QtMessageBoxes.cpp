@@ -87,6 +87,12 @@ MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons but
         break;
     }
     box.setDefaultButton(first);
+    // A box that long work asks shows the arrow, not the busy cursor.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
+    if (busy)
+        QApplication::restoreOverrideCursor();
     return answerOf(buttons, box.clickedButton(), first, second);
 }

@@ -176,17 +176,25 @@ void PrintTableGrid(QPainter& painter, const TablePrintLayout& layout, const QRe
 
 // ---- Jobs --------------------------------------------------------------
 
-// Runs the page steps in print order with a new page between them.
-static PrintJobResult RunPages(QPagedPaintDevice& device, QPainter& painter,
-                               const QList<int>& pages, const std::function<void(int)>& pageStep)
+// Runs the page steps in print order with a new page between them, asking
+// before each one whether to go on.
+static PrintJobResult RunPages(QPagedPaintDevice& device, QPainter& painter, const QList<int>& pages,
+                               const std::function<void(int)>& pageStep, const PrintProgress& progress)
 {
     PrintJobResult result;
-    result.pages = pages;
-    for (qsizetype k = 0; k < pages.size(); ++k) {
+    const int total = int(pages.size());
+    for (int k = 0; k < total; ++k) {
+        if (progress && !progress(k, total)) {
+            result.stopped = true;
+            break;
+        }
         if (k > 0)
             device.newPage();
         pageStep(pages.at(k));
+        result.pages.append(pages.at(k));
     }
+    if (progress && !result.stopped)
+        progress(total, total);
     painter.end();
     return result;
 }
@@ -196,11 +204,9 @@ static PrintJobResult Refused(const QString& why)
     return PrintJobResult{why, {}};
 }
 
-static const QString CannotBegin = QStringLiteral("印刷を開始できませんでした。");
-
 PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTable& table,
                                     const SeisekiPrintSource& source,
-                                    const PrintJobOptions& options)
+                                    const PrintJobOptions& options, const PrintProgress& progress)
 {
     QFont font = source.windowFont;
     font.setPointSize(10);
@@ -221,7 +227,7 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
 
     QPainter painter;
     if (!painter.begin(&device))
-        return Refused(CannotBegin);
+        return Refused(SeisekiText::CannotBeginPrint);
     painter.setFont(font);
     const QString title = TablePrintTitle(source.userName, source.fullName);
     return RunPages(device, painter, pages, [&](int page) {
@@ -232,12 +238,12 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
         PrintTableCells(painter, layout, table, rowsOnPage, page, rowsPerPage, rect,
                         source.gokakuLine);
         PrintTableGrid(painter, layout, rect, rowsOnPage, lineWidth);
-    });
+    }, progress);
 }
 
 PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& text,
                                     const SeisekiPrintSource& source,
-                                    const PrintJobOptions& options)
+                                    const PrintJobOptions& options, const PrintProgress& progress)
 {
     QFont font = source.windowFont;
     font.setPointSize(9);
@@ -257,7 +263,7 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
     const GraphPoints points = ReadPrintedGraphPoints(SplitSeisekiRecords(text));
     QPainter painter;
     if (!painter.begin(&device))
-        return Refused(CannotBegin);
+        return Refused(SeisekiText::CannotBeginPrint);
     painter.setFont(font);
     const QString title = GraphPrintTitle(source.userName, source.fullName);
     return RunPages(device, painter, pages, [&](int page) {
@@ -269,5 +275,5 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
         if (std::any_of(points.damagedRecords.begin(), points.damagedRecords.end(),
                         [&g](int record) { return g.holdsAttempt(record); }))
             ShowError(SeisekiText::PrintDamaged);
-    });
+    }, progress);
 }
