@@ -53,4 +53,13 @@ inline const QString LogOff = QStringLiteral("ログオフ(&L)");
 inline const QString MnuHelp = QStringLiteral("ヘルプ(&H)");
 inline const QString MnuHelpHelp = QStringLiteral("ヘルプ(&H)");
 inline const QString MnuHelpVersion = QStringLiteral("バージョン情報(&V)");
+
+// What the controls are called for those who hear them read out. The
+// choices are named by their place only, never by their radical.
+inline const QString AccChoice = QStringLiteral("選択肢%1");
+inline const QString AccChoiceDescription = QStringLiteral("この漢字の部首だと思う選択肢を選びます。");
+inline const QString AccBusyuMei = QStringLiteral("部首の名前");
+inline const QString AccBusyuMeiDescription = QStringLiteral("部首の名前をひらがなで入力します。");
+inline const QString AccEndDescription = QStringLiteral("この問題を終わって、級の選択に戻ります。");
+inline const QString AccScore = QStringLiteral("得点（正解した問題の数 / 出題数）：%1");
 } // namespace MainText

@@ -4,6 +4,7 @@
 #include "common/ErrorReport.h"
 #include "common/MessageBoxes.h"
 #include "common/Seams.h"
+#include "common/Shortcuts.h"
 #include "common/Look.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/MainTexts.h"
@@ -214,6 +215,14 @@ void TFrmMain::CreateControls()
     BtnEnd->setFont(pxFont(20));
     BtnEnd->setShortcut(QKeySequence(Qt::Key_Escape)); // the window's cancel button
 
+    for (int c = 1; c <= 4; ++c) {
+        RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));
+        RdBtnBusyus[c]->setAccessibleDescription(MainText::AccChoiceDescription);
+    }
+    EdtBusyuMei->setAccessibleName(MainText::AccBusyuMei);
+    EdtBusyuMei->setAccessibleDescription(MainText::AccBusyuMeiDescription);
+    BtnEnd->setAccessibleDescription(MainText::AccEndDescription);
+
     setTabOrder(RdBtnBusyus[1], RdBtnBusyus[2]);
     setTabOrder(RdBtnBusyus[2], RdBtnBusyus[3]);
     setTabOrder(RdBtnBusyus[3], RdBtnBusyus[4]);
@@ -231,6 +240,7 @@ void TFrmMain::CreateMenus()
     MnuFileSeisekiOpen = MnuFile->addAction(MainText::MnuFileSeisekiOpen);
     MnuFile->addSeparator()->setObjectName(QStringLiteral("MnuFileSpl1"));
     MnuFileEnd = MnuFile->addAction(MainText::MnuFileEnd);
+    MnuFileEnd->setShortcut(Shortcut::Quit);
 
     MnuSetup = bar->addMenu(MainText::MnuSetup);
     MnuSetup->setObjectName(QStringLiteral("MnuSetup"));
@@ -247,6 +257,7 @@ void TFrmMain::CreateMenus()
     MnuHelp = bar->addMenu(MainText::MnuHelp);
     MnuHelp->setObjectName(QStringLiteral("MnuHelp"));
     MnuHelpHelp = MnuHelp->addAction(MainText::MnuHelpHelp);
+    MnuHelpHelp->setShortcut(Shortcut::Help);
     MnuHelp->addSeparator()->setObjectName(QStringLiteral("N1"));
     MnuHelpVersion = MnuHelp->addAction(MainText::MnuHelpVersion);
 
@@ -491,6 +502,7 @@ void TFrmMain::ResetMondaiView()
     GpBoxBusyu->show();
     GpBoxBusyuMei->show();
     PnlMondai->setCaption(QString());
+    PnlMondai->setAccessibleDescription(QString());
 }
 
 void TFrmMain::ShowMondai(const TMondaiView& m)
@@ -590,5 +602,6 @@ void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
                        static_cast<QWidget*>(ImgBusyuIti), static_cast<QWidget*>(LblSeigoKigo)})
         w->hide();
     PnlMondai->setCaption(score.Score);
+    PnlMondai->setAccessibleDescription(MainText::AccScore.arg(score.Score));
     SetBtnNext(score.Next);
 }

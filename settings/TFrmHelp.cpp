@@ -9,6 +9,7 @@
 
 namespace {
 const QString kHelpFile = QStringLiteral("readme.txt");
+const QString kAccHelpText = QStringLiteral("ヘルプの本文");
 
 // A help text is prose; a line of megabytes (a damaged file) would keep the
 // text area's layout busy for minutes, so very long lines are shown in
@@ -35,6 +36,7 @@ TFrmHelp::TFrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
 
     MmoHelp = new QPlainTextEdit(this);
     MmoHelp->setReadOnly(true);
+    MmoHelp->setAccessibleName(kAccHelpText);
     MmoHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MmoHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MmoHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -3,6 +3,7 @@
 #include "common/ErrorReport.h"
 #include "common/ProgramFolder.h"
 #include "common/Seams.h"
+#include "common/WindowKeys.h"
 #include "settings/TUpDown.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,9 +12,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
+
+// What the controls that show no text of their own, or too little, are
+// called for those who hear them read out; the other boxes are named by
+// their labels.
+const QString kAccPages = QStringLiteral("設定のページ");
+const QString kAccMondaiOrder = QStringLiteral("出題を始める問題の番号");
+const QString kAccBrowse = QStringLiteral("%1のフォルダを選ぶ");
+const QString kAccPasswordChange = QStringLiteral("パスワードを変更します。");
 
 QLabel* label(const QString& text, QWidget* parent, int x, int y)
 {
@@ -86,10 +96,13 @@ TFrmSetup::TFrmSetup(QWidget* parent, int setupFlag) : QDialog(parent), OpenDial
 
     PgCntSetup = new QTabWidget(this);
     PgCntSetup->setGeometry(4, 4, 346, 198);
+    PgCntSetup->setAccessibleName(kAccPages);
+    PgCntSetup->tabBar()->setAccessibleName(kAccPages);
     createOptionPage();
     createUserPage();
     createEnvPage();
     createButtons();
+    AddHelpKey(this);
     FormCreate(setupFlag);
 }
 
@@ -98,24 +111,29 @@ void TFrmSetup::createOptionPage()
     TbShtOption = new QWidget;
     PgCntSetup->addTab(TbShtOption, QStringLiteral("オプション(&O)"));
     QWidget* p = TbShtOption;
-    label(QStringLiteral("出題問題数"), p, 8, 14);
+    QLabel* mondaiKazu = label(QStringLiteral("出題問題数"), p, 8, 14);
     EdtMondaiKazu = numberBox(p, 74, 10, 40, 1, 100, &UpDownMondaiKazu);
-    label(QStringLiteral("合格ライン"), p, 160, 14);
+    mondaiKazu->setBuddy(EdtMondaiKazu);
+    QLabel* gokakuLine = label(QStringLiteral("合格ライン"), p, 160, 14);
     EdtGokakuLine = numberBox(p, 224, 10, 40, 0, 100, &UpDownGokakuLine);
+    gokakuLine->setBuddy(EdtGokakuLine);
     label(QStringLiteral("％"), p, 284, 14);
 
-    label(QStringLiteral("漢字のフォント"), p, 8, 46);
+    QLabel* kanziFont = label(QStringLiteral("漢字のフォント"), p, 8, 46);
     CobKanziFont = new QComboBox(p);
+    kanziFont->setBuddy(CobKanziFont);
     CobKanziFont->setGeometry(96, 42, 224, 22);
 
     ChkUnderLevel = checkBox(QStringLiteral("下級の問題を出題する"), p, 8, 74);
     LblUnderLevelHindo = label(QStringLiteral("下級の出題頻度： 当該級/下級 ＝"), p, 24, 102);
     EdtUnderLevelHindo = numberBox(p, 204, 98, 32, 1, 10, &UpDownUnderLevelHindo);
+    LblUnderLevelHindo->setBuddy(EdtUnderLevelHindo);
     LblUnderLevelHindoMax = label(QStringLiteral("（ 10 以内 ）"), p, 256, 102);
 
     ChkNoRandom = checkBox(QStringLiteral("ランダムに出題しない"), p, 8, 132);
     EdtMondaiOrder = numberBox(p, 164, 130, 48, 1, 2200, &UpDownMondaiOrder);
     LblMondaiOrder = label(QStringLiteral("番目から"), p, 232, 134);
+    EdtMondaiOrder->setAccessibleName(kAccMondaiOrder);
 
     // Before the dialog fills them.
     EdtMondaiKazu->setText(QStringLiteral("10"));
@@ -142,6 +160,10 @@ void TFrmSetup::createUserPage()
     LblFullName = label(QStringLiteral("フルネーム"), p, 8, 82);
     EdtFullName = edit(p, 80, 78, 240);
     ChkSeisekiSave = checkBox(QStringLiteral("成績を保存する"), p, 8, 114);
+    LblUserName->setBuddy(EdtUserName);
+    LblPassword->setBuddy(EdtPassword);
+    LblFullName->setBuddy(EdtFullName);
+    BtnPasswordChange->setAccessibleDescription(kAccPasswordChange);
 
     for (QLineEdit* e : {EdtUserName, EdtPassword}) {
         e->setReadOnly(true);
@@ -165,11 +187,13 @@ void TFrmSetup::createEnvPage()
     QPushButton** buttons[] = {&BtnMondaiPath, &BtnBusyuPath, &BtnBusyuItiPath, &BtnUserPath};
     for (int i = 0; i < 4; ++i) {
         const int y = 30 + i * 32;
-        label(captions[i], p, 16, y + 4);
+        QLabel* caption = label(captions[i], p, 16, y + 4);
         *boxes[i] = edit(p, 116, y, 180);
+        caption->setBuddy(*boxes[i]);
         // Tab goes to the browse buttons, not into the folder boxes.
         (*boxes[i])->setFocusPolicy(Qt::ClickFocus);
         *buttons[i] = button(QStringLiteral("..."), p, 300, y, 24, 22);
+        (*buttons[i])->setAccessibleName(kAccBrowse.arg(captions[i]));
         ConnectGuarded(*buttons[i], &QPushButton::clicked, this, [this, i] { BtnPathClick(i); });
     }
 }

@@ -1,6 +1,7 @@
 #include "users/TFrmLogon.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
+#include "common/WindowKeys.h"
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,12 @@ const QString kPasswordLogon = QStringLiteral("パスワード");
 const QString kPasswordCurrent = QStringLiteral("現パスワード");
 const QColor kBackground(255, 255, 224);
 constexpr int kLblPasswordWidth = 54;
+// Read out for the check box and the buttons besides their captions; the
+// boxes are named by their labels.
+const QString kNewUserDescription =
+    QStringLiteral("入力したユーザー名で新しく登録してログオンします。");
+const QString kCancelDescription =
+    QStringLiteral("ログオンせずにゲストとして使います。成績は残りません。");
 
 // Password boxes show one "*" per character, at once.
 class PasswordStarStyle final : public QProxyStyle {
@@ -115,6 +122,13 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     EdtNewPasswordReinput = makeEdit(this, 127);
     makePasswordBox(EdtNewPasswordReinput, starStyle);
 
+    LblUserName->setBuddy(EdtUserName);
+    LblPassword->setBuddy(EdtPassword);
+    LblNewPassword->setBuddy(EdtNewPassword);
+    LblNewPasswordReinput->setBuddy(EdtNewPasswordReinput);
+    ChkNewUser->setAccessibleDescription(kNewUserDescription);
+    AddHelpKey(this);
+
     setTabOrder(EdtUserName, EdtPassword);
     setTabOrder(EdtPassword, ChkNewUser);
     setTabOrder(ChkNewUser, EdtNewPassword);
@@ -146,6 +160,7 @@ void TFrmLogon::FormShow()
     LblNotice->setVisible(!change);
     EdtUserName->setText(change ? LogonUserName : QString());
     EdtUserName->setReadOnly(change);
+    BtnCancel->setAccessibleDescription(change ? QString() : kCancelDescription);
     (change ? EdtPassword : EdtUserName)->setFocus();
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
