@@ -4,7 +4,7 @@
 class QColor;
 
 // The frame around a button, radio button or check box that has the
-// keyboard focus: a navy band two pixels wide between two white lines,
+// keyboard focus: a navy band three pixels wide between two white lines,
 // drawn just outside the control. One of its colours always stands out,
 // on the aqua level panel, on white and on a dark colour scheme alike.
 class TFocusFrame final : public QFocusFrame {
@@ -13,9 +13,9 @@ public:
     explicit TFocusFrame(QWidget* parent = nullptr);
 
     // Pixels from the control's edge to the frame's outer edge.
-    static constexpr int Margin = 4;
+    static constexpr int Margin = 5;
     // The width of the navy band.
-    static constexpr int BandWidth = 2;
+    static constexpr int BandWidth = 3;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
