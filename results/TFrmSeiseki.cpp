@@ -26,6 +26,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <optional>
 
 namespace {
 // The client area at design time; controls keep their distance to the
@@ -332,7 +333,11 @@ PrintJobResult TFrmSeiseki::RunPrintJob(const PrintJob& job)
     progress.setCancelButtonText(SeisekiText::PrintStop);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(FPrintProgressDelay);
-    PrintJobResult result = job(*device, [&progress](int done, int total) {
+    // Busy while the job lays out its pages; from the first page on the
+    // progress box is the sign, and its 中止 wants the ordinary arrow.
+    std::optional<TBusyCursor> busy(std::in_place);
+    PrintJobResult result = job(*device, [&progress, &busy](int done, int total) {
+        busy.reset();
         progress.setMaximum(total);
         progress.setLabelText(SeisekiText::PrintProgress.arg(done).arg(total));
         progress.setValue(done);
