@@ -201,7 +201,7 @@ void TFrmSeiseki::DrawGraphPoints(const QList<QStringList>& records, const QRect
 {
     Q_UNUSED(plotRect); // the view keeps the frame it was given
     GraphPoints points = ReadGraphPoints(records);
-    const bool damaged = points.damagedRecord > 0;
+    const bool damaged = !points.damagedRecords.isEmpty();
     ImgGraph->DrawGraphPoints(std::move(points));
     if (damaged)
         ShowError(SeisekiText::GraphDamaged);
