@@ -83,7 +83,7 @@ TMissedMondai missedMondai(const TJudgement& j)
 {
     TMissedMondai m;
     m.Judgement = j;
-    m.BusyuMei = QString(j.NameText).replace(u'+', u'・');
+    m.BusyuMei = FirstAlternative(j.NameText);
     const std::optional<int> p = TryStrToInt(j.ItiText);
     if (p && hasItiEntry(*p))
         m.ItiWord = BusyuItiWord(*p);

@@ -69,7 +69,7 @@ struct TJudgedView {
 // screen lists it.
 struct TMissedMondai {
     TJudgement Judgement;  // what was asked and what the learner gave
-    QString BusyuMei;      // the right radical's names, "・" between alternatives
+    QString BusyuMei;      // the right radical's name (the first of its names)
     QString ItiWord;       // its position word ("" when it has none)
     QString PickedBusyuMei; // the first name of the radical picked ("" when none)
 };

@@ -9,9 +9,12 @@
 #include "quiz/MainTexts.h"
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/TCaptionPanel.h"
+#include "quiz/TMissedList.h"
+#include "quiz/RomajiKana.h"
 #include "settings/Settings.h"
 #include <QAction>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -26,6 +29,9 @@ using namespace Colour;
 namespace {
 
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+// The top of each choice slot's picture in GpBoxBusyu, slots 1..4.
+constexpr int kSlotTop[5] = {0, 40, 96, 152, 208};
 
 QFont pxFont(int pixels, const QString& family = kGothic)
 {
@@ -72,6 +78,7 @@ QLabel* label(QWidget* parent, const char* name, int l, int t, int w, int h, con
     return lbl;
 }
 
+// Enter presses a button that has the focus, as Space does.
 QPushButton* button(QWidget* parent, const char* name, int l, int t, int w, int h,
                     const QString& text, int tag = 0)
 {
@@ -79,6 +86,7 @@ QPushButton* button(QWidget* parent, const char* name, int l, int t, int w, int 
     b->setText(text);
     b->setProperty("Tag", tag);
     b->setFocusPolicy(Qt::StrongFocus);
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -174,12 +182,12 @@ void TFrmMain::CreateControls()
     GpBoxBusyu = place<QGroupBox>(PnlMondai, "GpBoxBusyu", 250, 90, 155, 280);
     GpBoxBusyu->setTitle(MainText::Sentaku);
     GpBoxBusyu->setFont(pxFont(20));
-    const int rows[5] = {0, 40, 96, 152, 208};
     for (int c = 1; c <= 4; ++c) {
         const QByteArray n = QByteArray::number(c);
-        ImgBusyus[c] = pictureBox(GpBoxBusyu, ("ImgBusyu" + n).constData(), 64, rows[c]);
+        ImgBusyus[c] = pictureBox(GpBoxBusyu, ("ImgBusyu" + n).constData(), 64, kSlotTop[c]);
+        ImgBusyus[c]->installEventFilter(this);
         PnlRdBtnBacks[c] = place<QWidget>(GpBoxBusyu, ("PnlRdBtnBack" + n).constData(), 16,
-                                          rows[c] + 4, 30, 30);
+                                          kSlotTop[c] + 4, 30, 30);
         setBackColour(PnlRdBtnBacks[c], clWhite);
         PnlRdBtnBacks[c]->hide();
     }
@@ -187,9 +195,16 @@ void TFrmMain::CreateControls()
     for (int c = 1; c <= 4; ++c) {
         const QByteArray n = QByteArray::number(c);
         RdBtnBusyus[c] = place<QRadioButton>(GpBoxBusyu, ("RdBtnBusyu" + n).constData(), 24,
-                                             rows[c] + 12, 14, 14);
+                                             kSlotTop[c] + 12, 14, 14);
         setBackColour(RdBtnBusyus[c], clWhite);
+        // Their own colours: the group box's caption colour must not reach
+        // them, or a wrong pick would show in the colour of a right one.
+        setFontColour(RdBtnBusyus[c], clWindowText);
     }
+    LblBusyuBatsu = label(GpBoxBusyu, "LblBusyuBatsu", 112, kSlotTop[1], 40, 46, MainText::Batsu, 40,
+                          Qt::AlignCenter);
+    setFontColour(LblBusyuBatsu, clRed);
+    LblBusyuBatsu->hide();
 
     GpBoxBusyuMei = place<QGroupBox>(PnlMondai, "GpBoxBusyuMei", 470, 90, 250, 80);
     GpBoxBusyuMei->setTitle(MainText::Nyuryoku);
@@ -214,12 +229,36 @@ void TFrmMain::CreateControls()
     BtnEnd->setFont(pxFont(20));
     BtnEnd->setShortcut(QKeySequence(Qt::Key_Escape)); // the window's cancel button
 
+    LblSeigoHalves = label(PnlMondai, "LblSeigoHalves", 420, 236, 160, 26, QString(), 20);
+    LblBusyuMeiTyped = label(PnlMondai, "LblBusyuMeiTyped", 580, 236, 154, 26, QString(), 20);
+    QFont struck = LblBusyuMeiTyped->font();
+    struck.setStrikeOut(true);
+    LblBusyuMeiTyped->setFont(struck);
+    for (QLabel* l : {LblSeigoHalves, LblBusyuMeiTyped}) {
+        setFontColour(l, clWindowText);
+        l->hide();
+    }
+    StGrdMissed = place<TMissedList>(PnlMondai, "StGrdMissed", 184, 80, 550, 126);
+    StGrdMissed->setFont(pxFont(16));
+    setBackColour(StGrdMissed, clWhite);
+    setFontColour(StGrdMissed, clWindowText);
+    StGrdMissed->hide();
+    BtnReview = button(PnlMondai, "BtnReview", 415, 405, 305, 60, MainText::BtnReview);
+    BtnReview->setFont(pxFont(24));
+    BtnReview->hide();
+    LblReview = label(PnlMondai, "LblReview", 40, 330, 470, 30, MainText::Review, 20);
+    setFontColour(LblReview, clNavy);
+    LblReview->hide();
+
     setTabOrder(RdBtnBusyus[1], RdBtnBusyus[2]);
     setTabOrder(RdBtnBusyus[2], RdBtnBusyus[3]);
     setTabOrder(RdBtnBusyus[3], RdBtnBusyus[4]);
     setTabOrder(RdBtnBusyus[4], EdtBusyuMei);
     setTabOrder(EdtBusyuMei, BtnNext);
-    setTabOrder(BtnNext, BtnEnd);
+    setTabOrder(BtnNext, BtnReview);
+    setTabOrder(BtnReview, StGrdMissed);
+    setTabOrder(StGrdMissed, BtnEnd);
+    BtnLevel6->setFocus();
 }
 
 void TFrmMain::CreateMenus()
@@ -266,6 +305,7 @@ void TFrmMain::ConnectHandlers()
         ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnLevelClick(b); });
     ConnectGuarded(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
     ConnectGuarded(BtnEnd, &QPushButton::clicked, this, [this] { BtnEndClick(); });
+    ConnectGuarded(BtnReview, &QPushButton::clicked, this, [this] { BtnReviewClick(); });
     for (int c = 1; c <= 4; ++c)
         ConnectGuarded(RdBtnBusyus[c], &QRadioButton::clicked, this, [this] { RdBtnBusyuClick(); });
     ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });
@@ -286,6 +326,48 @@ void TFrmMain::showEvent(QShowEvent* event)
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());
+}
+
+namespace {
+
+bool isEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// 1..4 for the keys 1 to 4 on the main keys or the keypad, 0 for any other.
+int slotOfKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->modifiers() & commands || event->key() < Qt::Key_1 || event->key() > Qt::Key_4)
+        return 0;
+    return event->key() - Qt::Key_0;
+}
+
+} // namespace
+
+void TFrmMain::keyPressEvent(QKeyEvent* event)
+{
+    if (const int slot = slotOfKey(event)) {
+        Guarded([this, slot] { ImgBusyuClick(slot); });
+        return;
+    }
+    if (isEnter(event) && PnlMondai->isVisible()) {
+        BtnNext->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int c = 1; c <= 4; ++c)
+            if (watched == ImgBusyus[c]) {
+                Guarded([this, c] { ImgBusyuClick(c); });
+                return true;
+            }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------
@@ -419,13 +501,26 @@ void TFrmMain::RdBtnBusyuClick()
     EdtBusyuMei->setFocus();
 }
 
+// A slot's key or picture: as a click on its radio button, while the
+// question waits for its answer and the slot holds a choice.
+void TFrmMain::ImgBusyuClick(int slot)
+{
+    if (FRun.CanPick(slot))
+        RdBtnBusyus[slot]->click();
+}
+
+void TFrmMain::BtnReviewClick()
+{
+    ShowRunView(FRun.StartReview());
+}
+
 TAnswer TFrmMain::CurrentAnswer() const
 {
     TAnswer answer;
     for (int c = 1; c <= 4; ++c)
         if (RdBtnBusyus[c]->isChecked())
             answer.PickedSlot = c;
-    answer.Typed = EdtBusyuMei->text();
+    answer.Typed = AnswerText(EdtBusyuMei->text());
     return answer;
 }
 
@@ -475,6 +570,7 @@ void TFrmMain::ShowLevelChoice()
     PnlLevel->show();
     LblLevelChoice->show();
     SetRunMenusEnabled(true);
+    BtnLevel6->setFocus();
 }
 
 void TFrmMain::SetBtnNext(const TNextButton& next)
@@ -491,6 +587,9 @@ void TFrmMain::ResetMondaiView()
     GpBoxBusyu->show();
     GpBoxBusyuMei->show();
     PnlMondai->setCaption(QString());
+    for (QWidget* w : {static_cast<QWidget*>(StGrdMissed), static_cast<QWidget*>(BtnReview),
+                       static_cast<QWidget*>(LblReview)})
+        w->hide();
 }
 
 void TFrmMain::ShowMondai(const TMondaiView& m)
@@ -505,7 +604,9 @@ void TFrmMain::ShowMondai(const TMondaiView& m)
     EdtBusyuMei->clear();
     SetBtnNext(m.Next);
     for (QWidget* w : {static_cast<QWidget*>(LblSeigo), static_cast<QWidget*>(LblSeigoKigo),
-                       static_cast<QWidget*>(LblBusyuIti), static_cast<QWidget*>(ImgBusyuIti)})
+                       static_cast<QWidget*>(LblBusyuIti), static_cast<QWidget*>(ImgBusyuIti),
+                       static_cast<QWidget*>(LblBusyuBatsu), static_cast<QWidget*>(LblSeigoHalves),
+                       static_cast<QWidget*>(LblBusyuMeiTyped)})
         w->hide();
     bool warned = false;
     for (int c = 1; c <= 4; ++c) {
@@ -534,11 +635,13 @@ void TFrmMain::ShowMondai(const TMondaiView& m)
         ImgBusyus[c]->show();
         RdBtnBusyus[c]->show();
     }
+    EdtBusyuMei->setFocus();
 }
 
 void TFrmMain::JudgeMondai(const TJudgedView& judged)
 {
     SetBtnNext(judged.Next);
+    BtnNext->setFocus();
     if (!judged.Judgement)
         return;
     const TJudgement& j = *judged.Judgement;
@@ -559,8 +662,32 @@ void TFrmMain::JudgeMondai(const TJudgedView& judged)
         g->setTitle(MainText::Seikaiwa);
         setFontColour(g, clGreen);
     }
+    ShowJudgedInWords(judged);
     if (judged.ItiNumber != 0)
         ShowBusyuIti(judged.ItiWord, judged.ItiText);
+}
+
+// One line under the position: which half was right, then the learner's
+// wrong name struck through (cut short with … when it is too long; the
+// whole name is its tool tip).
+void TFrmMain::ShowJudgedInWords(const TJudgedView& judged)
+{
+    setAutoSizedText(LblSeigoHalves, judged.SeigoHalves);
+    LblSeigoHalves->show();
+    if (judged.BatsuSlot != 0) {
+        LblBusyuBatsu->move(LblBusyuBatsu->x(), kSlotTop[judged.BatsuSlot]);
+        LblBusyuBatsu->show();
+    }
+    if (!judged.StruckName)
+        return;
+    QRect g = LblBusyuMeiTyped->geometry();
+    g.setLeft(LblSeigoHalves->geometry().right() + LblSeigoHalves->font().pixelSize() / 2);
+    g.setRight(PnlMondai->width() - 10);
+    LblBusyuMeiTyped->setGeometry(g);
+    LblBusyuMeiTyped->setText(
+        LblBusyuMeiTyped->fontMetrics().elidedText(*judged.StruckName, Qt::ElideRight, g.width()));
+    LblBusyuMeiTyped->setToolTip(*judged.StruckName);
+    LblBusyuMeiTyped->show();
 }
 
 void TFrmMain::ShowBusyuIti(const QString& word, const QString& itiText)
@@ -587,8 +714,22 @@ void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
     setAutoSizedText(LblBusyu, score.GokakuLine);
     for (QWidget* w : {static_cast<QWidget*>(GpBoxBusyu), static_cast<QWidget*>(LblBusyuMei),
                        static_cast<QWidget*>(GpBoxBusyuMei), static_cast<QWidget*>(LblBusyuIti),
-                       static_cast<QWidget*>(ImgBusyuIti), static_cast<QWidget*>(LblSeigoKigo)})
+                       static_cast<QWidget*>(ImgBusyuIti), static_cast<QWidget*>(LblSeigoKigo),
+                       static_cast<QWidget*>(LblSeigoHalves), static_cast<QWidget*>(LblBusyuMeiTyped)})
         w->hide();
     PnlMondai->setCaption(score.Score);
     SetBtnNext(score.Next);
+    ShowMissed(score);
+    BtnNext->setFocus();
+}
+
+void TFrmMain::ShowMissed(const TScoreView& score)
+{
+    LblReview->setVisible(score.Review);
+    const bool missed = !score.Missed.empty();
+    StGrdMissed->ShowMissed(
+        score.Missed, [](const QString& busyu) { return BusyuPicturePath(Settings, busyu); },
+        Settings.KanziFontName);
+    StGrdMissed->setVisible(missed);
+    BtnReview->setVisible(missed);
 }

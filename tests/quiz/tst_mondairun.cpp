@@ -521,6 +521,25 @@ private slots:
                    " @ newset,1 [review]",
                    "reset + mondai 問題 1 持 64,9,30, 正解をみる（&N）/green @ judge,0",
                };
+        QTest::newRow("all missed: a radical with two names is listed by the first")
+            << 5 << QStringList{"level 6", "next 0", "next", "next 0", "next", "next 0", "next", "next 2 x", "next",
+                                "next 4 みず", "next"}
+            << QStringList{
+                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot2 red | name ごんべん red | iti 1 へん @ next,0",
+                   "mondai 問題 2 休 9,30,40,64 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name にんべん red | iti 1 へん @ next,0",
+                   "mondai 問題 3 字 40,,9, 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name うかんむり red | iti 3 かんむり @ next,0",
+                   "mondai 問題 4 持 64,9,30, 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name てへん red | iti 1 へん @ next,0",
+                   "mondai 問題 5 海 85,30,9,40 正解をみる（&N）/green @ judge,0",
+                   "judged 正解率（&N）/red | 間違い× red | slot1 red | name = lime | iti 1 へん @ score,0",
+                   "score 0 / 5 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,0,5,-,6"
+                   " @ newset,0 | missed: 語 149 ごんべん へん | picked () | typed ;"
+                   " 休 9 にんべん へん | picked () | typed ; 字 40 うかんむり かんむり | picked () | typed ;"
+                   " 持 64 てへん へん | picked 9(にんべん) | typed x; 海 85 さんずい へん | picked 40(うかんむり) | typed みず",
+               };
         QTest::newRow("nothing missed: no review")
             << 1 << QStringList{"level 6", "next 2 ごんべん", "next", "review"}
             << QStringList{
