@@ -41,7 +41,10 @@ void TBusyuMeiEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
         finishRomaji();
-        QLineEdit::keyPressEvent(event); // leaves Enter to the window
+        QLineEdit::keyPressEvent(event); // returnPressed()
+        // Taken here: a parent must not take it too (a group box does, on
+        // desktops where Enter presses buttons).
+        event->accept();
         return;
     }
     if (event->modifiers() & commands) {

@@ -5,7 +5,7 @@
 // it is typed, the romaji still waiting for more keys underlined; text that
 // an input method commits passes through untouched. Digits never reach the
 // box: they pick the radical choices, so the box leaves them to the window.
-// Enter finishes the typing and goes on to the window, once the input method
+// Enter finishes the typing and gives returnPressed(), once the input method
 // has committed what it was composing.
 class TBusyuMeiEdit : public QLineEdit {
 public:

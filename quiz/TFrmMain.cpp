@@ -242,6 +242,9 @@ void TFrmMain::CreateControls()
     StGrdMissed->setFont(pxFont(16));
     setBackColour(StGrdMissed, clWhite);
     setFontColour(StGrdMissed, clWindowText);
+    QPalette header = StGrdMissed->palette(); // the header row as the results table's
+    header.setColor(QPalette::Button, clLightYellow);
+    StGrdMissed->setPalette(header);
     StGrdMissed->hide();
     BtnReview = button(PnlMondai, "BtnReview", 415, 405, 305, 60, MainText::BtnReview);
     BtnReview->setFont(pxFont(24));
@@ -306,6 +309,7 @@ void TFrmMain::ConnectHandlers()
     ConnectGuarded(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
     ConnectGuarded(BtnEnd, &QPushButton::clicked, this, [this] { BtnEndClick(); });
     ConnectGuarded(BtnReview, &QPushButton::clicked, this, [this] { BtnReviewClick(); });
+    ConnectGuarded(EdtBusyuMei, &QLineEdit::returnPressed, this, [this] { BtnNextClick(); });
     for (int c = 1; c <= 4; ++c)
         ConnectGuarded(RdBtnBusyus[c], &QRadioButton::clicked, this, [this] { RdBtnBusyuClick(); });
     ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });

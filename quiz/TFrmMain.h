@@ -95,8 +95,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     // 1..4 (main keys or keypad) pick the choice in that slot; Enter does
-    // what BtnNext does. Keys reach the window when the control with the
-    // focus leaves them.
+    // what BtnNext does (the name box says so itself). Keys reach the window
+    // when the control with the focus leaves them.
     void keyPressEvent(QKeyEvent* event) override;
     // A click on a radical picture picks its choice.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -666,6 +666,27 @@ private slots:
         QCOMPARE(focus(), m_frm->EdtBusyuMei); // ready for the next digit
     }
 
+    // On desktops whose theme makes Enter press buttons (GNOME's), a group
+    // box takes Enter as well: Enter in the name box must judge all the same.
+    void enterJudgesWhereGroupBoxesTakeEnter()
+    {
+        struct TakesEnter : QObject {
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                const bool enter = e->type() == QEvent::KeyPress
+                    && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return;
+                if (enter)
+                    e->accept();
+                return enter;
+            }
+        } takesEnter;
+        createWindow();
+        m_frm->GpBoxBusyuMei->installEventFilter(&takesEnter);
+        startLevel6();
+        press("2gonben\n");
+        QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
+    }
+
     // Two sets and a review, with the keyboard only. 語: slot 2 ごんべん;
     // 休: slot 1 にんべん; 字: slot 1 うかんむり (slots 2 and 4 empty).
     void keyboardOnlySetsWithAReview()
