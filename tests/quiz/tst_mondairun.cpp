@@ -521,25 +521,6 @@ private slots:
                    " @ newset,1 [review]",
                    "reset + mondai 問題 1 持 64,9,30, 正解をみる（&N）/green @ judge,0",
                };
-        QTest::newRow("all missed: a radical with two names is listed by the first")
-            << 5 << QStringList{"level 6", "next 0", "next", "next 0", "next", "next 0", "next", "next 2 x", "next",
-                                "next 4 みず", "next"}
-            << QStringList{
-                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
-                   "judged 次の問題（&N）/blue | 間違い× red | slot2 red | name ごんべん red | iti 1 へん @ next,0",
-                   "mondai 問題 2 休 9,30,40,64 正解をみる（&N）/green @ judge,0",
-                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name にんべん red | iti 1 へん @ next,0",
-                   "mondai 問題 3 字 40,,9, 正解をみる（&N）/green @ judge,0",
-                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name うかんむり red | iti 3 かんむり @ next,0",
-                   "mondai 問題 4 持 64,9,30, 正解をみる（&N）/green @ judge,0",
-                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name てへん red | iti 1 へん @ next,0",
-                   "mondai 問題 5 海 85,30,9,40 正解をみる（&N）/green @ judge,0",
-                   "judged 正解率（&N）/red | 間違い× red | slot1 red | name = lime | iti 1 へん @ score,0",
-                   "score 0 / 5 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,0,5,-,6"
-                   " @ newset,0 | missed: 語 149 ごんべん へん | picked () | typed ;"
-                   " 休 9 にんべん へん | picked () | typed ; 字 40 うかんむり かんむり | picked () | typed ;"
-                   " 持 64 てへん へん | picked 9(にんべん) | typed x; 海 85 さんずい へん | picked 40(うかんむり) | typed みず",
-               };
         QTest::newRow("nothing missed: no review")
             << 1 << QStringList{"level 6", "next 2 ごんべん", "next", "review"}
             << QStringList{
@@ -586,6 +567,41 @@ private slots:
         QCOMPARE(events.size(), views.size());
         for (int e = 0; e < events.size(); ++e)
             QCOMPARE(playWithReview(events[e]), views[e]);
+    }
+
+    // The five questions of the level answered as given: the score screen
+    // lists those not fully right, in the order asked, each radical by the
+    // first of its names. 持 has くち+くちへん (30) in slot 3, 海 さんずい+みず.
+    void missedQuestionsListed_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("all missed")
+            << QStringList{"0", "0", "0", "2 x", "4 みず"}
+            << "語 149 ごんべん へん | picked () | typed ; 休 9 にんべん へん | picked () | typed ;"
+               " 字 40 うかんむり かんむり | picked () | typed ; 持 64 てへん へん | picked 9(にんべん) | typed x;"
+               " 海 85 さんずい へん | picked 40(うかんむり) | typed みず";
+        QTest::newRow("right ones left out")
+            << QStringList{"2 ごんべん", "1 x", "1 うかんむり", "3 てへん", "1 さんずい"}
+            << "休 9 にんべん へん | picked 9(にんべん) | typed x; 持 64 てへん へん | picked 30(くち) | typed てへん";
+        QTest::newRow("none missed") << QStringList{"2 ごんべん", "1 にんべん", "1 うかんむり", "1 てへん", "1 みず"}
+                                     << "";
+    }
+    void missedQuestionsListed()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, listed);
+        Settings.MondaiKazu = 5;
+        event("level 6");
+        TRunView score;
+        for (const QString& a : answers) {
+            event("next " + a);
+            score = event("next");
+        }
+        QVERIFY(score.Score);
+        QCOMPARE(missed(score.Score->Missed), listed);
+        // A review is offered exactly when something was missed.
+        QCOMPARE(bool(m_run->StartReview().Mondai), !listed.isEmpty());
     }
 
     // What was answered is reported question by question, wrong or right,

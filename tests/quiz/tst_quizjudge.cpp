@@ -7,6 +7,19 @@
 #include "support/TestState.h"
 #include <QtTest>
 
+namespace {
+
+// The box text after the keys are typed one by one into an empty box.
+QString typeKeys(const QString& keys)
+{
+    QString text;
+    for (QChar k : keys)
+        text = TypeRomajiKey(text, k);
+    return text;
+}
+
+} // namespace
+
 class TstQuizJudge : public QObject {
     Q_OBJECT
 
@@ -178,9 +191,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, box);
         QFETCH(QString, finished);
-        QString text;
-        for (QChar k : keys)
-            text = TypeRomajiKey(text, k);
+        const QString text = typeKeys(keys);
         QCOMPARE(text, box);
         QCOMPARE(FinishRomaji(text), finished);
     }
@@ -230,9 +241,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(int, pending);
         QFETCH(QString, answer);
-        QString text;
-        for (QChar k : keys)
-            text = TypeRomajiKey(text, k);
+        const QString text = typeKeys(keys);
         QCOMPARE(PendingRomajiLength(text), qsizetype(pending));
         QCOMPARE(AnswerText(text), answer);
     }
