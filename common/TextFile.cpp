@@ -1,8 +1,4 @@
 #include "common/TextFile.h"
-#include "common/AppError.h"
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -160,28 +156,7 @@ QStringList SplitFields(const QString& line)
     return fields;
 }
 
-QByteArray ReadFileBytes(const QString& path)
+QString LoadTextFile(const QString& path, FileKind kind)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        throw AppError(QStringLiteral("ファイルを開けません: %1").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("ファイルを開けません: %1").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("ファイルを読み込めません: %1").arg(path));
-    return bytes;
-}
-
-QString LoadTextFile(const QString& path)
-{
-    return JoinLines(SplitLines(DecodeFileBytes(ReadFileBytes(path))));
-}
-
-void SaveFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(QStringLiteral("ファイルに書き込めません: %1").arg(path));
+    return JoinLines(SplitLines(DecodeFileBytes(ReadFileBytes(path, kind))));
 }

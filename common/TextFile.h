@@ -1,4 +1,6 @@
 #pragma once
+#include "common/FileReader.h"
+#include "common/FileWriter.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -30,13 +32,8 @@ QString JoinLines(const QStringList& lines);
 // quotes group a field with "" standing for one quote.
 QStringList SplitFields(const QString& line);
 
-// Reads a whole file; throws AppError when it cannot be opened or read.
-QByteArray ReadFileBytes(const QString& path);
-
-// Reads a whole text file, decodes it and gives its lines, each followed by
-// CR LF. An empty file gives empty text. Throws AppError on failure.
-QString LoadTextFile(const QString& path);
-
-// Replaces a file as a whole: written beside it and renamed over it, so a
-// crash or a full disk never leaves half a file. Throws AppError on failure.
-void SaveFileAtomically(const QString& path, const QByteArray& bytes);
+// Reads a whole text file of the given kind (ReadFileBytes; the data files
+// unless told otherwise), decodes it and
+// gives its lines, each followed by CR LF. An empty file gives empty text.
+// Throws FileError when the file cannot be read.
+QString LoadTextFile(const QString& path, FileKind kind = FileKind::DataTable);

@@ -2,10 +2,12 @@
 #include "common/AppError.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
+#include "common/FileError.h"
 #include "common/MessageBoxes.h"
 #include "common/Seams.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/MondaiSet.h"
+#include "quiz/Picture.h"
 #include "quiz/QuizJudge.h"
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/TCaptionPanel.h"
@@ -57,6 +59,9 @@ const QString NoMondaiFile = QStringLiteral("問題データのファイルが�
 const QString AllAsked = QStringLiteral("問題をすべて出題しました。出題を終わります。");
 const QString NoBusyuPicture = QStringLiteral("部首の画像が見つかりません。問題の表示を中止します。");
 const QString NoItiPicture = QStringLiteral("部首の位置の画像が見つかりません: %1");
+const QString BusyuPictureTooLarge =
+    QStringLiteral("部首の画像が大きすぎて表示できません。問題の表示を中止します。\n%1");
+const QString ItiPictureTooLarge = QStringLiteral("部首の位置の画像が大きすぎて表示できません: %1");
 const QString NoBusyuEntry = QStringLiteral("正解の部首 %1 は部首ファイルにありません");
 const QString TablesNotLoaded = QStringLiteral(
     "部首ファイルが読み込まれていないため出題できません。環境設定で部首ファイルの場所を確かめてください。");
@@ -496,8 +501,8 @@ bool TFrmMain::EnsureTablesLoaded()
     try {
         ReloadBusyuTables();
         return true;
-    } catch (const AppError&) {
-        ShowWarning(Txt::TablesNotLoaded);
+    } catch (const AppError& e) {
+        ShowWarning(FileFailureText(e, Txt::TablesNotLoaded));
         OpenSetupDialog(2);
         return false;
     }
@@ -522,8 +527,8 @@ void TFrmMain::BtnLevelClick(QPushButton* button)
         MondaiIndex = 0;
         ShowMondai(0);
         MondaiStep = 2;
-    } catch (const AppError&) {
-        ShowWarning(Txt::NoMondaiFile);
+    } catch (const AppError& e) {
+        ShowWarning(FileFailureText(e, Txt::NoMondaiFile));
         OpenSetupDialog(2);
         ShowLevelChoice();
     }
@@ -619,17 +624,16 @@ void TFrmMain::ShowMondai(int i)
             RdBtnBusyus[c]->hide();
             continue;
         }
-        QPixmap picture;
-        if (!picture.load(Settings.BusyuPath + field + QStringLiteral(".jpg"))) {
-            // The slot stays answerable with an empty picture; one warning
-            // and one settings dialog per question are enough.
-            if (!warned) {
-                warned = true;
-                ShowWarning(Txt::NoBusyuPicture);
-                OpenSetupDialog(2);
-            }
+        const QString path = Settings.BusyuPath + field + QStringLiteral(".jpg");
+        const TPicture picture = LoadPicture(path);
+        // The slot stays answerable with an empty picture; one warning and
+        // one settings dialog per question are enough.
+        if (picture.problem != TPicture::Problem::None && !warned) {
+            warned = true;
+            ShowWarning(PictureFailureText(picture, Txt::NoBusyuPicture, Txt::BusyuPictureTooLarge.arg(path)));
+            OpenSetupDialog(2);
         }
-        ImgBusyus[c]->setPixmap(picture);
+        ImgBusyus[c]->setPixmap(picture.pixmap);
         setBackColour(RdBtnBusyus[c], clWhite);
         ImgBusyus[c]->show();
         RdBtnBusyus[c]->show();
@@ -686,13 +690,12 @@ void TFrmMain::ShowBusyuIti(const QString& itiText)
         return; // 0: no position for this radical; others have no entry
     setAutoSizedText(LblBusyuIti, BusyuItiWord(p));
     const QString path = Settings.BusyuItiPath + QStringLiteral("iti") + itiText + QStringLiteral(".jpg");
-    QPixmap picture;
-    const bool loaded = picture.load(path);
-    ImgBusyuIti->setPixmap(picture);
+    const TPicture picture = LoadPicture(path);
+    ImgBusyuIti->setPixmap(picture.pixmap);
     LblBusyuIti->show();
     ImgBusyuIti->show();
-    if (!loaded)
-        throw AppError(Txt::NoItiPicture.arg(path));
+    if (picture.problem != TPicture::Problem::None)
+        throw AppError(PictureFailureText(picture, Txt::NoItiPicture.arg(path), Txt::ItiPictureTooLarge.arg(path)));
 }
 
 void TFrmMain::ShowSeikaiRitsu()

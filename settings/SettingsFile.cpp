@@ -2,6 +2,9 @@
 // from the settings dialog.
 #include "common/AppError.h"
 #include "common/AppState.h"
+#include "common/FileError.h"
+#include "common/FileLock.h"
+#include "common/MessageBoxes.h"
 #include "common/ProgramFolder.h"
 #include "common/Seams.h"
 #include "common/StrictInt.h"
@@ -23,6 +26,7 @@ struct LoadedIni {
     TMemIniFile ini;
     TextEncoding encoding = TextEncoding::Cp932;
     bool readable = true; // false: the file exists but could not be read or decoded
+    QString unreadable;   // why it could not be read, when it is no file to read
 };
 
 // Decodes like DecodeFileBytes, but tells whether every byte made sense
@@ -62,13 +66,14 @@ LoadedIni loadIni(const QString& path)
     if (!QFileInfo::exists(path))
         return loaded;
     try {
-        const std::optional<QString> text = decodeStrictly(ReadFileBytes(path), &loaded.encoding);
+        const std::optional<QString> text = decodeStrictly(ReadFileBytes(path, FileKind::UserSettings), &loaded.encoding);
         if (text)
             loaded.ini = TMemIniFile::FromText(*text);
         else
             loaded.readable = false;
-    } catch (const AppError&) {
+    } catch (const FileError& e) {
         loaded.readable = false;
+        loaded.unreadable = e.reason();
     }
     return loaded;
 }
@@ -122,7 +127,13 @@ QString IniFilePath(const QString& userName)
 
 void ReadIni()
 {
-    const TMemIniFile ini = LogonUserName.isEmpty() ? TMemIniFile{} : loadIni(IniFilePath(LogonUserName)).ini;
+    LoadedIni loaded;
+    if (!LogonUserName.isEmpty())
+        loaded = loadIni(IniFilePath(LogonUserName));
+    if (!loaded.unreadable.isEmpty())
+        ShowWarning(QStringLiteral("設定ファイルを読み込めないため、設定を読み込みませんでした（%1）: %2")
+                        .arg(loaded.unreadable, IniFilePath(LogonUserName)));
+    const TMemIniFile& ini = loaded.ini;
     if (!ini.ReadBool(kSecIniFile, QStringLiteral("LoadIniFile"), false)) {
         Settings.LoadIniFile = false;
         return;
@@ -204,9 +215,11 @@ void WriteIni(const TSetupValues& values)
         throw AppError(QStringLiteral("ゲストの設定は保存できません"));
 
     const QString path = IniFilePath(LogonUserName);
+    const FileLock lock(path + QStringLiteral(".lock"));
     LoadedIni loaded = loadIni(path);
     if (!loaded.readable)
-        throw AppError(QStringLiteral("設定ファイルを読み込めないため、上書きしませんでした: %1").arg(path));
+        throw AppError(QStringLiteral("設定ファイルを読み込めないため、上書きしませんでした: %1%2")
+                           .arg(path, loaded.unreadable.isEmpty() ? QString() : u'（' + loaded.unreadable + u'）'));
 
     TMemIniFile& ini = loaded.ini;
     ini.WriteBool(kSecIniFile, QStringLiteral("LoadIniFile"), values.LoadIniFile);
@@ -231,8 +244,8 @@ void WriteIni(const TSetupValues& values)
     if (encoding == TextEncoding::Cp932 && !FitsCp932(text))
         encoding = TextEncoding::Utf8Bom;
     try {
-        SaveFileAtomically(path, EncodeFileText(text, encoding));
-    } catch (const AppError&) {
-        throw AppError(QStringLiteral("設定ファイルに書き込めません: %1").arg(path));
+        SaveFileAtomically(path, EncodeFileText(text, encoding), FileKind::UserSettings);
+    } catch (const FileError& e) {
+        throw AppError(QStringLiteral("設定ファイルに書き込めません（%1）: %2").arg(e.reason(), path));
     }
 }

@@ -1,6 +1,7 @@
 #include "settings/SetupLogic.h"
 #include "common/AppError.h"
 #include "common/AppState.h"
+#include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include "common/Seams.h"
 #include <QDir>
@@ -85,10 +86,12 @@ void CheckSetupFolders(TSetupValues& values)
         QString& box = values.*f.box;
         if (QDir(box).exists())
             continue;
-        if (AskWarning(QString::fromUtf16(f.message)) == MsgAnswer::Ok)
-            QDir().mkdir(box);
-        else
+        if (AskWarning(QString::fromUtf16(f.message)) != MsgAnswer::Ok)
             box = Settings.*f.setting;
+        else if (f.box == &TSetupValues::UserPath)
+            MakePrivateFolder(box); // the learners' own files
+        else
+            QDir().mkdir(box);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "settings/TFrmHelp.h"
 #include "common/AppError.h"
 #include "common/ErrorReport.h"
+#include "common/FileError.h"
 #include "common/MessageBoxes.h"
 #include "common/TextFile.h"
 #include <QFileInfo>
@@ -67,9 +68,9 @@ void TFrmHelp::FrmShow()
     }
     QString text;
     try {
-        text = LoadTextFile(kHelpFile);
-    } catch (const AppError&) {
-        ShowError(QStringLiteral("ヘルプファイル（readme.txt）を読み込めません"));
+        text = LoadTextFile(kHelpFile, FileKind::HelpText);
+    } catch (const AppError& e) {
+        ShowError(FileFailureText(e, QStringLiteral("ヘルプファイル（readme.txt）を読み込めません")));
         return;
     }
     MmoHelp->setPlainText(HelpText(text));

@@ -12,7 +12,7 @@ QString ReadInstallKey(const QString& name, const QString& fallback)
         return fallback;
     // An installation file that exists but cannot be read is an error, not
     // the defaults: a wrong key would write records nobody can read back.
-    const TMemIniFile ini = TMemIniFile::FromText(LoadTextFile(path));
+    const TMemIniFile ini = TMemIniFile::FromText(LoadTextFile(path, FileKind::InstallSettings));
     const QString key = ini.ReadString(QStringLiteral("Keys"), name, QString());
     const bool printable = std::all_of(key.begin(), key.end(), [](QChar c) {
         return c.unicode() >= 0x21 && c.unicode() <= 0x7E;

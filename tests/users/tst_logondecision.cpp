@@ -312,14 +312,19 @@ private slots:
         QVERIFY(LogonPassword.isEmpty());
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].kind, MsgKind::Error);
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("このユーザー名はすでに使用されています"));
         QVERIFY(CheckPassword("hanako", "pw1"));
 
-        // Any other failure (no default folder): shown, but logged on.
+        // Any other failure (no default folder): shown with its reason, and
+        // nobody is logged on, who could never keep a result.
         QVERIFY(QDir("user").removeRecursively());
-        QVERIFY(RegisterNewUser("jiro", "pw2"));
-        QCOMPARE(LogonUserName, "jiro");
+        QVERIFY(!RegisterNewUser("jiro", "pw2"));
+        QVERIFY(LogonUserName.isEmpty());
+        QVERIFY(LogonPassword.isEmpty());
         QCOMPARE(boxes.shown.size(), 2);
         QCOMPARE(boxes.shown[1].kind, MsgKind::Error);
+        QVERIFY2(boxes.shown[1].text.contains(QStringLiteral("フォルダが見つかりません")),
+                 qPrintable(boxes.shown[1].text));
         QVERIFY(!boxes.shown[1].text.contains("pw2"));
         QVERIFY(QDir::setCurrent(oldCwd));
     }
