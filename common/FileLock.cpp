@@ -35,7 +35,7 @@ QString folderReason(const QString& lockPath)
 
 } // namespace
 
-FileLock::FileLock(const QString& lockPath) : m_lock(lockPath)
+FileLock::FileLock(const QString& lockPath, const QString& guarded) : m_lock(lockPath)
 {
     m_lock.setStaleLockTime(StaleAfterMs);
     QElapsedTimer waited;
@@ -50,11 +50,11 @@ FileLock::FileLock(const QString& lockPath) : m_lock(lockPath)
         const int err = errno;
         if (m_lock.error() != QLockFile::LockFailedError) {
             const bool knownErrno = m_lock.error() == QLockFile::UnknownError && err != 0 && err != EEXIST;
-            throw FileError(FileProblem::NotWritable, lockPath,
+            throw FileError(FileProblem::NotWritable, guarded,
                             knownErrno ? ErrnoReason(err) : folderReason(lockPath));
         }
         if (waited.elapsed() >= WaitMs)
-            throw FileError(FileProblem::Busy, lockPath, holderText(m_lock));
+            throw FileError(FileProblem::Busy, guarded, holderText(m_lock));
         if (!counted) {
             counted = true;
             ++waitCount;

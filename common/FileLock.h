@@ -16,11 +16,12 @@ public:
     static constexpr int WaitMs = 5000;
     static constexpr int StaleAfterMs = 30000;
 
-    // Takes the lock file `lockPath`, waiting up to WaitMs for another
-    // holder. Throws FileError: FileProblem::Busy naming the holder's host
-    // and process when it is still held, NotWritable when the lock file
-    // cannot be made (a read-only or full folder, a vanished share).
-    explicit FileLock(const QString& lockPath);
+    // Takes the lock file `lockPath` for the file `guarded`, waiting up to
+    // WaitMs for another holder. Throws FileError naming `guarded`:
+    // FileProblem::Busy with the holder's host and process when it is still
+    // held, NotWritable when the lock file cannot be made (a read-only or
+    // full folder, a vanished share).
+    FileLock(const QString& lockPath, const QString& guarded);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -215,7 +215,7 @@ void WriteIni(const TSetupValues& values)
         throw AppError(QStringLiteral("ゲストの設定は保存できません"));
 
     const QString path = IniFilePath(LogonUserName);
-    const FileLock lock(path + QStringLiteral(".lock"));
+    const FileLock lock(path + QStringLiteral(".lock"), path);
     LoadedIni loaded = loadIni(path);
     if (!loaded.readable)
         throw AppError(QStringLiteral("設定ファイルを読み込めないため、上書きしませんでした: %1%2")

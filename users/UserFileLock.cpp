@@ -7,4 +7,7 @@ QString UserFileLockPath(const QString& userName)
     return Settings.UserPath + MakeUserFileName(userName) + QStringLiteral(".lock");
 }
 
-UserFileLock::UserFileLock(const QString& userName) : m_lock(UserFileLockPath(userName)) {}
+UserFileLock::UserFileLock(const QString& userName)
+    : m_lock(UserFileLockPath(userName), UserFilePath(userName))
+{
+}
