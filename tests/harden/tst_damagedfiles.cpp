@@ -415,7 +415,7 @@ private slots:
                 if (ownFile && damage == Damage::LinkToDevZero)
                     why = QString::fromUtf16(kWhyNotAFile[int(Damage::LinkToCopy) - int(Damage::NamedPipe)]);
                 if (target == Target::UserFile)
-                    expected = QStringLiteral("ファイルを読み込めません");
+                    expected = QStringLiteral("ファイルを使用できません");
                 if (target == Target::SettingsFile)
                     expected = QStringLiteral("設定ファイルを読み込めないため、設定を読み込みませんでした");
                 if (target == Target::Readme)
