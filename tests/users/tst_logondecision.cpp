@@ -47,6 +47,23 @@ const QString mReWrong = QStringLiteral("新パスワ-ドの再入力が間違�
 const QString mTooLong =
     QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");
 
+// The current directory, for a test, is a fresh folder with an empty
+// "user" folder: the default user folder "./user/" of a registration.
+class InFreshFolder {
+public:
+    InFreshFolder() : m_old(QDir::currentPath())
+    {
+        QDir::setCurrent(m_dir.path());
+        QDir().mkdir(QStringLiteral("user"));
+    }
+    ~InFreshFolder() { QDir::setCurrent(m_old); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_old;
+};
+
 mode_t modeOf(const QString& path)
 {
     struct stat st {};
@@ -358,10 +375,7 @@ private slots:
     // creates it, the other is told the name is taken and logs nobody on.
     void registrationRaceLoserIsToldTheNameIsTaken()
     {
-        QTemporaryDir cwd;
-        const QString oldCwd = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(cwd.path()));
-        QVERIFY(QDir().mkdir("user"));
+        InFreshFolder cwd;
         ScriptedMessageBoxes boxes;
         QCOMPARE(DecideLogon("saburo", "mine1", true).action, LogonAction::RegisterNew);
         Settings.UserPath = "./user/";
@@ -378,17 +392,13 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), theirs);
         QVERIFY(CheckPassword("saburo", "theirs1"));
-        QVERIFY(QDir::setCurrent(oldCwd));
     }
 
     // In a shared folder anyone may plant a link named as the file of a user
     // not yet registered: registering never creates the file at its target.
     void registrationNeverWritesThroughAPlantedLink()
     {
-        QTemporaryDir cwd;
-        const QString oldCwd = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(cwd.path()));
-        QVERIFY(QDir().mkdir("user"));
+        InFreshFolder cwd;
         Settings.UserPath = "./user/";
         const QString planted = UserFilePath("shiro");
         const QString target = cwd.filePath("elsewhere.snb");
@@ -401,7 +411,6 @@ private slots:
         QVERIFY2(boxes.shown[0].text.contains(QStringLiteral("シンボリックリンク")), qPrintable(boxes.shown[0].text));
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(QFileInfo(planted).isSymLink());
-        QVERIFY(QDir::setCurrent(oldCwd));
     }
 
     // A learner's files are readable by their owner only when the program

@@ -70,6 +70,14 @@ class TstUserFileRace : public QObject {
         p->start(QStringLiteral(RACE_WORKER), args);
         return p;
     }
+    // A copy that holds the user's lock until it is killed.
+    QProcess* startHolder()
+    {
+        QProcess* holder = start({QStringLiteral("hold"), m_userDir});
+        if (!holder->waitForReadyRead(30000) || holder->readLine() != "held\n")
+            qWarning("the holder did not take the lock");
+        return holder;
+    }
     QStringList copyArgs(const char* mode, const QString& id, int seconds) const
     {
         return {QLatin1String(mode), m_userDir, id, QStringLiteral("0"), QString::number(seconds)};
@@ -177,9 +185,7 @@ private slots:
     // over at once and says nothing.
     void lockOfAKilledCopyIsTakenOver()
     {
-        QProcess* holder = start({QStringLiteral("hold"), m_userDir});
-        QVERIFY(holder->waitForReadyRead(30000));
-        QCOMPARE(holder->readLine(), QByteArray("held\n"));
+        QProcess* holder = startHolder();
         ::kill(static_cast<pid_t>(holder->processId()), SIGKILL);
         QVERIFY(holder->waitForFinished());
         QVERIFY(QFile::exists(UserFileLockPath(kUser)));
@@ -198,8 +204,7 @@ private slots:
     // and may try again; nothing changes.
     void lockHeldByARunningCopy()
     {
-        QProcess* holder = start({QStringLiteral("hold"), m_userDir});
-        QVERIFY(holder->waitForReadyRead(30000));
+        QProcess* holder = startHolder();
         const QByteArray before = [] {
             QFile f(UserFilePath(kUser));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -20,15 +20,24 @@
 class TstUsersCrash : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    // A fresh user folder holding the file of `user`.
+    QString userFolderWith(const QString& user)
+    {
+        ResetProgramState();
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString userDir = m_dir->path() + "/";
+        Settings.UserPath = userDir;
+        SetProgramFolderForTesting(userDir);
+        CreateUserFile(user, "pw");
+        return userDir;
+    }
+
 private slots:
     void killedWhileAppending()
     {
-        ResetProgramState();
-        QTemporaryDir dir;
-        const QString userDir = dir.path() + "/";
-        Settings.UserPath = userDir;
-        SetProgramFolderForTesting(userDir);
-        CreateUserFile("crash", "pw");
+        const QString userDir = userFolderWith("crash");
 
         QRandomGenerator rng(20261215);
         const int rounds = 100;
@@ -92,12 +101,7 @@ private slots:
     // one in flight of each copy kept without its acknowledgement.
     void killedWhileTwoCopiesAppend()
     {
-        ResetProgramState();
-        QTemporaryDir dir;
-        const QString userDir = dir.path() + "/";
-        Settings.UserPath = userDir;
-        SetProgramFolderForTesting(userDir);
-        CreateUserFile("race", "pw");
+        const QString userDir = userFolderWith("race");
 
         QRandomGenerator rng(20261216);
         const int rounds = 50;
