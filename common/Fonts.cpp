@@ -11,7 +11,10 @@ void InstallFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), mincho);
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), gothic);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
+    // The fixed-pitch Gothic keeps its half-width digits and letters.
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+                               QStringList{QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
+                                           QStringLiteral("Noto Sans CJK JP")});
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                QStringList{QStringLiteral("DejaVu Sans")} + gothic);
 }

@@ -8,6 +8,5 @@ Seams& seams()
 
 void OpenSetupDialog(int page)
 {
-    if (seams().openSetupDialog)
-        seams().openSetupDialog(page);
+    CallSeam(seams().openSetupDialog, page);
 }

@@ -6,7 +6,7 @@ class QWidget;
 
 // Calls from one subsystem into a window of another. The program wires them
 // up at start-up (app/main.cpp); tests install their own. An unset seam does
-// nothing.
+// nothing: it is called through CallSeam.
 struct Seams {
     // Shows the settings dialog modally at page 0 (options), 1 (user) or
     // 2 (environment) and returns when it has closed.
@@ -32,6 +32,16 @@ struct Seams {
 };
 
 Seams& seams();
+
+// Calls a seam; an unset one does nothing and gives its result type's empty
+// value (false, nullptr).
+template <class R, class... Params, class... Args>
+R CallSeam(const std::function<R(Params...)>& seam, Args&&... args)
+{
+    if (!seam)
+        return R();
+    return seam(std::forward<Args>(args)...);
+}
 
 // Shorthand for the settings dialog, which many places open at page 2 after
 // a missing file.

@@ -4,12 +4,6 @@
 #include "settings/Settings.h"
 #include <chrono>
 
-QString MondaiText;
-TMondai MondaiSet;
-int MondaiIndex = 0;
-int SeikaiCount = 0;
-int MondaiStep = 1;
-
 MondaiRandom MondaiRandomizer;
 
 MondaiRandom::MondaiRandom()
@@ -35,13 +29,40 @@ int MondaiRandom::draw(int k)
     return d(m_engine);
 }
 
+namespace {
+
+struct Level {
+    int tag;
+    const char16_t* caption;
+    const char16_t* code;
+};
+
+// The six level buttons; problem file 7 has none.
+constexpr Level kLevels[] = {
+    {6, u"６級", u"6"}, {5, u"５級", u"5"}, {4, u"４級", u"4"},
+    {3, u"３級", u"3"}, {2, u"準２級", u"2-"}, {1, u"２級", u"2"},
+};
+
+const Level* levelOf(int tag)
+{
+    for (const Level& l : kLevels)
+        if (l.tag == tag)
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
 QString LevelCode(int tag)
 {
-    switch (tag) {
-    case 1: return QStringLiteral("2");
-    case 2: return QStringLiteral("2-");
-    default: return QString::number(tag);
-    }
+    const Level* l = levelOf(tag);
+    return l ? QString::fromUtf16(l->code) : QString::number(tag);
+}
+
+QString LevelCaption(int tag)
+{
+    const Level* l = levelOf(tag);
+    return l ? QString::fromUtf16(l->caption) : QString();
 }
 
 namespace {
@@ -143,15 +164,14 @@ QString MakeMondaiText(int n, const TSettings& settings)
     return text;
 }
 
-void MakeMondaiSet(const QString& text, TSettings& settings, MondaiRandom& rng)
+void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)
 {
     if (settings.MondaiKazu < 1)
         throw AppError(QStringLiteral("出題数は1以上にしてください"));
-    SeikaiCount = 0;
-    MondaiSet.assign(settings.MondaiKazu, TMondaiRow{});
+    set.assign(settings.MondaiKazu, TMondaiRow{});
     const std::vector<QStringView> lines = lineViews(text);
     if (settings.RandomMondai)
-        takeRandom(MondaiSet, lines, rng);
+        takeRandom(set, lines, rng);
     else
-        takeInFileOrder(MondaiSet, lines, settings.MondaiOrderNext);
+        takeInFileOrder(set, lines, settings.MondaiOrderNext);
 }

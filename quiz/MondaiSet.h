@@ -19,13 +19,6 @@ constexpr int Choice1 = 1; // choices are 1..4
 constexpr int Seikai = 5;
 }
 
-// The state of the current set, shared by the whole program.
-extern QString MondaiText;
-extern TMondai MondaiSet;
-extern int MondaiIndex;   // 0-based row being shown or judged
-extern int SeikaiCount;   // fully right answers of the current set
-extern int MondaiStep;    // what the next press of BtnNext does, 1..4
-
 // The uniform draw the random sets are taken with. Seedable, so tests can
 // repeat a set.
 class MondaiRandom {
@@ -45,6 +38,9 @@ extern MondaiRandom MondaiRandomizer;
 // The level code of a level button's tag: "2" for 1, "2-" for 2, the tag in
 // decimal for 3..7.
 QString LevelCode(int tag);
+// The caption of a level button by its tag (６級 for 6, 準２級 for 2);
+// empty for a tag without a button.
+QString LevelCaption(int tag);
 
 // The problem files for file number n (1..7) joined into one text: the
 // level's own file alone, or with the lower levels mixed in, the level's
@@ -52,10 +48,9 @@ QString LevelCode(int tag);
 // Throws AppError when a file cannot be read.
 QString MakeMondaiText(int n, const TSettings& settings);
 
-// Replaces MondaiSet with settings.MondaiKazu rows taken from `text` (drawn
-// at random or in file order from settings.MondaiOrderNext, which advances)
-// and sets SeikaiCount to 0. Throws AppError on a line of fewer than six
-// fields, on random drawing from a text without a non-blank line, on a
-// MondaiOrderNext below 1 and on a MondaiKazu below 1; the rows taken before
-// the failure stay in MondaiSet.
-void MakeMondaiSet(const QString& text, TSettings& settings, MondaiRandom& rng);
+// Replaces `set` with settings.MondaiKazu rows taken from `text` (drawn at
+// random or in file order from settings.MondaiOrderNext, which advances).
+// Throws AppError on a line of fewer than six fields, on random drawing from
+// a text without a non-blank line, on a MondaiOrderNext below 1 and on a
+// MondaiKazu below 1; the rows taken before the failure stay in `set`.
+void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng);

@@ -42,13 +42,19 @@ TJudgement JudgeAnswers(const TMondaiRow& row, int pickedSlot, const QString& ty
     if (!n)
         throw AppError(QStringLiteral("正解の部首番号が数値ではありません: %1").arg(seikai));
     TJudgement j;
+    j.Kanzi = row[MondaiField::Kanzi];
+    j.SeikaiBusyu = seikai;
+    j.Typed = typed;
+    if (pickedSlot >= 1 && pickedSlot <= 4) {
+        j.PickedSlot = pickedSlot;
+        j.PickedBusyu = row[MondaiField::Choice1 + pickedSlot - 1];
+    }
     j.NameText = BusyuName(*n);
     j.ItiText = BusyuIti(*n);
     for (int c = 1; c <= 4; ++c)
         if (row[MondaiField::Choice1 + c - 1] == seikai)
             j.CorrectSlot = c;
-    j.BusyuRight = pickedSlot >= 1 && pickedSlot <= 4
-        && row[MondaiField::Choice1 + pickedSlot - 1] == seikai;
+    j.BusyuRight = j.PickedSlot != 0 && j.PickedBusyu == seikai;
     j.NameRight = CheckBusyuMei(j.NameText, typed);
     return j;
 }

@@ -18,8 +18,14 @@ bool IsGokaku(int seikaiCount, int mondaiKazu, int gokakuLine);
 // mixed in, "-" otherwise.
 QString HindoText(const TSettings& settings);
 
-// What judging one row decides, before anything is shown.
+// One judged answer: what was asked, what the learner gave and what judging
+// decided, before anything is shown.
 struct TJudgement {
+    QString Kanzi;
+    QString SeikaiBusyu;   // the correct radical number as the row gives it
+    int PickedSlot = 0;    // 1..4; 0: no radical picked
+    QString PickedBusyu;   // the radical number in the picked slot ("" when none)
+    QString Typed;         // the name exactly as typed
     int CorrectSlot = 0;   // 1..4, the last slot whose choice equals the correct text; 0: none
     bool BusyuRight = false;
     bool NameRight = false;

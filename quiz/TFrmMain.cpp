@@ -2,13 +2,12 @@
 #include "common/AppError.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
-#include "common/FileError.h"
 #include "common/MessageBoxes.h"
 #include "common/Seams.h"
+#include "common/Look.h"
 #include "quiz/BusyuTable.h"
-#include "quiz/MondaiSet.h"
+#include "quiz/MainTexts.h"
 #include "quiz/Picture.h"
-#include "quiz/QuizJudge.h"
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/TCaptionPanel.h"
 #include "settings/Settings.h"
@@ -23,75 +22,9 @@
 #include <QScreen>
 #include <QShowEvent>
 
+using namespace Colour;
+
 namespace {
-
-// Every text the main window shows.
-namespace Txt {
-const QString DesignCaption = QStringLiteral("ほたる君 ver.2");
-const QString CaptionGuest = QStringLiteral("ほたる君 ver.2     ようこそ ゲスト さん");
-const QString CaptionUser = QStringLiteral("ほたる君 ver.2     ようこそ %1 さん");
-const QString LevelChoice = QStringLiteral("チャレンジする級を選んでください");
-const QString Level = QStringLiteral("級");
-const QString Busyu = QStringLiteral("部首はどれ？");
-const QString BusyuMei = QStringLiteral("部首の名前は？");
-const QString MondaiNo = QStringLiteral("問題");
-const QString MondaiNoN = QStringLiteral("問題 %1");
-const QString Sentaku = QStringLiteral("[選択]");
-const QString Nyuryoku = QStringLiteral("[入力]");
-const QString NyuryokuHiragana = QStringLiteral("[入力（ひらがな）]");
-const QString Seikaiwa = QStringLiteral("[正解は]");
-const QString Iti = QStringLiteral("位置");
-const QString Seikai = QStringLiteral("正解");
-const QString Machigai = QStringLiteral("間違い");
-const QString Maru = QStringLiteral("○");
-const QString Batsu = QStringLiteral("×");
-const QString BtnJudge = QStringLiteral("正解をみる（&N）");
-const QString BtnNextMondai = QStringLiteral("次の問題（&N）");
-const QString BtnRitsu = QStringLiteral("正解率（&N）");
-const QString BtnNewSet = QStringLiteral("新たな問題（&N）");
-const QString BtnEnd = QStringLiteral("終");
-const QString Ritsu = QStringLiteral("正解率");
-const QString Good = QStringLiteral("GOOD");
-const QString Zannen = QStringLiteral("残念");
-const QString GokakuLine = QStringLiteral("合格ラインは%1％");
-const QString Score = QStringLiteral("%1 / %2");
-const QString NoMondaiFile = QStringLiteral("問題データのファイルが見つかりません");
-const QString AllAsked = QStringLiteral("問題をすべて出題しました。出題を終わります。");
-const QString NoBusyuPicture = QStringLiteral("部首の画像が見つかりません。問題の表示を中止します。");
-const QString NoItiPicture = QStringLiteral("部首の位置の画像が見つかりません: %1");
-const QString BusyuPictureTooLarge =
-    QStringLiteral("部首の画像が大きすぎて表示できません。問題の表示を中止します。\n%1");
-const QString ItiPictureTooLarge = QStringLiteral("部首の位置の画像が大きすぎて表示できません: %1");
-const QString NoBusyuEntry = QStringLiteral("正解の部首 %1 は部首ファイルにありません");
-const QString TablesNotLoaded = QStringLiteral(
-    "部首ファイルが読み込まれていないため出題できません。環境設定で部首ファイルの場所を確かめてください。");
-const QString AskLogOff = QStringLiteral("ログオフしますか");
-const QString Version = QStringLiteral("ほたる君 ver.2.0");
-const QString MnuFile = QStringLiteral("ファイル(&F)");
-const QString MnuFileSeisekiOpen = QStringLiteral("成績を開く(&O)");
-const QString MnuFileEnd = QStringLiteral("終了(&X)");
-const QString MnuSetup = QStringLiteral("設定(&S)");
-const QString MnuSetupOption = QStringLiteral("オプション(&O)");
-const QString MnuSetupUser = QStringLiteral("ユーザー設定(&U)");
-const QString MnuSetupEnv = QStringLiteral("環境設定(&E)");
-const QString LogOn = QStringLiteral("ログオン(&L)");
-const QString LogOff = QStringLiteral("ログオフ(&L)");
-const QString MnuHelp = QStringLiteral("ヘルプ(&H)");
-const QString MnuHelpHelp = QStringLiteral("ヘルプ(&H)");
-const QString MnuHelpVersion = QStringLiteral("バージョン情報(&V)");
-} // namespace Txt
-
-// The window system's named colours.
-const QColor clWhite(255, 255, 255);
-const QColor clAqua(0, 255, 255);
-const QColor clLime(0, 255, 0);
-const QColor clGreen(0, 128, 0);
-const QColor clRed(255, 0, 0);
-const QColor clMaroon(128, 0, 0);
-const QColor clBlue(0, 0, 255);
-const QColor clNavy(0, 0, 128);
-const QColor clOlive(128, 128, 0);
-const QColor clFailed(255, 69, 0); // 17919: a failed set
 
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
@@ -183,10 +116,10 @@ void clearSelection(QRadioButton* r)
 } // namespace
 
 TFrmMain::TFrmMain(QWidget* parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), FRun(Settings, LogonUserName, MondaiRandomizer), FLevel(FRun.Level())
 {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(Txt::DesignCaption);
+    setWindowTitle(MainText::DesignCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -214,33 +147,33 @@ void TFrmMain::CreateControls()
     setBackColour(client, clWhite);
     setCentralWidget(client);
 
-    LblLevelChoice = label(client, "LblLevelChoice", 90, 33, 564, 40, Txt::LevelChoice, 40,
+    LblLevelChoice = label(client, "LblLevelChoice", 90, 33, 564, 40, MainText::LevelChoice, 40,
                            Qt::AlignHCenter | Qt::AlignTop);
     PnlLevel = place<TCaptionPanel>(client, "PnlLevel", 122, 118, 500, 300);
     setBackColour(PnlLevel, clAqua);
     PnlLevel->setFont(pxFont(20));
-    BtnLevel6 = button(PnlLevel, "BtnLevel6", 55, 30, 160, 60, QStringLiteral("６級"), 6);
-    BtnLevel5 = button(PnlLevel, "BtnLevel5", 55, 120, 160, 60, QStringLiteral("５級"), 5);
-    BtnLevel4 = button(PnlLevel, "BtnLevel4", 55, 210, 160, 60, QStringLiteral("４級"), 4);
-    BtnLevel3 = button(PnlLevel, "BtnLevel3", 285, 30, 160, 60, QStringLiteral("３級"), 3);
-    BtnLevel2 = button(PnlLevel, "BtnLevel2", 285, 120, 160, 60, QStringLiteral("準２級"), 2);
-    BtnLevel1 = button(PnlLevel, "BtnLevel1", 285, 210, 160, 60, QStringLiteral("２級"), 1);
+    BtnLevel6 = button(PnlLevel, "BtnLevel6", 55, 30, 160, 60, LevelCaption(6), 6);
+    BtnLevel5 = button(PnlLevel, "BtnLevel5", 55, 120, 160, 60, LevelCaption(5), 5);
+    BtnLevel4 = button(PnlLevel, "BtnLevel4", 55, 210, 160, 60, LevelCaption(4), 4);
+    BtnLevel3 = button(PnlLevel, "BtnLevel3", 285, 30, 160, 60, LevelCaption(3), 3);
+    BtnLevel2 = button(PnlLevel, "BtnLevel2", 285, 120, 160, 60, LevelCaption(2), 2);
+    BtnLevel1 = button(PnlLevel, "BtnLevel1", 285, 210, 160, 60, LevelCaption(1), 1);
 
     PnlMondai = place<TCaptionPanel>(client, "PnlMondai", 0, 0, 744, 501);
     setBackColour(PnlMondai, clWhite);
     PnlMondai->setFont(pxFont(107));
     PnlMondai->hide();
-    LblLevel = label(PnlMondai, "LblLevel", 44, 16, 40, 40, Txt::Level, 40);
+    LblLevel = label(PnlMondai, "LblLevel", 44, 16, 40, 40, MainText::Level, 40);
     setFontColour(LblLevel, clOlive);
-    LblBusyu = label(PnlMondai, "LblBusyu", 240, 40, 194, 33, Txt::Busyu, 33);
-    LblBusyuMei = label(PnlMondai, "LblBusyuMei", 460, 40, 231, 33, Txt::BusyuMei, 33);
-    LblMondaiNo = label(PnlMondai, "LblMondaiNo", 52, 90, 80, 40, Txt::MondaiNo, 40);
+    LblBusyu = label(PnlMondai, "LblBusyu", 240, 40, 194, 33, MainText::Busyu, 33);
+    LblBusyuMei = label(PnlMondai, "LblBusyuMei", 460, 40, 231, 33, MainText::BusyuMei, 33);
+    LblMondaiNo = label(PnlMondai, "LblMondaiNo", 52, 90, 80, 40, MainText::MondaiNo, 40);
     setFontColour(LblMondaiNo, clNavy);
     LblKanzi = label(PnlMondai, "LblKanzi", 40, 155, 160, 161, QString(), 160, Qt::AlignCenter);
     setBackColour(LblKanzi, clWhite);
 
     GpBoxBusyu = place<QGroupBox>(PnlMondai, "GpBoxBusyu", 250, 90, 155, 280);
-    GpBoxBusyu->setTitle(Txt::Sentaku);
+    GpBoxBusyu->setTitle(MainText::Sentaku);
     GpBoxBusyu->setFont(pxFont(20));
     const int rows[5] = {0, 40, 96, 152, 208};
     for (int c = 1; c <= 4; ++c) {
@@ -260,25 +193,25 @@ void TFrmMain::CreateControls()
     }
 
     GpBoxBusyuMei = place<QGroupBox>(PnlMondai, "GpBoxBusyuMei", 470, 90, 250, 80);
-    GpBoxBusyuMei->setTitle(Txt::Nyuryoku);
+    GpBoxBusyuMei->setTitle(MainText::Nyuryoku);
     GpBoxBusyuMei->setFont(pxFont(20));
     EdtBusyuMei = place<TBusyuMeiEdit>(GpBoxBusyuMei, "EdtBusyuMei", 16, 32, 225, 35);
     EdtBusyuMei->setFont(pxFont(27));
 
-    LblBusyuIti = label(PnlMondai, "LblBusyuIti", 600, 189, 54, 27, Txt::Iti, 27,
+    LblBusyuIti = label(PnlMondai, "LblBusyuIti", 600, 189, 54, 27, MainText::Iti, 27,
                         Qt::AlignRight | Qt::AlignTop);
     ImgBusyuIti = pictureBox(PnlMondai, "ImgBusyuIti", 665, 180);
-    LblSeigo = label(PnlMondai, "LblSeigo", 520, 275, 120, 40, Txt::Seikai, 40,
+    LblSeigo = label(PnlMondai, "LblSeigo", 520, 275, 120, 40, MainText::Seikai, 40,
                      Qt::AlignHCenter | Qt::AlignTop);
     setFontColour(LblSeigo, clBlue);
     LblSeigo->hide();
-    LblSeigoKigo = label(PnlMondai, "LblSeigoKigo", 500, 325, 160, 161, Txt::Maru, 160);
+    LblSeigoKigo = label(PnlMondai, "LblSeigoKigo", 500, 325, 160, 161, MainText::Maru, 160);
     setFontColour(LblSeigoKigo, clBlue);
     LblSeigoKigo->hide();
 
-    BtnNext = button(PnlMondai, "BtnNext", 136, 405, 265, 60, QStringLiteral("正解をみる"));
+    BtnNext = button(PnlMondai, "BtnNext", 136, 405, 265, 60, MainText::BtnNextDesign);
     BtnNext->setFont(pxFont(33));
-    BtnEnd = button(PnlMondai, "BtnEnd", 40, 415, 50, 50, Txt::BtnEnd);
+    BtnEnd = button(PnlMondai, "BtnEnd", 40, 415, 50, 50, MainText::BtnEnd);
     BtnEnd->setFont(pxFont(20));
     BtnEnd->setShortcut(QKeySequence(Qt::Key_Escape)); // the window's cancel button
 
@@ -294,29 +227,29 @@ void TFrmMain::CreateMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MnuMain"));
-    MnuFile = bar->addMenu(Txt::MnuFile);
+    MnuFile = bar->addMenu(MainText::MnuFile);
     MnuFile->setObjectName(QStringLiteral("MnuFile"));
-    MnuFileSeisekiOpen = MnuFile->addAction(Txt::MnuFileSeisekiOpen);
+    MnuFileSeisekiOpen = MnuFile->addAction(MainText::MnuFileSeisekiOpen);
     MnuFile->addSeparator()->setObjectName(QStringLiteral("MnuFileSpl1"));
-    MnuFileEnd = MnuFile->addAction(Txt::MnuFileEnd);
+    MnuFileEnd = MnuFile->addAction(MainText::MnuFileEnd);
 
-    MnuSetup = bar->addMenu(Txt::MnuSetup);
+    MnuSetup = bar->addMenu(MainText::MnuSetup);
     MnuSetup->setObjectName(QStringLiteral("MnuSetup"));
-    MnuSetupOption = MnuSetup->addAction(Txt::MnuSetupOption);
+    MnuSetupOption = MnuSetup->addAction(MainText::MnuSetupOption);
     MnuSetupOption->setData(0);
-    MnuSetupUser = MnuSetup->addAction(Txt::MnuSetupUser);
+    MnuSetupUser = MnuSetup->addAction(MainText::MnuSetupUser);
     MnuSetupUser->setData(1);
-    MnuSetupEnv = MnuSetup->addAction(Txt::MnuSetupEnv);
+    MnuSetupEnv = MnuSetup->addAction(MainText::MnuSetupEnv);
     MnuSetupEnv->setData(2);
 
-    MnuLogOnOff = bar->addAction(Txt::LogOn);
+    MnuLogOnOff = bar->addAction(MainText::LogOn);
     MnuLogOnOff->setData(0);
 
-    MnuHelp = bar->addMenu(Txt::MnuHelp);
+    MnuHelp = bar->addMenu(MainText::MnuHelp);
     MnuHelp->setObjectName(QStringLiteral("MnuHelp"));
-    MnuHelpHelp = MnuHelp->addAction(Txt::MnuHelpHelp);
+    MnuHelpHelp = MnuHelp->addAction(MainText::MnuHelpHelp);
     MnuHelp->addSeparator()->setObjectName(QStringLiteral("N1"));
-    MnuHelpVersion = MnuHelp->addAction(Txt::MnuHelpVersion);
+    MnuHelpVersion = MnuHelp->addAction(MainText::MnuHelpVersion);
 
     MnuFileSeisekiOpen->setObjectName(QStringLiteral("MnuFileSeisekiOpen"));
     MnuFileEnd->setObjectName(QStringLiteral("MnuFileEnd"));
@@ -330,22 +263,19 @@ void TFrmMain::CreateMenus()
 
 void TFrmMain::ConnectHandlers()
 {
-    // Every handler body runs inside the general error report.
-    auto guarded = [](auto body) { return [body] { Guarded(body); }; };
     for (QPushButton* b : {BtnLevel6, BtnLevel5, BtnLevel4, BtnLevel3, BtnLevel2, BtnLevel1})
-        connect(b, &QPushButton::clicked, this, guarded([this, b] { BtnLevelClick(b); }));
-    connect(BtnNext, &QPushButton::clicked, this, guarded([this] { BtnNextClick(); }));
-    connect(BtnEnd, &QPushButton::clicked, this, guarded([this] { BtnEndClick(); }));
+        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnLevelClick(b); });
+    ConnectGuarded(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
+    ConnectGuarded(BtnEnd, &QPushButton::clicked, this, [this] { BtnEndClick(); });
     for (int c = 1; c <= 4; ++c)
-        connect(RdBtnBusyus[c], &QRadioButton::clicked, this, guarded([this] { RdBtnBusyuClick(); }));
-    connect(MnuFileSeisekiOpen, &QAction::triggered, this,
-            guarded([this] { MnuFileSeisekiOpenClick(); }));
-    connect(MnuFileEnd, &QAction::triggered, this, guarded([this] { MnuFileEndClick(); }));
+        ConnectGuarded(RdBtnBusyus[c], &QRadioButton::clicked, this, [this] { RdBtnBusyuClick(); });
+    ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });
+    ConnectGuarded(MnuFileEnd, &QAction::triggered, this, [this] { MnuFileEndClick(); });
     for (QAction* a : {MnuSetupOption, MnuSetupUser, MnuSetupEnv})
-        connect(a, &QAction::triggered, this, guarded([this, a] { MnuSetupClick(a); }));
-    connect(MnuLogOnOff, &QAction::triggered, this, guarded([this] { MnuLogOnOffClick(); }));
-    connect(MnuHelpHelp, &QAction::triggered, this, guarded([this] { MnuHelpHelpClick(); }));
-    connect(MnuHelpVersion, &QAction::triggered, this, guarded([this] { MnuHelpVersionClick(); }));
+        ConnectGuarded(a, &QAction::triggered, this, [this, a] { MnuSetupClick(a); });
+    ConnectGuarded(MnuLogOnOff, &QAction::triggered, this, [this] { MnuLogOnOffClick(); });
+    ConnectGuarded(MnuHelpHelp, &QAction::triggered, this, [this] { MnuHelpHelpClick(); });
+    ConnectGuarded(MnuHelpVersion, &QAction::triggered, this, [this] { MnuHelpVersionClick(); });
 }
 
 void TFrmMain::showEvent(QShowEvent* event)
@@ -389,13 +319,13 @@ void TFrmMain::UpdateCaption()
 {
     const bool guest = LogonUserName.isEmpty();
     if (guest) {
-        setWindowTitle(Txt::CaptionGuest);
+        setWindowTitle(MainText::CaptionGuest);
     } else {
         const QString shown = Settings.FullName.isEmpty() ? LogonUserName : Settings.FullName;
-        setWindowTitle(Txt::CaptionUser.arg(shown));
+        setWindowTitle(MainText::CaptionUser.arg(shown));
     }
     MnuFileSeisekiOpen->setEnabled(!guest);
-    MnuLogOnOff->setText(guest ? Txt::LogOn : Txt::LogOff);
+    MnuLogOnOff->setText(guest ? MainText::LogOn : MainText::LogOff);
     MnuLogOnOff->setData(guest ? 0 : 1);
 }
 
@@ -409,9 +339,7 @@ void TFrmMain::MnuFileSeisekiOpenClick()
         SeisekiOpen = true;
         return;
     }
-    if (!seams().createSeisekiWindow)
-        return;
-    FrmSeiseki = seams().createSeisekiWindow(this);
+    FrmSeiseki = CallSeam(seams().createSeisekiWindow, this);
     if (!FrmSeiseki)
         return;
     FrmSeiseki->show();
@@ -432,14 +360,14 @@ void TFrmMain::MnuSetupClick(QAction* item)
 void TFrmMain::MnuLogOnOffClick()
 {
     if (MnuLogOnOff->data().toInt() == 0) {
-        if (seams().runLogonDialog && seams().runLogonDialog(this)) {
+        if (CallSeam(seams().runLogonDialog, this)) {
             ReadIni();
             ApplyKanziFont();
             UpdateCaption();
         }
         return;
     }
-    if (AskWarning(Txt::AskLogOff) != MsgAnswer::Ok)
+    if (AskWarning(MainText::AskLogOff) != MsgAnswer::Ok)
         return;
     ClearLogon();
     Settings.FullName.clear();
@@ -460,23 +388,86 @@ void TFrmMain::CloseSeiseki()
 
 void TFrmMain::MnuHelpHelpClick()
 {
-    if (seams().showHelp)
-        seams().showHelp();
+    CallSeam(seams().showHelp);
 }
 
 void TFrmMain::MnuHelpVersionClick()
 {
-    ShowMessage(Txt::Version);
+    ShowMessage(MainText::Version);
 }
 
 // ---------------------------------------------------------------------------
-// The run of a set
+// The run of a set: the events go to the run, and the window shows what it says.
+
+void TFrmMain::BtnLevelClick(QPushButton* button)
+{
+    ShowRunView(FRun.ChooseLevel(button->property("Tag").toInt()));
+}
+
+void TFrmMain::BtnNextClick()
+{
+    EdtBusyuMei->finishRomaji();
+    ShowRunView(FRun.Next(CurrentAnswer()));
+}
+
+void TFrmMain::BtnEndClick()
+{
+    ShowRunView(FRun.End());
+}
+
+void TFrmMain::RdBtnBusyuClick()
+{
+    EdtBusyuMei->setFocus();
+}
+
+TAnswer TFrmMain::CurrentAnswer() const
+{
+    TAnswer answer;
+    for (int c = 1; c <= 4; ++c)
+        if (RdBtnBusyus[c]->isChecked())
+            answer.PickedSlot = c;
+    answer.Typed = EdtBusyuMei->text();
+    return answer;
+}
+
+void TFrmMain::ShowRunView(const TRunView& view)
+{
+    if (view.ResetView)
+        ResetMondaiView();
+    if (view.EnterRun)
+        EnterRun(*view.EnterRun);
+    if (view.Mondai)
+        ShowMondai(*view.Mondai);
+    if (view.Judged)
+        JudgeMondai(*view.Judged);
+    if (view.Score)
+        ShowSeikaiRitsu(*view.Score);
+    if (const std::optional<TSeisekiHandOff>& h = view.HandOff)
+        CallSeam(seams().addSeiseki, h->User, h->SeikaiCount, h->MondaiKazu, h->Hindo, h->Level);
+    if (view.Message)
+        messageBoxes().show(view.Message->Kind, view.Message->Text, MsgButtons::Ok);
+    if (view.SetupPage)
+        OpenSetupDialog(*view.SetupPage);
+    if (view.LevelChoice)
+        ShowLevelChoice();
+    if (!view.Error.isEmpty())
+        throw AppError(view.Error);
+}
 
 void TFrmMain::SetRunMenusEnabled(bool enabled)
 {
     MnuSetup->setEnabled(enabled);
     MnuSetup->menuAction()->setEnabled(enabled);
     MnuLogOnOff->setEnabled(enabled);
+}
+
+void TFrmMain::EnterRun(const QString& levelCaption)
+{
+    PnlMondai->show();
+    PnlLevel->hide();
+    LblLevelChoice->hide();
+    setAutoSizedText(LblLevel, levelCaption);
+    SetRunMenusEnabled(false);
 }
 
 void TFrmMain::ShowLevelChoice()
@@ -487,130 +478,33 @@ void TFrmMain::ShowLevelChoice()
     SetRunMenusEnabled(true);
 }
 
-void TFrmMain::SetBtnNext(const QString& caption, const QColor& colour)
+void TFrmMain::SetBtnNext(const TNextButton& next)
 {
-    BtnNext->setText(caption);
-    setFontColour(BtnNext, colour);
-}
-
-bool TFrmMain::EnsureTablesLoaded()
-{
-    if (BusyuTablesLoaded)
-        return true;
-    // The folders may have been put right in the settings since start-up.
-    try {
-        ReloadBusyuTables();
-        return true;
-    } catch (const AppError& e) {
-        ShowWarning(FileFailureText(e, Txt::TablesNotLoaded));
-        OpenSetupDialog(2);
-        return false;
-    }
-}
-
-void TFrmMain::BtnLevelClick(QPushButton* button)
-{
-    if (!EnsureTablesLoaded())
-        return;
-    ResetMondaiView();
-    MondaiText.clear();
-    const int tag = button->property("Tag").toInt();
-    FLevel = LevelCode(tag);
-    try {
-        MondaiText = MakeMondaiText(tag, Settings);
-        PnlMondai->show();
-        PnlLevel->hide();
-        LblLevelChoice->hide();
-        setAutoSizedText(LblLevel, button->text());
-        SetRunMenusEnabled(false);
-        MakeMondaiSet(MondaiText, Settings, MondaiRandomizer);
-        MondaiIndex = 0;
-        ShowMondai(0);
-        MondaiStep = 2;
-    } catch (const AppError& e) {
-        ShowWarning(FileFailureText(e, Txt::NoMondaiFile));
-        OpenSetupDialog(2);
-        ShowLevelChoice();
-    }
-}
-
-void TFrmMain::BtnNextClick()
-{
-    EdtBusyuMei->finishRomaji();
-    const int rows = static_cast<int>(MondaiSet.size());
-    switch (MondaiStep) {
-    case 2: {
-        // The step moves on before judging, so a failure while judging (a
-        // missing position picture) can neither stop the run nor make the
-        // next press judge and count the same question again.
-        const int i = MondaiIndex;
-        const bool more = i + 1 < rows;
-        if (more)
-            ++MondaiIndex;
-        MondaiStep = more ? 1 : 3;
-        JudgeMondai(i);
-        break;
-    }
-    case 1:
-        MondaiStep = 2;
-        ShowMondai(MondaiIndex);
-        break;
-    case 3:
-        MondaiStep = 4; // the result is handed off once per set
-        ShowSeikaiRitsu();
-        break;
-    case 4:
-        ResetMondaiView();
-        MondaiRandomizer.seedFromClock();
-        MakeMondaiSet(MondaiText, Settings, MondaiRandomizer);
-        MondaiIndex = 0;
-        MondaiStep = 2;
-        ShowMondai(0);
-        break;
-    default:
-        break;
-    }
-}
-
-void TFrmMain::BtnEndClick()
-{
-    ShowLevelChoice();
-}
-
-void TFrmMain::RdBtnBusyuClick()
-{
-    EdtBusyuMei->setFocus();
+    BtnNext->setText(next.Caption);
+    setFontColour(BtnNext, next.Colour);
 }
 
 void TFrmMain::ResetMondaiView()
 {
     LblKanzi->show();
-    setAutoSizedText(LblBusyu, Txt::Busyu);
+    setAutoSizedText(LblBusyu, MainText::Busyu);
     LblBusyuMei->show();
     GpBoxBusyu->show();
     GpBoxBusyuMei->show();
     PnlMondai->setCaption(QString());
-    MondaiIndex = 0;
 }
 
-void TFrmMain::ShowMondai(int i)
+void TFrmMain::ShowMondai(const TMondaiView& m)
 {
-    const bool inSet = i >= 0 && i < static_cast<int>(MondaiSet.size());
-    if (!inSet || MondaiSet[i][MondaiField::Kanzi].isEmpty()) {
-        ShowMessage(Txt::AllAsked);
-        ShowLevelChoice();
-        return;
-    }
-    const TMondaiRow& row = MondaiSet[i];
-    setAutoSizedText(LblMondaiNo, Txt::MondaiNoN.arg(i + 1));
-    LblKanzi->setText(row[MondaiField::Kanzi]);
-    GpBoxBusyu->setTitle(Txt::Sentaku);
+    setAutoSizedText(LblMondaiNo, m.MondaiNo);
+    LblKanzi->setText(m.Kanzi);
+    GpBoxBusyu->setTitle(MainText::Sentaku);
     setFontColour(GpBoxBusyu, clBlue);
-    GpBoxBusyuMei->setTitle(Txt::NyuryokuHiragana);
+    GpBoxBusyuMei->setTitle(MainText::NyuryokuHiragana);
     setFontColour(GpBoxBusyuMei, clBlue);
     setFontColour(EdtBusyuMei, palette().color(QPalette::Active, QPalette::Text));
     EdtBusyuMei->clear();
-    SetBtnNext(Txt::BtnJudge, clGreen);
+    SetBtnNext(m.Next);
     for (QWidget* w : {static_cast<QWidget*>(LblSeigo), static_cast<QWidget*>(LblSeigoKigo),
                        static_cast<QWidget*>(LblBusyuIti), static_cast<QWidget*>(ImgBusyuIti)})
         w->hide();
@@ -618,19 +512,21 @@ void TFrmMain::ShowMondai(int i)
     for (int c = 1; c <= 4; ++c) {
         PnlRdBtnBacks[c]->hide();
         clearSelection(RdBtnBusyus[c]);
-        const QString& field = row[MondaiField::Choice1 + c - 1];
-        if (field.isEmpty()) {
+        const QString& busyu = m.Choices[c - 1];
+        if (busyu.isEmpty()) {
             ImgBusyus[c]->hide();
             RdBtnBusyus[c]->hide();
             continue;
         }
-        const QString path = Settings.BusyuPath + field + QStringLiteral(".jpg");
+        // The folder is read for each picture: the settings dialog opened
+        // after a missing one may have put it right for the others.
+        const QString path = BusyuPicturePath(Settings, busyu);
         const TPicture picture = LoadPicture(path);
         // The slot stays answerable with an empty picture; one warning and
         // one settings dialog per question are enough.
         if (picture.problem != TPicture::Problem::None && !warned) {
             warned = true;
-            ShowWarning(PictureFailureText(picture, Txt::NoBusyuPicture, Txt::BusyuPictureTooLarge.arg(path)));
+            ShowWarning(PictureFailureText(picture, MainText::NoBusyuPicture, MainText::BusyuPictureTooLarge.arg(path)));
             OpenSetupDialog(2);
         }
         ImgBusyus[c]->setPixmap(picture.pixmap);
@@ -640,82 +536,59 @@ void TFrmMain::ShowMondai(int i)
     }
 }
 
-void TFrmMain::JudgeMondai(int i)
+void TFrmMain::JudgeMondai(const TJudgedView& judged)
 {
-    const bool more = i + 1 < static_cast<int>(MondaiSet.size());
-    if (more)
-        SetBtnNext(Txt::BtnNextMondai, clBlue);
-    else
-        SetBtnNext(Txt::BtnRitsu, clRed);
-
-    const TMondaiRow& row = MondaiSet[i];
-    int picked = 0;
-    for (int c = 1; c <= 4; ++c)
-        if (RdBtnBusyus[c]->isChecked())
-            picked = c;
-    const TJudgement j = JudgeAnswers(row, picked, EdtBusyuMei->text());
-    if (j.allRight())
-        ++SeikaiCount;
-
-    const QColor mark = j.allRight() ? clLime : clRed;
-    LblSeigo->setText(j.allRight() ? Txt::Seikai : Txt::Machigai);
-    LblSeigoKigo->setText(j.allRight() ? Txt::Maru : Txt::Batsu);
-    setFontColour(LblSeigo, mark);
-    setFontColour(LblSeigoKigo, mark);
+    SetBtnNext(judged.Next);
+    if (!judged.Judgement)
+        return;
+    const TJudgement& j = *judged.Judgement;
+    LblSeigo->setText(judged.Seigo);
+    LblSeigoKigo->setText(judged.SeigoKigo);
+    setFontColour(LblSeigo, judged.SeigoColour);
+    setFontColour(LblSeigoKigo, judged.SeigoColour);
     if (j.CorrectSlot != 0) {
-        setBackColour(PnlRdBtnBacks[j.CorrectSlot], j.BusyuRight ? clLime : clRed);
+        setBackColour(PnlRdBtnBacks[j.CorrectSlot], judged.PanelColour);
         PnlRdBtnBacks[j.CorrectSlot]->show();
     }
-    if (j.NameRight) {
-        setFontColour(EdtBusyuMei, clLime);
-    } else {
-        EdtBusyuMei->setText(FirstAlternative(j.NameText));
-        setFontColour(EdtBusyuMei, clRed);
-    }
+    if (judged.NameBoxText)
+        EdtBusyuMei->setText(*judged.NameBoxText);
+    setFontColour(EdtBusyuMei, judged.NameBoxColour);
     LblSeigo->show();
     LblSeigoKigo->show();
     for (QGroupBox* g : {GpBoxBusyu, GpBoxBusyuMei}) {
-        g->setTitle(Txt::Seikaiwa);
+        g->setTitle(MainText::Seikaiwa);
         setFontColour(g, clGreen);
     }
-    if (j.NameText.isEmpty() && j.ItiText.isEmpty())
-        throw AppError(Txt::NoBusyuEntry.arg(row[MondaiField::Seikai]));
-    ShowBusyuIti(j.ItiText);
+    if (judged.ItiNumber != 0)
+        ShowBusyuIti(judged.ItiWord, judged.ItiText);
 }
 
-void TFrmMain::ShowBusyuIti(const QString& itiText)
+void TFrmMain::ShowBusyuIti(const QString& word, const QString& itiText)
 {
-    const int p = ItiNumber(itiText);
-    if (p < 1 || p > BusyuItiCount)
-        return; // 0: no position for this radical; others have no entry
-    setAutoSizedText(LblBusyuIti, BusyuItiWord(p));
-    const QString path = Settings.BusyuItiPath + QStringLiteral("iti") + itiText + QStringLiteral(".jpg");
+    setAutoSizedText(LblBusyuIti, word);
+    const QString path = BusyuItiPicturePath(Settings, itiText);
     const TPicture picture = LoadPicture(path);
     ImgBusyuIti->setPixmap(picture.pixmap);
     LblBusyuIti->show();
     ImgBusyuIti->show();
     if (picture.problem != TPicture::Problem::None)
-        throw AppError(PictureFailureText(picture, Txt::NoItiPicture.arg(path), Txt::ItiPictureTooLarge.arg(path)));
+        throw AppError(
+            PictureFailureText(picture, MainText::NoItiPicture.arg(path), MainText::ItiPictureTooLarge.arg(path)));
 }
 
-void TFrmMain::ShowSeikaiRitsu()
+void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
 {
-    const int kazu = static_cast<int>(MondaiSet.size());
-    const bool pass = IsGokaku(SeikaiCount, kazu, Settings.GokakuLine);
-    const QColor colour = pass ? clGreen : clFailed;
-    PnlMondai->setCaptionColour(colour);
-    LblSeigo->setText(pass ? Txt::Good : Txt::Zannen);
-    setFontColour(LblSeigo, colour);
+    PnlMondai->setCaptionColour(score.Colour);
+    LblSeigo->setText(score.Seigo);
+    setFontColour(LblSeigo, score.Colour);
     LblSeigo->show();
-    setAutoSizedText(LblMondaiNo, Txt::Ritsu);
+    setAutoSizedText(LblMondaiNo, MainText::Ritsu);
     LblKanzi->hide();
-    setAutoSizedText(LblBusyu, Txt::GokakuLine.arg(Settings.GokakuLine));
+    setAutoSizedText(LblBusyu, score.GokakuLine);
     for (QWidget* w : {static_cast<QWidget*>(GpBoxBusyu), static_cast<QWidget*>(LblBusyuMei),
                        static_cast<QWidget*>(GpBoxBusyuMei), static_cast<QWidget*>(LblBusyuIti),
                        static_cast<QWidget*>(ImgBusyuIti), static_cast<QWidget*>(LblSeigoKigo)})
         w->hide();
-    PnlMondai->setCaption(Txt::Score.arg(SeikaiCount).arg(kazu));
-    SetBtnNext(Txt::BtnNewSet, clMaroon);
-    if (Settings.CheckSeisekiSave && !LogonUserName.isEmpty() && seams().addSeiseki)
-        seams().addSeiseki(LogonUserName, SeikaiCount, kazu, HindoText(Settings), FLevel);
+    PnlMondai->setCaption(score.Score);
+    SetBtnNext(score.Next);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "quiz/MondaiRun.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -29,7 +30,10 @@ public:
     void ApplyKanziFont();
 
     int FSetupFlag = 0;
-    QString FLevel;
+    // The run of question sets; the window shows what it says.
+    TMondaiRun FRun;
+    // The level code of the running set.
+    const QString& FLevel;
 
     // Controls, named as the program's other parts and the tests know them.
     QLabel* LblLevelChoice;
@@ -96,16 +100,17 @@ private:
     void MnuHelpHelpClick();
     void MnuHelpVersionClick();
 
+    TAnswer CurrentAnswer() const;
+    void ShowRunView(const TRunView& view);
     void ResetMondaiView();
-    void ShowMondai(int i);
-    void JudgeMondai(int i);
-    void ShowSeikaiRitsu();
-
-    bool EnsureTablesLoaded();
+    void EnterRun(const QString& levelCaption);
+    void ShowMondai(const TMondaiView& mondai);
+    void JudgeMondai(const TJudgedView& judged);
+    void ShowBusyuIti(const QString& word, const QString& itiText);
+    void ShowSeikaiRitsu(const TScoreView& score);
     void ShowLevelChoice();
     void SetRunMenusEnabled(bool enabled);
-    void SetBtnNext(const QString& caption, const QColor& colour);
-    void ShowBusyuIti(const QString& itiText);
+    void SetBtnNext(const TNextButton& next);
     void CloseSeiseki();
 
     bool m_centred = false;

@@ -12,6 +12,13 @@ QString SeisekiTable::cell(int col, int row) const
     return col < cells.size() ? cells.at(col) : QString();
 }
 
+QFont SeisekiCellFont(int pixelSize)
+{
+    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
 int CountSeiseki(const QString& text)
 {
     return int(SplitLines(text).size()) - 2;

@@ -119,8 +119,8 @@ void TFrmSeiseki::CreateControls()
 
     BtnRenew = new QPushButton(SeisekiText::BtnRenew, client);
     BtnClose = new QPushButton(SeisekiText::BtnClose, client);
-    connect(BtnRenew, &QPushButton::clicked, this, [this] { Guarded([this] { MnuDataRenewClick(); }); });
-    connect(BtnClose, &QPushButton::clicked, this, [this] { Guarded([this] { MnuFileEndClick(); }); });
+    ConnectGuarded(BtnRenew, &QPushButton::clicked, this, [this] { MnuDataRenewClick(); });
+    ConnectGuarded(BtnClose, &QPushButton::clicked, this, [this] { MnuFileEndClick(); });
     KeepAnchors();
 }
 
@@ -129,7 +129,7 @@ void TFrmSeiseki::CreateMenu()
     MnuFile = menuBar()->addMenu(SeisekiText::MnuFile);
     auto item = [this](const QString& caption, void (TFrmSeiseki::*handler)()) {
         QAction* a = MnuFile->addAction(caption);
-        connect(a, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        ConnectGuarded(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
     MnuDataRenew = item(SeisekiText::MnuDataRenew, &TFrmSeiseki::MnuDataRenewClick);
@@ -201,7 +201,7 @@ void TFrmSeiseki::DrawGraphPoints(const QList<QStringList>& records, const QRect
 {
     Q_UNUSED(plotRect); // the view keeps the frame it was given
     GraphPoints points = ReadGraphPoints(records);
-    const bool damaged = points.damagedRecord > 0;
+    const bool damaged = !points.damagedRecords.isEmpty();
     ImgGraph->DrawGraphPoints(std::move(points));
     if (damaged)
         ShowError(SeisekiText::GraphDamaged);

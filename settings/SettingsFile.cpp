@@ -146,8 +146,7 @@ void ReadIni()
     const QString font = ini.ReadString(kSecOption, QStringLiteral("KanziFontName"), QStringLiteral("ＭＳ 明朝"));
     if (!font.isEmpty()) {
         s.KanziFontName = font;
-        if (seams().kanziFontChanged)
-            seams().kanziFontChanged();
+        CallSeam(seams().kanziFontChanged);
     }
     s.CheckUnderLevel = ini.ReadBool(kSecOption, QStringLiteral("CheckUnderLevel"), false);
     s.UnderLevelHindo = readClamped(ini, QStringLiteral("UnderLevelHindo"), 1, UnderLevelHindoMin, UnderLevelHindoMax);

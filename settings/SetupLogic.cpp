@@ -40,8 +40,7 @@ void applySetupValues(const TSetupValues& v)
     s.GokakuLine = *SetupNumberValue(v, SetupNumber::GokakuLine);
     if (!v.KanziFontName.isEmpty())
         s.KanziFontName = v.KanziFontName;
-    if (seams().kanziFontChanged)
-        seams().kanziFontChanged();
+    CallSeam(seams().kanziFontChanged);
     s.CheckUnderLevel = v.CheckUnderLevel;
     s.UnderLevelHindo = *SetupNumberValue(v, SetupNumber::UnderLevelHindo);
     s.RandomMondai = !v.NoRandomMondai;
@@ -130,8 +129,8 @@ TSetupOutcome SetupOk(TSetupValues& values)
     applySetupValues(values);
     if (!Settings.RandomMondai)
         Settings.MondaiOrderNext = Settings.MondaiOrderStart;
-    if (!LogonUserName.isEmpty() && seams().updateMainCaption)
-        seams().updateMainCaption();
+    if (!LogonUserName.isEmpty())
+        CallSeam(seams().updateMainCaption);
     outcome.close = true;
     return outcome;
 }

@@ -123,8 +123,8 @@ void TFrmSetup::createOptionPage()
     EdtUnderLevelHindo->setText(QStringLiteral("1"));
     EdtMondaiOrder->setText(QStringLiteral("1"));
 
-    connect(ChkUnderLevel, &QCheckBox::toggled, this, [this] { Guarded([this] { ChkUnderLevelClick(); }); });
-    connect(ChkNoRandom, &QCheckBox::toggled, this, [this] { Guarded([this] { ChkNoRandomClick(); }); });
+    ConnectGuarded(ChkUnderLevel, &QCheckBox::toggled, this, [this] { ChkUnderLevelClick(); });
+    ConnectGuarded(ChkNoRandom, &QCheckBox::toggled, this, [this] { ChkNoRandomClick(); });
     ChkUnderLevelClick();
     ChkNoRandomClick();
 }
@@ -150,8 +150,7 @@ void TFrmSetup::createUserPage()
     EdtPassword->setEchoMode(QLineEdit::Password);
     EdtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     ChkSeisekiSave->setChecked(true);
-    connect(BtnPasswordChange, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BtnPasswordChangeClick(); }); });
+    ConnectGuarded(BtnPasswordChange, &QPushButton::clicked, this, [this] { BtnPasswordChangeClick(); });
 }
 
 void TFrmSetup::createEnvPage()
@@ -171,7 +170,7 @@ void TFrmSetup::createEnvPage()
         // Tab goes to the browse buttons, not into the folder boxes.
         (*boxes[i])->setFocusPolicy(Qt::ClickFocus);
         *buttons[i] = button(QStringLiteral("..."), p, 300, y, 24, 22);
-        connect(*buttons[i], &QPushButton::clicked, this, [this, i] { Guarded([this, i] { BtnPathClick(i); }); });
+        ConnectGuarded(*buttons[i], &QPushButton::clicked, this, [this, i] { BtnPathClick(i); });
     }
 }
 
@@ -185,11 +184,11 @@ void TFrmSetup::createButtons()
     BtnHelp = button(QStringLiteral("ヘルプ(&H)"), this, 266, 246, 78, 26);
     BtnOk->setDefault(true);
 
-    connect(BtnOk, &QPushButton::clicked, this, [this] { Guarded([this] { BtnOkClick(); }); });
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnSave, &QPushButton::clicked, this, [this] { Guarded([this] { BtnSaveClick(); }); });
-    connect(BtnReset, &QPushButton::clicked, this, [this] { Guarded([this] { BtnResetClick(); }); });
-    connect(BtnHelp, &QPushButton::clicked, this, [this] { Guarded([this] { BtnHelpClick(); }); });
+    ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    ConnectGuarded(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
+    ConnectGuarded(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
+    ConnectGuarded(BtnReset, &QPushButton::clicked, this, [this] { BtnResetClick(); });
+    ConnectGuarded(BtnHelp, &QPushButton::clicked, this, [this] { BtnHelpClick(); });
 }
 
 void TFrmSetup::FormCreate(int setupFlag)
@@ -330,13 +329,12 @@ void TFrmSetup::BtnResetClick()
 
 void TFrmSetup::BtnHelpClick()
 {
-    if (seams().showHelp)
-        seams().showHelp();
+    CallSeam(seams().showHelp);
 }
 
 void TFrmSetup::BtnPasswordChangeClick()
 {
-    if (seams().runPasswordChangeDialog && seams().runPasswordChangeDialog(this))
+    if (CallSeam(seams().runPasswordChangeDialog, this))
         EdtPassword->setText(LogonPassword);
 }
 

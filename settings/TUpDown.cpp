@@ -1,4 +1,5 @@
 #include "settings/TUpDown.h"
+#include "common/ErrorReport.h"
 #include "common/StrictInt.h"
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,8 +23,8 @@ TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         layout->addWidget(b);
     }
-    connect(m_up, &QToolButton::clicked, this, [this] { Step(1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
+    ConnectGuarded(m_up, &QToolButton::clicked, this, [this] { Step(1); });
+    ConnectGuarded(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
 
     // The number box: centred, plain digits, no Japanese input.
     associate->setAlignment(Qt::AlignCenter);

@@ -122,15 +122,15 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     setTabOrder(EdtNewPasswordReinput, BtnOk);
     setTabOrder(BtnOk, BtnCancel);
 
-    connect(BtnOk, &QPushButton::clicked, this, &TFrmLogon::BtnOkClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &TFrmLogon::BtnCancelClick);
+    ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    ConnectGuarded(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
 }
 
 void TFrmLogon::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        Guarded([this] { FormShow(); });
 }
 
 void TFrmLogon::FormShow()
@@ -154,7 +154,7 @@ void TFrmLogon::FormShow()
 void TFrmLogon::BtnOkClick()
 {
     if (Tag == 0) {
-        Guarded([this] { LogonOk(); });
+        LogonOk();
         return;
     }
     // In password-change mode an error (an unreadable user file, a failed

@@ -25,12 +25,13 @@ double medianMs(bool random, const QString& text, int runs)
     s.MondaiKazu = 100;
     s.RandomMondai = random;
     MondaiRandom rng;
+    TMondai set;
     std::vector<double> ms;
     for (int r = 0; r < runs; ++r) {
         s.MondaiOrderNext = 1 + (r * 100) % 99000;
         QElapsedTimer t;
         t.start();
-        MakeMondaiSet(text, s, rng);
+        MakeMondaiSet(set, text, s, rng);
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());

@@ -105,7 +105,6 @@ private slots:
     {
         ResetProgramState();
         ClearBusyuTables();
-        MondaiStep = 1;
         m_dir = std::make_unique<QTemporaryDir>();
         QDir().mkpath(path("mondai"));
         QDir().mkpath(path("busyu"));
@@ -209,7 +208,7 @@ private slots:
         QCOMPARE(m_frm->EdtBusyuMei->text(), QString("ごんべん"));
         pressNext();
         QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
-        QCOMPARE(SeikaiCount, 1);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 1);
         QCOMPARE(m_frm->GpBoxBusyu->title(), QString("[正解は]"));
         QCOMPARE(m_frm->BtnNext->text(), QString("次の問題（&N）"));
         QCOMPARE(buttonColour(m_frm->BtnNext), clBlue);
@@ -225,7 +224,7 @@ private slots:
         QVERIFY(!m_frm->RdBtnBusyus[2]->isChecked());
         answer(1, "ninnbenn");
         pressNext();
-        QCOMPARE(SeikaiCount, 2);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 2);
 
         pressNext();
         QCOMPARE(m_frm->LblKanzi->text(), QString("字"));
@@ -233,7 +232,7 @@ private slots:
         QVERIFY(m_frm->RdBtnBusyus[3]->isVisible() && !m_frm->ImgBusyus[4]->isVisible());
         answer(1, "kanmuri");
         pressNext();
-        QCOMPARE(SeikaiCount, 2);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 2);
         QCOMPARE(m_frm->LblBusyuIti->text(), QString("かんむり"));
         QCOMPARE(m_frm->BtnNext->text(), QString("正解率（&N）"));
         QCOMPARE(buttonColour(m_frm->BtnNext), clRed);
@@ -250,7 +249,7 @@ private slots:
         QCOMPARE(m_added, QStringList{"taro,2,3,-,6"});
 
         pressNext(); // a new set goes on in file order
-        QCOMPARE(SeikaiCount, 0);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 0);
         QCOMPARE(m_frm->LblMondaiNo->text(), QString("問題 1"));
         QCOMPARE(m_frm->LblKanzi->text(), QString("持"));
         QVERIFY(m_frm->LblKanzi->isVisible() && m_frm->GpBoxBusyu->isVisible());
@@ -307,7 +306,7 @@ private slots:
         QCOMPARE(m_frm->PnlRdBtnBacks[2]->palette().color(QPalette::Window), panelColour);
         QCOMPARE(m_frm->EdtBusyuMei->text(), boxText);
         QCOMPARE(m_frm->EdtBusyuMei->palette().color(QPalette::Text), boxColour);
-        QCOMPARE(SeikaiCount, seikai);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), seikai);
     }
 
     // A text of identical questions answered right `right` times.
@@ -342,7 +341,7 @@ private slots:
             pressNext();
             pressNext();
         }
-        QCOMPARE(MondaiStep, 4);
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::NewSet);
         QCOMPARE(m_frm->PnlMondai->caption(), QString("%1 / %2").arg(right).arg(kazu));
         QCOMPARE(m_frm->LblSeigo->text(), pass ? QString("GOOD") : QString("残念"));
         const QColor c = pass ? clGreen : clFailed;
@@ -416,8 +415,8 @@ private slots:
         QTRY_VERIFY(!inRun()); // a key shortcut clicks the button a moment later
         QVERIFY(menusEnabled());
         QVERIFY(m_added.isEmpty());
-        QCOMPARE(SeikaiCount, 1); // kept until the next level button
-        QCOMPARE(MondaiStep, 1);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 1); // kept until the next level button
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::NextMondai);
         // Esc at the level choice does nothing.
         QTest::keyClick(m_frm.get(), Qt::Key_Escape);
         QTest::qWait(300);
@@ -466,10 +465,10 @@ private slots:
         QVERIFY(m_frm->RdBtnBusyus[2]->isVisible());
         QVERIFY(m_frm->ImgBusyus[2]->pixmap().isNull());
         QVERIFY(!m_frm->ImgBusyus[4]->pixmap().isNull());
-        QCOMPARE(MondaiStep, 2);
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
         answer(2, "gonbenn");
         pressNext();
-        QCOMPARE(SeikaiCount, 1);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 1);
     }
 
     void missingPositionPictureCountsOnce()
@@ -482,12 +481,12 @@ private slots:
         QCOMPARE(m_boxes->shown.size(), 1);
         QCOMPARE(m_boxes->shown[0].kind, MsgKind::Error);
         QVERIFY(m_boxes->shown[0].text.contains("iti1.jpg"));
-        QCOMPARE(SeikaiCount, 1);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 1);
         QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
         QCOMPARE(m_frm->BtnNext->text(), QString("次の問題（&N）"));
         pressNext(); // the next question, not the same one judged again
         QCOMPARE(m_frm->LblKanzi->text(), QString("休"));
-        QCOMPARE(SeikaiCount, 1);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 1);
     }
 
     void correctFieldProblemsNeverStopTheRun_data()
@@ -515,12 +514,12 @@ private slots:
         pressNext();
         for (int c = 1; c <= 4; ++c)
             QCOMPARE(m_frm->PnlRdBtnBacks[c]->isVisible(), c == markedSlot);
-        QVERIFY(SeikaiCount <= 1);
-        const int counted = SeikaiCount;
-        QCOMPARE(MondaiStep, 1);
+        QVERIFY(m_frm->FRun.SeikaiCount() <= 1);
+        const int counted = m_frm->FRun.SeikaiCount();
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::NextMondai);
         pressNext();
         QCOMPARE(m_frm->LblKanzi->text(), QString("休"));
-        QCOMPARE(SeikaiCount, counted);
+        QCOMPARE(m_frm->FRun.SeikaiCount(), counted);
     }
 
     void tablesNeverLoadedRefuseToStart()

@@ -43,6 +43,7 @@ class TstMondaiSet : public QObject {
 private:
     MondaiRandom m_rng;
     TSettings m_s;
+    TMondai m_set;
 
 private slots:
     void init()
@@ -50,7 +51,7 @@ private slots:
         ResetProgramState();
         m_s = TSettings{};
         m_rng.seed(7);
-        MondaiSet.clear();
+        m_set.clear();
     }
 
     void levelCodes()
@@ -108,26 +109,26 @@ private slots:
     {
         m_s.RandomMondai = false;
         const QString text = numberedLines(25);
-        MakeMondaiSet(text, m_s, m_rng);
-        QCOMPARE(kanziOf(MondaiSet), range(1, 10));
+        MakeMondaiSet(m_set, text, m_s, m_rng);
+        QCOMPARE(kanziOf(m_set), range(1, 10));
         QCOMPARE(m_s.MondaiOrderNext, 11);
-        MakeMondaiSet(text, m_s, m_rng);
-        QCOMPARE(kanziOf(MondaiSet), range(11, 20));
-        MakeMondaiSet(text, m_s, m_rng);
-        QCOMPARE(kanziOf(MondaiSet), range(21, 25) + QStringList(5, QString()));
+        MakeMondaiSet(m_set, text, m_s, m_rng);
+        QCOMPARE(kanziOf(m_set), range(11, 20));
+        MakeMondaiSet(m_set, text, m_s, m_rng);
+        QCOMPARE(kanziOf(m_set), range(21, 25) + QStringList(5, QString()));
         QCOMPARE(m_s.MondaiOrderNext, 31);
         for (int r = 5; r < 10; ++r)
-            QCOMPARE(MondaiSet[r], TMondaiRow{});
-        MakeMondaiSet(numberedLines(30), m_s, m_rng);
-        QCOMPARE(kanziOf(MondaiSet), QStringList(10, QString()));
+            QCOMPARE(m_set[r], TMondaiRow{});
+        MakeMondaiSet(m_set, numberedLines(30), m_s, m_rng);
+        QCOMPARE(kanziOf(m_set), QStringList(10, QString()));
     }
 
     void fileOrderPassesOverBlankLines()
     {
         m_s.RandomMondai = false;
         m_s.MondaiKazu = 4;
-        MakeMondaiSet(numberedLines(8, 3) + " \t\r\n", m_s, m_rng);
-        QCOMPARE(kanziOf(MondaiSet), (QStringList{"1", "2", "4", "5"}));
+        MakeMondaiSet(m_set, numberedLines(8, 3) + " \t\r\n", m_s, m_rng);
+        QCOMPARE(kanziOf(m_set), (QStringList{"1", "2", "4", "5"}));
         QCOMPARE(m_s.MondaiOrderNext, 6);
     }
 
@@ -135,8 +136,8 @@ private slots:
     {
         m_s.RandomMondai = false;
         m_s.MondaiKazu = 3;
-        MakeMondaiSet(QString(), m_s, m_rng);
-        QCOMPARE(MondaiSet, TMondai(3));
+        MakeMondaiSet(m_set, QString(), m_s, m_rng);
+        QCOMPARE(m_set, TMondai(3));
         QCOMPARE(m_s.MondaiOrderNext, 4);
     }
 
@@ -147,8 +148,8 @@ private slots:
         QString text = "a,1,2,3,4,1\rb,1,2,3,4,1\nc,1,2,3,4,1\r\nd,1,2,3,4,1";
         text += QChar(0);
         text += "e,1,2,3,4,1\r\n";
-        MakeMondaiSet(text, m_s, m_rng);
-        QCOMPARE(kanziOf(MondaiSet), (QStringList{"a", "b", "c", "d", ""}));
+        MakeMondaiSet(m_set, text, m_s, m_rng);
+        QCOMPARE(kanziOf(m_set), (QStringList{"a", "b", "c", "d", ""}));
         QCOMPARE(m_s.MondaiOrderNext, 6);
     }
 
@@ -156,27 +157,27 @@ private slots:
     {
         m_s.RandomMondai = false;
         m_s.MondaiKazu = 2;
-        MakeMondaiSet(" 総 , 12 ,34,5,6, 12\r\n総,12,3 4,5,6,12\r\n", m_s, m_rng);
-        QCOMPARE(MondaiSet[0], (TMondaiRow{"総", "12", "34", "5", "6", "12"}));
-        QCOMPARE(MondaiSet[1], (TMondaiRow{"総", "12", "3", "4", "5", "6"}));
+        MakeMondaiSet(m_set, " 総 , 12 ,34,5,6, 12\r\n総,12,3 4,5,6,12\r\n", m_s, m_rng);
+        QCOMPARE(m_set[0], (TMondaiRow{"総", "12", "34", "5", "6", "12"}));
+        QCOMPARE(m_set[1], (TMondaiRow{"総", "12", "3", "4", "5", "6"}));
     }
 
     void randomDrawsOnlyFilledLinesWithRepeats()
     {
         m_s.MondaiKazu = 100;
         const QString text = "\r\n a,1,2,3,4,1\r\n\r\n\r\nb,1,2,3,4,1\r\n \r\nc,1,2,3,4,1\r\n";
-        MakeMondaiSet(text, m_s, m_rng);
-        QCOMPARE(int(MondaiSet.size()), 100);
+        MakeMondaiSet(m_set, text, m_s, m_rng);
+        QCOMPARE(int(m_set.size()), 100);
         QMap<QString, int> seen;
-        for (const QString& k : kanziOf(MondaiSet))
+        for (const QString& k : kanziOf(m_set))
             ++seen[k];
         QCOMPARE(seen.keys(), (QStringList{"a", "b", "c"}));
         QCOMPARE(m_s.MondaiOrderNext, 1); // random drawing leaves the file position alone
 
-        const TMondai first = MondaiSet;
+        const TMondai first = m_set;
         m_rng.seed(7);
-        MakeMondaiSet(text, m_s, m_rng);
-        QCOMPARE(MondaiSet, first);
+        MakeMondaiSet(m_set, text, m_s, m_rng);
+        QCOMPARE(m_set, first);
     }
 
     void randomDrawIsUniform()
@@ -186,8 +187,8 @@ private slots:
         const QString text = "a,1,2,3,4,1\r\n\r\n\r\n\r\nb,1,2,3,4,1\r\n";
         int a = 0;
         for (int set = 0; set < 40; ++set) {
-            MakeMondaiSet(text, m_s, m_rng);
-            a += kanziOf(MondaiSet).count("a");
+            MakeMondaiSet(m_set, text, m_s, m_rng);
+            a += kanziOf(m_set).count("a");
         }
         QVERIFY2(a > 1800 && a < 2200, qPrintable(QString::number(a)));
     }
@@ -217,10 +218,9 @@ private slots:
         m_s.RandomMondai = random;
         m_s.MondaiOrderNext = orderNext;
         m_s.MondaiKazu = kazu;
-        SeikaiCount = 4;
-        QVERIFY_THROWS_EXCEPTION(AppError, MakeMondaiSet(text, m_s, m_rng));
-        for (int r = 0; r < int(MondaiSet.size()); ++r)
-            QCOMPARE(MondaiSet[r][MondaiField::Kanzi].isEmpty(), r >= rowsTaken);
+        QVERIFY_THROWS_EXCEPTION(AppError, MakeMondaiSet(m_set, text, m_s, m_rng));
+        for (int r = 0; r < int(m_set.size()); ++r)
+            QCOMPARE(m_set[r][MondaiField::Kanzi].isEmpty(), r >= rowsTaken);
         if (orderNext < 1)
             QCOMPARE(m_s.MondaiOrderNext, orderNext);
     }
@@ -229,10 +229,8 @@ private slots:
     {
         m_s.RandomMondai = false;
         m_s.MondaiKazu = 2;
-        SeikaiCount = 3;
-        MakeMondaiSet("a,1,2,3,4,1\r\nb,1,2,3,4,1\r\nc,1,2\r\n", m_s, m_rng);
-        QCOMPARE(kanziOf(MondaiSet), (QStringList{"a", "b"}));
-        QCOMPARE(SeikaiCount, 0);
+        MakeMondaiSet(m_set, "a,1,2,3,4,1\r\nb,1,2,3,4,1\r\nc,1,2\r\n", m_s, m_rng);
+        QCOMPARE(kanziOf(m_set), (QStringList{"a", "b"}));
     }
 };
 

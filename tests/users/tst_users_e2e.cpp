@@ -51,7 +51,6 @@ private slots:
     {
         ResetProgramState();
         ClearBusyuTables();
-        MondaiStep = 1;
         m_oldCwd = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
         SetProgramFolderForTesting(m_dir.path());

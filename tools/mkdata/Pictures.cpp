@@ -92,31 +92,6 @@ QImage DrawPositionPicture(int position)
     return image;
 }
 
-QImage DrawIcon(const QFont& font)
-{
-    constexpr int size = 64;
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(20, 30, 80));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
-    QFont sized(font);
-    sized.setPixelSize(40);
-    QPainterPath glyph;
-    glyph.addText(0, 0, sized, QStringLiteral("部"));
-    const QRectF box = glyph.boundingRect();
-    painter.fillPath(glyph.translated(30 - box.center().x(), 34 - box.center().y()), QColor(240, 240, 250));
-    QRadialGradient glow(QPointF(50, 14), 11);
-    glow.setColorAt(0, QColor(255, 250, 150));
-    glow.setColorAt(0.35, QColor(230, 240, 60, 220));
-    glow.setColorAt(1, QColor(230, 240, 60, 0));
-    painter.setBrush(glow);
-    painter.drawEllipse(QPointF(50, 14), 11, 11);
-    return image;
-}
-
 void SavePicture(const QImage& image, const QString& path)
 {
     const bool png = path.endsWith(".png");

@@ -14,9 +14,6 @@ QImage DrawRadicalPicture(const Radical& radical, const QFont& font);
 // position `position` (1 … 11) filled in.
 QImage DrawPositionPicture(int position);
 
-// The program's 64 × 64 icon: a radical-like glyph lit by a firefly.
-QImage DrawIcon(const QFont& font);
-
 // Writes a JPEG of quality 95 (or a PNG when the path ends in .png).
 // Throws std::runtime_error.
 void SavePicture(const QImage& image, const QString& path);

@@ -112,7 +112,6 @@ void WritePictures(const Options& o, const RadicalTable& table, int positions, c
         SavePicture(DrawRadicalPicture(r, font), o.output + QStringLiteral("/busyu/%1.jpg").arg(r.number));
     for (int p = 1; p <= positions; ++p)
         SavePicture(DrawPositionPicture(p), o.output + QStringLiteral("/busyu/iti%1.jpg").arg(p));
-    SavePicture(DrawIcon(font), o.output + "/hotaru.png");
 }
 
 void WriteReadme(const Options& o, const QStringList& summary)

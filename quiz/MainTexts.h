@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+
+// Every text the main window shows, the run of a set's included, in one place.
+namespace MainText {
+inline const QString DesignCaption = QStringLiteral("ほたる君 ver.2");
+inline const QString CaptionGuest = QStringLiteral("ほたる君 ver.2     ようこそ ゲスト さん");
+inline const QString CaptionUser = QStringLiteral("ほたる君 ver.2     ようこそ %1 さん");
+inline const QString LevelChoice = QStringLiteral("チャレンジする級を選んでください");
+inline const QString Level = QStringLiteral("級");
+inline const QString Busyu = QStringLiteral("部首はどれ？");
+inline const QString BusyuMei = QStringLiteral("部首の名前は？");
+inline const QString MondaiNo = QStringLiteral("問題");
+inline const QString MondaiNoN = QStringLiteral("問題 %1");
+inline const QString Sentaku = QStringLiteral("[選択]");
+inline const QString Nyuryoku = QStringLiteral("[入力]");
+inline const QString NyuryokuHiragana = QStringLiteral("[入力（ひらがな）]");
+inline const QString Seikaiwa = QStringLiteral("[正解は]");
+inline const QString Iti = QStringLiteral("位置");
+inline const QString Seikai = QStringLiteral("正解");
+inline const QString Machigai = QStringLiteral("間違い");
+inline const QString Maru = QStringLiteral("○");
+inline const QString Batsu = QStringLiteral("×");
+inline const QString BtnNextDesign = QStringLiteral("正解をみる");
+inline const QString BtnJudge = QStringLiteral("正解をみる（&N）");
+inline const QString BtnNextMondai = QStringLiteral("次の問題（&N）");
+inline const QString BtnRitsu = QStringLiteral("正解率（&N）");
+inline const QString BtnNewSet = QStringLiteral("新たな問題（&N）");
+inline const QString BtnEnd = QStringLiteral("終");
+inline const QString Ritsu = QStringLiteral("正解率");
+inline const QString Good = QStringLiteral("GOOD");
+inline const QString Zannen = QStringLiteral("残念");
+inline const QString GokakuLine = QStringLiteral("合格ラインは%1％");
+inline const QString Score = QStringLiteral("%1 / %2");
+inline const QString NoMondaiFile = QStringLiteral("問題データのファイルが見つかりません");
+inline const QString AllAsked = QStringLiteral("問題をすべて出題しました。出題を終わります。");
+inline const QString NoBusyuPicture = QStringLiteral("部首の画像が見つかりません。問題の表示を中止します。");
+inline const QString NoItiPicture = QStringLiteral("部首の位置の画像が見つかりません: %1");
+inline const QString BusyuPictureTooLarge =
+    QStringLiteral("部首の画像が大きすぎて表示できません。問題の表示を中止します。\n%1");
+inline const QString ItiPictureTooLarge = QStringLiteral("部首の位置の画像が大きすぎて表示できません: %1");
+inline const QString NoBusyuEntry = QStringLiteral("正解の部首 %1 は部首ファイルにありません");
+inline const QString TablesNotLoaded = QStringLiteral(
+    "部首ファイルが読み込まれていないため出題できません。環境設定で部首ファイルの場所を確かめてください。");
+inline const QString AskLogOff = QStringLiteral("ログオフしますか");
+inline const QString Version = QStringLiteral("ほたる君 ver.2.0");
+inline const QString MnuFile = QStringLiteral("ファイル(&F)");
+inline const QString MnuFileSeisekiOpen = QStringLiteral("成績を開く(&O)");
+inline const QString MnuFileEnd = QStringLiteral("終了(&X)");
+inline const QString MnuSetup = QStringLiteral("設定(&S)");
+inline const QString MnuSetupOption = QStringLiteral("オプション(&O)");
+inline const QString MnuSetupUser = QStringLiteral("ユーザー設定(&U)");
+inline const QString MnuSetupEnv = QStringLiteral("環境設定(&E)");
+inline const QString LogOn = QStringLiteral("ログオン(&L)");
+inline const QString LogOff = QStringLiteral("ログオフ(&L)");
+inline const QString MnuHelp = QStringLiteral("ヘルプ(&H)");
+inline const QString MnuHelpHelp = QStringLiteral("ヘルプ(&H)");
+inline const QString MnuHelpVersion = QStringLiteral("バージョン情報(&V)");
+} // namespace MainText

@@ -1,0 +1,250 @@
+#include "quiz/MondaiRun.h"
+#include "common/AppError.h"
+#include "common/FileError.h"
+#include "common/Look.h"
+#include "quiz/BusyuTable.h"
+#include "quiz/MainTexts.h"
+#include "settings/Settings.h"
+
+using namespace Colour;
+
+TNextButton NextButtonFor(TMondaiStep step)
+{
+    switch (step) {
+    case TMondaiStep::Judge:
+        return {MainText::BtnJudge, clGreen};
+    case TMondaiStep::NextMondai:
+        return {MainText::BtnNextMondai, clBlue};
+    case TMondaiStep::Score:
+        return {MainText::BtnRitsu, clRed};
+    case TMondaiStep::NewSet:
+        break;
+    }
+    return {MainText::BtnNewSet, clMaroon};
+}
+
+QString BusyuPicturePath(const TSettings& settings, const QString& busyu)
+{
+    return settings.BusyuPath + busyu + QStringLiteral(".jpg");
+}
+
+QString BusyuItiPicturePath(const TSettings& settings, const QString& itiText)
+{
+    return settings.BusyuItiPath + QStringLiteral("iti") + itiText + QStringLiteral(".jpg");
+}
+
+namespace {
+
+void markJudgement(TJudgedView& view, const TJudgement& j)
+{
+    view.Judgement = j;
+    view.Seigo = j.allRight() ? MainText::Seikai : MainText::Machigai;
+    view.SeigoKigo = j.allRight() ? MainText::Maru : MainText::Batsu;
+    view.SeigoColour = j.allRight() ? clLime : clRed;
+    view.PanelColour = j.BusyuRight ? clLime : clRed;
+    view.NameBoxColour = j.NameRight ? clLime : clRed;
+    if (!j.NameRight)
+        view.NameBoxText = FirstAlternative(j.NameText);
+}
+
+// The position of the judged radical: a word and a picture for 1..11,
+// nothing for 0 or a number without an entry. Throws AppError for a radical
+// without a table line and for a position text that is not an integer.
+void markIti(TJudgedView& view, const TJudgement& j)
+{
+    if (j.NameText.isEmpty() && j.ItiText.isEmpty())
+        throw AppError(MainText::NoBusyuEntry.arg(j.SeikaiBusyu));
+    const int p = ItiNumber(j.ItiText);
+    if (p < 1 || p > BusyuItiCount)
+        return;
+    view.ItiNumber = p;
+    view.ItiWord = BusyuItiWord(p);
+    view.ItiText = j.ItiText;
+}
+
+} // namespace
+
+TMondaiRun::TMondaiRun(TSettings& settings, const QString& logonUserName, MondaiRandom& rng)
+    : FSettings(settings), FLogonUserName(logonUserName), FRng(rng), FDrawMondaiSet(MakeMondaiSet)
+{
+}
+
+void TMondaiRun::SetDrawMondaiSet(TDrawMondaiSet draw)
+{
+    FDrawMondaiSet = draw ? std::move(draw) : TDrawMondaiSet(MakeMondaiSet);
+}
+
+// The tables may have been put right in the settings since start-up: one
+// more attempt to read them, without asking anything.
+std::optional<QString> TMondaiRun::TablesNotReady()
+{
+    if (BusyuTablesLoaded)
+        return std::nullopt;
+    try {
+        ReloadBusyuTables();
+        return std::nullopt;
+    } catch (const AppError& e) {
+        return FileFailureText(e, MainText::TablesNotLoaded);
+    }
+}
+
+TRunView TMondaiRun::ChooseLevel(int tag)
+{
+    TRunView view;
+    if (const std::optional<QString> warning = TablesNotReady()) {
+        view.Message = TRunMessage{MsgKind::Warning, *warning};
+        view.SetupPage = 2;
+        return view;
+    }
+    view.ResetView = true;
+    FMondaiIndex = 0;
+    FMondaiText.clear();
+    FLevel = LevelCode(tag);
+    try {
+        FMondaiText = MakeMondaiText(tag, FSettings);
+        view.EnterRun = LevelCaption(tag);
+        DrawSet();
+        BeginSet(view);
+    } catch (const AppError& e) {
+        // The step stays as it was: a failed start is no run.
+        view.Message = TRunMessage{MsgKind::Warning, FileFailureText(e, MainText::NoMondaiFile)};
+        view.SetupPage = 2;
+        view.LevelChoice = true;
+    }
+    return view;
+}
+
+TRunView TMondaiRun::Next(const TAnswer& answer)
+{
+    switch (FStep) {
+    case TMondaiStep::Judge:
+        return JudgeMondai(answer);
+    case TMondaiStep::NextMondai: {
+        TRunView view;
+        FStep = TMondaiStep::Judge;
+        ShowMondai(view, FMondaiIndex);
+        return view;
+    }
+    case TMondaiStep::Score:
+        return ShowSeikaiRitsu();
+    case TMondaiStep::NewSet:
+        break;
+    }
+    return NewSet();
+}
+
+TRunView TMondaiRun::End()
+{
+    TRunView view;
+    view.LevelChoice = true;
+    return view;
+}
+
+TRunView TMondaiRun::StartSet(TMondai set)
+{
+    TRunView view;
+    view.ResetView = true;
+    FSeikaiCount = 0;
+    FMondaiSet = std::move(set);
+    BeginSet(view);
+    return view;
+}
+
+void TMondaiRun::DrawSet()
+{
+    FSeikaiCount = 0;
+    FDrawMondaiSet(FMondaiSet, FMondaiText, FSettings, FRng);
+}
+
+void TMondaiRun::BeginSet(TRunView& view)
+{
+    FMondaiIndex = 0;
+    FStep = TMondaiStep::Judge;
+    ShowMondai(view, 0);
+}
+
+// Row i, or the end of the run when the set holds no question there (a set
+// in file order that ran out of lines).
+void TMondaiRun::ShowMondai(TRunView& view, int i)
+{
+    const bool inSet = i >= 0 && i < static_cast<int>(FMondaiSet.size());
+    if (!inSet || FMondaiSet[i][MondaiField::Kanzi].isEmpty()) {
+        view.Message = TRunMessage{MsgKind::Plain, MainText::AllAsked};
+        view.LevelChoice = true;
+        return;
+    }
+    const TMondaiRow& row = FMondaiSet[i];
+    TMondaiView m;
+    m.MondaiNo = MainText::MondaiNoN.arg(i + 1);
+    m.Kanzi = row[MondaiField::Kanzi];
+    for (int c = 0; c < 4; ++c)
+        m.Choices[c] = row[MondaiField::Choice1 + c];
+    m.Next = NextButtonFor(TMondaiStep::Judge);
+    view.Mondai = m;
+}
+
+TRunView TMondaiRun::JudgeMondai(const TAnswer& answer)
+{
+    TRunView view;
+    const int i = FMondaiIndex;
+    const int rows = static_cast<int>(FMondaiSet.size());
+    if (i < 0 || i >= rows)
+        return view;
+    // The step moves on before judging, so a failure while judging can
+    // neither stop the run nor have the next press judge and count the same
+    // question again.
+    const bool more = i + 1 < rows;
+    if (more)
+        ++FMondaiIndex;
+    FStep = more ? TMondaiStep::NextMondai : TMondaiStep::Score;
+    TJudgedView judged;
+    judged.Next = NextButtonFor(FStep);
+    try {
+        const TJudgement j = JudgeAnswers(FMondaiSet[i], answer.PickedSlot, answer.Typed);
+        if (j.allRight())
+            ++FSeikaiCount;
+        markJudgement(judged, j);
+        markIti(judged, j);
+    } catch (const AppError& e) {
+        view.Error = e.message();
+    }
+    view.Judged = judged;
+    return view;
+}
+
+TRunView TMondaiRun::ShowSeikaiRitsu()
+{
+    // The result is handed off once per set.
+    FStep = TMondaiStep::NewSet;
+    const int kazu = static_cast<int>(FMondaiSet.size());
+    TScoreView score;
+    score.Gokaku = IsGokaku(FSeikaiCount, kazu, FSettings.GokakuLine);
+    score.Colour = score.Gokaku ? clGreen : clOrangeRed;
+    score.Seigo = score.Gokaku ? MainText::Good : MainText::Zannen;
+    score.GokakuLine = MainText::GokakuLine.arg(FSettings.GokakuLine);
+    score.Score = MainText::Score.arg(FSeikaiCount).arg(kazu);
+    score.Next = NextButtonFor(TMondaiStep::NewSet);
+    TRunView view;
+    view.Score = score;
+    if (FSettings.CheckSeisekiSave && !FLogonUserName.isEmpty())
+        view.HandOff = TSeisekiHandOff{FLogonUserName, FSeikaiCount, kazu, HindoText(FSettings), FLevel};
+    return view;
+}
+
+// A new set of the same level. A failure while drawing it is left to the
+// general error report: the step stays, and the next press tries again.
+TRunView TMondaiRun::NewSet()
+{
+    TRunView view;
+    view.ResetView = true;
+    FMondaiIndex = 0;
+    FRng.seedFromClock();
+    try {
+        DrawSet();
+    } catch (const AppError& e) {
+        view.Error = e.message();
+        return view;
+    }
+    BeginSet(view);
+    return view;
+}

@@ -1,0 +1,158 @@
+#pragma once
+#include "common/MessageBoxes.h"
+#include "quiz/MondaiSet.h"
+#include "quiz/QuizJudge.h"
+#include <QColor>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+struct TSettings;
+
+// What the next press of BtnNext does.
+enum class TMondaiStep {
+    NextMondai = 1, // show the next question
+    Judge = 2,      // judge the question on show
+    Score = 3,      // show the score of the set
+    NewSet = 4,     // start a new set of the same level
+};
+
+// BtnNext's caption and font colour: they announce what its next press does.
+struct TNextButton {
+    QString Caption;
+    QColor Colour;
+};
+TNextButton NextButtonFor(TMondaiStep step);
+
+// What the learner gave for the question on show.
+struct TAnswer {
+    int PickedSlot = 0; // 1..4; 0: no radical picked
+    QString Typed;      // the name as typed
+};
+
+// A question put before the learner.
+struct TMondaiView {
+    QString MondaiNo; // "問題 3"
+    QString Kanzi;
+    // The radical numbers of slots 1..4 (at 0..3); an empty one hides its slot.
+    std::array<QString, 4> Choices;
+    TNextButton Next;
+};
+
+// The marks of a judged question.
+struct TJudgedView {
+    TNextButton Next; // set even when the row cannot be judged
+    // Empty when the row could not be judged at all (the view's Error says why).
+    std::optional<TJudgement> Judgement;
+    QString Seigo;     // 正解 or 間違い
+    QString SeigoKigo; // ○ or ×
+    QColor SeigoColour;
+    QColor PanelColour; // the panel behind Judgement->CorrectSlot, when there is one
+    std::optional<QString> NameBoxText; // replaces a wrong name; a right one stays as typed
+    QColor NameBoxColour;
+    // The position word and picture, shown when ItiNumber is 1..BusyuItiCount.
+    int ItiNumber = 0;
+    QString ItiWord;
+    QString ItiText; // names the picture file
+};
+
+// The score screen after the last question of a set.
+struct TScoreView {
+    bool Gokaku = false;
+    QColor Colour;      // of the score and of LblSeigo
+    QString Seigo;      // GOOD or 残念
+    QString GokakuLine; // 合格ラインは70％
+    QString Score;      // 7 / 10
+    TNextButton Next;
+};
+
+// A finished set's result for the user file.
+struct TSeisekiHandOff {
+    QString User;
+    int SeikaiCount = 0;
+    int MondaiKazu = 0;
+    QString Hindo;
+    QString Level;
+};
+
+// A message box the window shows with an OK button.
+struct TRunMessage {
+    MsgKind Kind = MsgKind::Plain;
+    QString Text;
+};
+
+// What the main window shows after an event of the run: the parts it carries
+// out, in the order they are declared.
+struct TRunView {
+    bool ResetView = false;         // the question area as at the start of a set
+    std::optional<QString> EnterRun; // the question area replaces the level choice, menus off; LblLevel's caption
+    std::optional<TMondaiView> Mondai;
+    std::optional<TJudgedView> Judged;
+    std::optional<TScoreView> Score;
+    std::optional<TSeisekiHandOff> HandOff;
+    std::optional<TRunMessage> Message;
+    std::optional<int> SetupPage;   // the settings dialog at this page
+    bool LevelChoice = false;       // back to the level choice, menus on
+    QString Error;                  // for the general error report, after all the rest
+};
+
+// Draws the rows of a set from a level's text, as MakeMondaiSet does (the
+// default): random or file order by the settings. Another way of choosing
+// questions puts its own in.
+using TDrawMondaiSet =
+    std::function<void(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)>;
+
+// The run of question sets in the main window, without the window: the set,
+// its step and its counts, moved on by the learner's events. Each event
+// gives what the window shows next.
+class TMondaiRun {
+public:
+    // The settings, the logged-on user's name (empty: a guest) and the random
+    // generator are read when events come, so they may change between runs.
+    TMondaiRun(TSettings& settings, const QString& logonUserName, MondaiRandom& rng);
+
+    void SetDrawMondaiSet(TDrawMondaiSet draw);
+
+    // A level button (its tag: the number of the level's problem file).
+    TRunView ChooseLevel(int tag);
+    // BtnNext, with what the learner's controls hold at the press.
+    TRunView Next(const TAnswer& answer);
+    // BtnEnd: back to the level choice; the set and its counts stay as they are.
+    TRunView End();
+    // A set of the given questions within the run (same level).
+    TRunView StartSet(TMondai set);
+
+    TMondaiStep Step() const { return FStep; }
+    int SeikaiCount() const { return FSeikaiCount; }
+    int MondaiIndex() const { return FMondaiIndex; }
+    const TMondai& MondaiSet() const { return FMondaiSet; }
+    const QString& MondaiText() const { return FMondaiText; }
+    const QString& Level() const { return FLevel; } // the level code of the run
+
+private:
+    // The tables are loaded, or the warning that says why they are not.
+    std::optional<QString> TablesNotReady();
+    void DrawSet();
+    void BeginSet(TRunView& view);
+    void ShowMondai(TRunView& view, int i);
+    TRunView JudgeMondai(const TAnswer& answer);
+    TRunView ShowSeikaiRitsu();
+    TRunView NewSet();
+
+    TSettings& FSettings;
+    const QString& FLogonUserName;
+    MondaiRandom& FRng;
+    TDrawMondaiSet FDrawMondaiSet;
+
+    QString FLevel;
+    QString FMondaiText;
+    TMondai FMondaiSet;
+    int FMondaiIndex = 0;
+    int FSeikaiCount = 0;
+    TMondaiStep FStep = TMondaiStep::NextMondai;
+};
+
+// The pictures the question area loads, with the folders as they are now.
+QString BusyuPicturePath(const TSettings& settings, const QString& busyu);
+QString BusyuItiPicturePath(const TSettings& settings, const QString& itiText);

@@ -1,0 +1,477 @@
+// The run of question sets without a window: events in, what the window
+// shows out. Each view is written down as one line of text, its parts in
+// the order the window carries them out, followed by the step and the count
+// of right answers after the event.
+#include "common/AppState.h"
+#include "common/TextFile.h"
+#include "quiz/BusyuTable.h"
+#include "quiz/MondaiRun.h"
+#include "settings/Settings.h"
+#include "support/TestState.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Five questions; the correct radical is in slot 1 except for 語 (slot 2).
+const char* const kSixDat = "語,9,149,30,85,149\r\n"
+                            "休,9,30,40,64,9\r\n"
+                            "字,40,,9,,40\r\n"
+                            "持,64,9,30,,64\r\n"
+                            "海,85,30,9,40,85\r\n";
+const char* const kBusyuDat = "9,にんべん,1\r\n30,くち+くちへん,1\r\n40,うかんむり,3\r\n"
+                              "64,てへん,1\r\n85,さんずい+みず,1\r\n149,ごんべん,1\r\n";
+
+// The window system's colours by name, written out here so that the run's
+// colours are checked against the numbers and not against themselves.
+QString colourName(const QColor& c)
+{
+    const struct {
+        QColor colour;
+        const char* name;
+    } names[] = {{QColor(0, 255, 0), "lime"},    {QColor(0, 128, 0), "green"},
+                 {QColor(255, 0, 0), "red"},      {QColor(0, 0, 255), "blue"},
+                 {QColor(128, 0, 0), "maroon"},   {QColor(255, 69, 0), "orangered"}};
+    for (const auto& n : names)
+        if (n.colour == c)
+            return n.name;
+    return c.name();
+}
+
+QString button(const TNextButton& b)
+{
+    return b.Caption + "/" + colourName(b.Colour);
+}
+
+QString judged(const TJudgedView& v)
+{
+    QString s = "judged " + button(v.Next);
+    if (!v.Judgement)
+        return s;
+    s += QString(" | %1%2 %3 | slot%4 %5 | name %6 %7")
+             .arg(v.Seigo, v.SeigoKigo, colourName(v.SeigoColour))
+             .arg(v.Judgement->CorrectSlot)
+             .arg(colourName(v.PanelColour), v.NameBoxText.value_or("="), colourName(v.NameBoxColour));
+    if (v.ItiNumber != 0)
+        s += QString(" | iti %1 %2").arg(v.ItiNumber).arg(v.ItiWord);
+    return s;
+}
+
+QString handOff(const TSeisekiHandOff& h)
+{
+    return QString("handoff %1,%2,%3,%4,%5").arg(h.User).arg(h.SeikaiCount).arg(h.MondaiKazu).arg(h.Hindo, h.Level);
+}
+
+QString stepName(TMondaiStep step)
+{
+    switch (step) {
+    case TMondaiStep::NextMondai: return "next";
+    case TMondaiStep::Judge: return "judge";
+    case TMondaiStep::Score: return "score";
+    case TMondaiStep::NewSet: return "newset";
+    }
+    return "?";
+}
+
+QString describe(const TRunView& v, const TMondaiRun& run)
+{
+    QStringList d;
+    if (v.ResetView)
+        d << "reset";
+    if (v.EnterRun)
+        d << "enter " + *v.EnterRun;
+    if (v.Mondai) {
+        const QStringList choices(v.Mondai->Choices.begin(), v.Mondai->Choices.end());
+        d << QString("mondai %1 %2 %3 %4").arg(v.Mondai->MondaiNo, v.Mondai->Kanzi, choices.join(','),
+                                               button(v.Mondai->Next));
+    }
+    if (v.Judged)
+        d << judged(*v.Judged);
+    if (v.Score)
+        d << QString("score %1 %2 %3 %4 %5")
+                 .arg(v.Score->Score, v.Score->Seigo, colourName(v.Score->Colour), v.Score->GokakuLine,
+                      button(v.Score->Next));
+    if (v.HandOff)
+        d << handOff(*v.HandOff);
+    if (v.Message)
+        d << (v.Message->Kind == MsgKind::Plain ? "plain " : "warning ") + v.Message->Text;
+    if (v.SetupPage)
+        d << QString("setup %1").arg(*v.SetupPage);
+    if (v.LevelChoice)
+        d << "levels";
+    if (!v.Error.isEmpty())
+        d << "error " + v.Error;
+    return d.join(" + ") + QString(" @ %1,%2").arg(stepName(run.Step())).arg(run.SeikaiCount());
+}
+
+} // namespace
+
+class TstMondaiRun : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    MondaiRandom m_rng;
+    std::unique_ptr<TMondaiRun> m_run;
+
+    void writeText(const QString& rel, const QString& text)
+    {
+        QFile f(m_dir->filePath(rel));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(EncodeFileText(text, TextEncoding::Cp932));
+    }
+
+    // "level 6", "next", "next 2 ごんべん" (the slot picked, 0 for none, and
+    // the name typed), "end".
+    TRunView event(const QString& e)
+    {
+        const QStringList words = e.split(' ');
+        if (words[0] == "level")
+            return m_run->ChooseLevel(words.value(1).toInt());
+        if (words[0] == "end")
+            return m_run->End();
+        TAnswer answer;
+        answer.PickedSlot = words.value(1).toInt();
+        answer.Typed = words.value(2);
+        return m_run->Next(answer);
+    }
+
+    QString play(const QString& e) { return describe(event(e), *m_run); }
+
+    // Rows of one question each: 休 with slot 1 right, name にんべん.
+    static TMondai sameQuestion(int count) { return TMondai(count, TMondaiRow{"休", "9", "30", "40", "64", "9"}); }
+
+private slots:
+    void init()
+    {
+        ResetProgramState();
+        ClearBusyuTables();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(m_dir->filePath("mondai"));
+        QDir().mkpath(m_dir->filePath("busyu"));
+        writeText("mondai/6.dat", kSixDat);
+        writeText("busyu/busyu.dat", kBusyuDat);
+        writeText("busyu/iti.dat", "1,へん\r\n2,つくり\r\n3,かんむり\r\n");
+        Settings.MondaiPath = m_dir->filePath("mondai/");
+        Settings.BusyuPath = Settings.BusyuItiPath = m_dir->filePath("busyu/");
+        Settings.RandomMondai = false;
+        Settings.MondaiKazu = 3;
+        m_rng.seed(5);
+        m_run = std::make_unique<TMondaiRun>(Settings, LogonUserName, m_rng);
+    }
+
+    void cleanup()
+    {
+        m_run.reset();
+        m_dir.reset();
+        ClearBusyuTables();
+    }
+
+    void nextButtonAnnouncesTheStep_data()
+    {
+        QTest::addColumn<TMondaiStep>("step");
+        QTest::addColumn<QString>("look");
+        QTest::newRow("judge") << TMondaiStep::Judge << "正解をみる（&N）/green";
+        QTest::newRow("next question") << TMondaiStep::NextMondai << "次の問題（&N）/blue";
+        QTest::newRow("score") << TMondaiStep::Score << "正解率（&N）/red";
+        QTest::newRow("new set") << TMondaiStep::NewSet << "新たな問題（&N）/maroon";
+    }
+    void nextButtonAnnouncesTheStep()
+    {
+        QFETCH(TMondaiStep, step);
+        QFETCH(QString, look);
+        QCOMPARE(button(NextButtonFor(step)), look);
+    }
+
+    void wholeSets_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("kazu");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("views");
+        QTest::newRow("three questions, the score, a new set in file order")
+            << "taro" << 3
+            << QStringList{"level 6", "next 2 ごんべん", "next", "next 1 にんべん", "next",
+                           "next 1 かんむり", "next", "next"}
+            << QStringList{
+                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime | iti 1 へん @ next,1",
+                   "mondai 問題 2 休 9,30,40,64 正解をみる（&N）/green @ judge,1",
+                   "judged 次の問題（&N）/blue | 正解○ lime | slot1 lime | name = lime | iti 1 へん @ next,2",
+                   "mondai 問題 3 字 40,,9, 正解をみる（&N）/green @ judge,2",
+                   "judged 正解率（&N）/red | 間違い× red | slot1 lime | name うかんむり red | iti 3 かんむり @ score,2",
+                   "score 2 / 3 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,2,3,-,6 @ newset,2",
+                   "reset + mondai 問題 1 持 64,9,30, 正解をみる（&N）/green @ judge,0",
+               };
+        QTest::newRow("one question: the score comes next at once; a guest hands nothing off")
+            << "" << 1 << QStringList{"level 6", "next 2 ごんべん", "next"}
+            << QStringList{
+                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
+                   "judged 正解率（&N）/red | 正解○ lime | slot2 lime | name = lime | iti 1 へん @ score,1",
+                   "score 1 / 1 GOOD green 合格ラインは70％ 新たな問題（&N）/maroon @ newset,1",
+               };
+        QTest::newRow("file order runs out within a set: no score, no result")
+            << "taro" << 10
+            << QStringList{"level 6", "next", "next", "next", "next", "next", "next", "next", "next", "next", "next"}
+            << QStringList{
+                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot2 red | name ごんべん red | iti 1 へん @ next,0",
+                   "mondai 問題 2 休 9,30,40,64 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name にんべん red | iti 1 へん @ next,0",
+                   "mondai 問題 3 字 40,,9, 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name うかんむり red | iti 3 かんむり @ next,0",
+                   "mondai 問題 4 持 64,9,30, 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name てへん red | iti 1 へん @ next,0",
+                   "mondai 問題 5 海 85,30,9,40 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot1 red | name さんずい red | iti 1 へん @ next,0",
+                   "plain 問題をすべて出題しました。出題を終わります。 + levels @ judge,0",
+               };
+        QTest::newRow("leaving a run keeps its counts until the next level")
+            << "taro" << 3 << QStringList{"level 6", "next 2 ごんべん", "end", "level 6"}
+            << QStringList{
+                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime | iti 1 へん @ next,1",
+                   "levels @ next,1",
+                   "reset + enter ６級 + mondai 問題 1 持 64,9,30, 正解をみる（&N）/green @ judge,0",
+               };
+    }
+    void wholeSets()
+    {
+        QFETCH(QString, user);
+        QFETCH(int, kazu);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, views);
+        LogonUserName = user;
+        Settings.MondaiKazu = kazu;
+        QCOMPARE(m_run->Step(), TMondaiStep::NextMondai); // the step at program start
+        QCOMPARE(events.size(), views.size());
+        for (int e = 0; e < events.size(); ++e)
+            QCOMPARE(play(events[e]), views[e]);
+        QCOMPARE(m_run->Level(), QString("6"));
+    }
+
+    // Row 語: choices 9, 149, 30, 85; correct 149 in slot 2, name ごんべん.
+    void judgingOutcomes_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("busyuRight");
+        QTest::addColumn<bool>("nameRight");
+        QTest::newRow("both right") << "2 ごんべん"
+            << "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime | iti 1 へん @ next,1" << true << true;
+        QTest::newRow("radical right, name wrong") << "2 ごんべん "
+            << "judged 次の問題（&N）/blue | 間違い× red | slot2 lime | name ごんべん red | iti 1 へん @ next,0" << true << false;
+        QTest::newRow("radical wrong, name right") << "3 ごんべん"
+            << "judged 次の問題（&N）/blue | 間違い× red | slot2 red | name = lime | iti 1 へん @ next,0" << false << true;
+        QTest::newRow("both wrong") << "1 くち"
+            << "judged 次の問題（&N）/blue | 間違い× red | slot2 red | name ごんべん red | iti 1 へん @ next,0" << false << false;
+        QTest::newRow("nothing picked") << "0 ごんべん"
+            << "judged 次の問題（&N）/blue | 間違い× red | slot2 red | name = lime | iti 1 へん @ next,0" << false << true;
+    }
+    void judgingOutcomes()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, view);
+        QFETCH(bool, busyuRight);
+        QFETCH(bool, nameRight);
+        event("level 6");
+        const QStringList words = answer.split(' ');
+        const TRunView v = m_run->Next(TAnswer{words[0].toInt(), answer.mid(words[0].size() + 1)});
+        QCOMPARE(describe(v, *m_run), view);
+        // What the judged answer reports, for whoever keeps the learner's answers.
+        const TJudgement& j = *v.Judged->Judgement;
+        QCOMPARE(j.Kanzi, QString("語"));
+        QCOMPARE(j.SeikaiBusyu, QString("149"));
+        QCOMPARE(j.PickedSlot, words[0].toInt());
+        QCOMPARE(j.PickedBusyu, QStringList({"", "9", "149", "30", "85"})[words[0].toInt()]);
+        QCOMPARE(j.Typed, answer.mid(words[0].size() + 1));
+        QCOMPARE(j.BusyuRight, busyuRight);
+        QCOMPARE(j.NameRight, nameRight);
+    }
+
+    // The question 語 with a damaged correct field or table entry, then 休.
+    void failureWhileJudgingCountsOnceAndGoesOn_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("busyuDat");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("correct field not a number") << "語,9,x,30,85,x" << kBusyuDat << "2"
+            << "judged 次の問題（&N）/blue + error 正解の部首番号が数値ではありません: x @ next,0";
+        QTest::newRow("radical without a table line, counted before the failure")
+            << "語,9,150,30,85,150" << kBusyuDat << "2"
+            << "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime"
+               " + error 正解の部首 150 は部首ファイルにありません @ next,1";
+        QTest::newRow("position not a number") << "語,9,149,30,85,149" << "149,ごんべん,x\r\n" << "2 ごんべん"
+            << "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime"
+               " + error 部首の位置が数値ではありません: \"x\" @ next,1";
+        QTest::newRow("position without an entry: no position, no failure")
+            << "語,9,149,30,85,149" << "149,ごんべん,12\r\n" << "2 ごんべん"
+            << "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime @ next,1";
+        QTest::newRow("position 0: none") << "語,9,149,30,85,149" << "149,ごんべん,0\r\n" << "2 ごんべん"
+            << "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime @ next,1";
+        QTest::newRow("correct field matches no choice: no slot marked")
+            << "語,9,30,40,85,149" << kBusyuDat << "2 ごんべん"
+            << "judged 次の問題（&N）/blue | 間違い× red | slot0 red | name = lime | iti 1 へん @ next,0";
+    }
+    void failureWhileJudgingCountsOnceAndGoesOn()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, busyuDat);
+        QFETCH(QString, answer);
+        QFETCH(QString, view);
+        writeText("mondai/6.dat", line + "\r\n休,9,30,40,64,9\r\n");
+        writeText("busyu/busyu.dat", busyuDat);
+        event("level 6");
+        const int before = m_run->SeikaiCount();
+        QCOMPARE(play("next " + answer), view);
+        const int counted = m_run->SeikaiCount();
+        QVERIFY(counted - before <= 1);
+        QCOMPARE(play("next"), QString("mondai 問題 2 休 9,30,40,64 正解をみる（&N）/green @ judge,%1").arg(counted));
+    }
+
+    void levelStartFailures_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<QString>("sixDat");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("missing problem file") << 5 << "" << kSixDat
+            << "reset + warning 問題データのファイルが見つかりません + setup 2 + levels @ next,0";
+        QTest::newRow("short problem line: the question area shows behind the warning") << 6 << ""
+            << "語,9,149,30,85\r\n"
+            << "reset + enter ６級 + warning 問題データのファイルが見つかりません + setup 2 + levels @ next,0";
+        QTest::newRow("radical table cannot be read") << 6 << "busyu/busyu.dat" << kSixDat
+            << "warning 部首ファイルが読み込まれていないため出題できません。"
+               "環境設定で部首ファイルの場所を確かめてください。 + setup 2 @ next,0";
+        QTest::newRow("position table cannot be read") << 6 << "busyu/iti.dat" << kSixDat
+            << "warning 部首ファイルが読み込まれていないため出題できません。"
+               "環境設定で部首ファイルの場所を確かめてください。 + setup 2 @ next,0";
+    }
+    void levelStartFailures()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, remove);
+        QFETCH(QString, sixDat);
+        QFETCH(QString, view);
+        writeText("mondai/6.dat", sixDat);
+        if (!remove.isEmpty())
+            QVERIFY(QFile::remove(m_dir->filePath(remove)));
+        QCOMPARE(play(QString("level %1").arg(level)), view);
+        QCOMPARE(BusyuTablesLoaded, remove.isEmpty());
+    }
+
+    // The first set takes lines 1 to 3; the new set meets the short line 4,
+    // and the press after that finds no lines left.
+    void newSetFailureLeavesTheStepForAnotherTry()
+    {
+        writeText("mondai/6.dat", "語,9,149,30,85,149\r\n休,9,30,40,64,9\r\n字,40,,9,,40\r\n持,64\r\n");
+        for (const char* e : {"level 6", "next", "next", "next", "next", "next", "next"})
+            event(e);
+        QCOMPARE(m_run->Step(), TMondaiStep::NewSet);
+        QCOMPARE(play("next"),
+                 QString("reset + error 問題データの 4 行目の項目が6つに足りません: 持,64 @ newset,0"));
+        QCOMPARE(play("next"), QString("reset + plain 問題をすべて出題しました。出題を終わります。 + levels @ judge,0"));
+    }
+
+    void handOffNeedsAUserAndTheSwitch_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("under");
+        QTest::addColumn<QString>("handOffText");
+        QTest::newRow("user, lower levels mixed in at 3") << "hana" << true << true << "handoff hana,1,1,3,6";
+        QTest::newRow("user, lower levels not mixed in") << "hana" << true << false << "handoff hana,1,1,-,6";
+        QTest::newRow("saving off") << "hana" << false << true << "";
+        QTest::newRow("guest") << "" << true << true << "";
+    }
+    void handOffNeedsAUserAndTheSwitch()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, save);
+        QFETCH(bool, under);
+        QFETCH(QString, handOffText);
+        writeText("mondai/7.dat", "七,9,30,40,64,9\r\n");
+        LogonUserName = user;
+        Settings.CheckSeisekiSave = save;
+        Settings.CheckUnderLevel = under;
+        Settings.UnderLevelHindo = 3;
+        Settings.MondaiKazu = 1;
+        event("level 6");
+        event("next 2 ごんべん");
+        const TRunView score = event("next");
+        QVERIFY(score.Score);
+        QCOMPARE(score.HandOff ? handOff(*score.HandOff) : QString(), handOffText);
+        QVERIFY(!event("next").HandOff); // once per set
+    }
+
+    void passLine_data()
+    {
+        QTest::addColumn<int>("kazu");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("score");
+        QTest::newRow("7 of 10 at 70") << 10 << 70 << 7 << "score 7 / 10 GOOD green 合格ラインは70％";
+        QTest::newRow("6 of 10 at 70") << 10 << 70 << 6 << "score 6 / 10 残念 orangered 合格ラインは70％";
+        QTest::newRow("0 of 10 at 0") << 10 << 0 << 0 << "score 0 / 10 GOOD green 合格ラインは0％";
+        QTest::newRow("9 of 10 at 100") << 10 << 100 << 9 << "score 9 / 10 残念 orangered 合格ラインは100％";
+        QTest::newRow("2 of 3 at 70") << 3 << 70 << 2 << "score 2 / 3 残念 orangered 合格ラインは70％";
+        QTest::newRow("3 of 3 at 70") << 3 << 70 << 3 << "score 3 / 3 GOOD green 合格ラインは70％";
+    }
+    void passLine()
+    {
+        QFETCH(int, kazu);
+        QFETCH(int, line);
+        QFETCH(int, right);
+        QFETCH(QString, score);
+        Settings.GokakuLine = line;
+        ReloadBusyuTables();
+        m_run->StartSet(sameQuestion(kazu));
+        for (int q = 0; q < kazu; ++q) {
+            event(q < right ? "next 1 にんべん" : "next 1 x");
+            if (q + 1 < kazu)
+                event("next");
+        }
+        QCOMPARE(play("next").section(" 新たな", 0, 0), score);
+    }
+
+    // A set given from outside (such as the questions just missed) runs like
+    // a drawn one, within the level of the run, and its count starts at 0.
+    void startSetOfGivenQuestions()
+    {
+        LogonUserName = "taro";
+        event("level 6");
+        event("next 2 ごんべん");
+        QCOMPARE(m_run->SeikaiCount(), 1);
+        const TMondai missed{TMondaiRow{"字", "40", "", "9", "", "40"}};
+        QCOMPARE(describe(m_run->StartSet(missed), *m_run),
+                 QString("reset + mondai 問題 1 字 40,,9, 正解をみる（&N）/green @ judge,0"));
+        event("next 1 うかんむり");
+        QCOMPARE(play("next"), QString("score 1 / 1 GOOD green 合格ラインは70％ 新たな問題（&N）/maroon"
+                                       " + handoff taro,1,1,-,6 @ newset,1"));
+    }
+
+    // Another way of drawing a set is used for the level's first set and for
+    // every new set, with the level's text and the settings.
+    void drawingFromOutside()
+    {
+        QStringList calls;
+        m_run->SetDrawMondaiSet([&](TMondai& set, const QString& text, TSettings& s, MondaiRandom&) {
+            calls << QString("%1 lines, %2 rows").arg(SplitLines(text).size()).arg(s.MondaiKazu);
+            set = TMondai{TMondaiRow{"海", "85", "30", "9", "40", "85"}};
+        });
+        QCOMPARE(play("level 6"),
+                 QString("reset + enter ６級 + mondai 問題 1 海 85,30,9,40 正解をみる（&N）/green @ judge,0"));
+        event("next 1 みず");
+        event("next");
+        QCOMPARE(play("next"), QString("reset + mondai 問題 1 海 85,30,9,40 正解をみる（&N）/green @ judge,0"));
+        QCOMPARE(calls, (QStringList{"5 lines, 3 rows", "5 lines, 3 rows"}));
+        m_run->SetDrawMondaiSet(nullptr); // back to file order
+        QCOMPARE(play("level 6").section(" 正解を", 0, 0), QString("reset + enter ６級 + mondai 問題 1 語 9,149,30,85"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMondaiRun)
+#include "tst_mondairun.moc"
