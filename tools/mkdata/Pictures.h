@@ -7,7 +7,8 @@
 
 constexpr int PictureSize = 46;
 
-// The radical's form, black on white, as large as the square allows.
+// The radical's form, black on white, at the size the font gives it within
+// the square, centred.
 QImage DrawRadicalPicture(const Radical& radical, const QFont& font);
 
 // A square standing for a kanji with the part that the radical takes at
