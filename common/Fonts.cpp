@@ -1,4 +1,5 @@
 #include "common/Fonts.h"
+#include "common/FontNames.h"
 #include <QFont>
 #include <QStringList>
 
@@ -8,10 +9,9 @@ void InstallFontSubstitutions()
                              QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Noto Sans CJK JP")};
     const QStringList gothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                              QStringLiteral("Noto Sans CJK JP")};
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), mincho);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), gothic);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               QStringList{QStringLiteral("DejaVu Sans")} + gothic);
+    QFont::insertSubstitutions(QStringView(FontName::Mincho).toString(), mincho);
+    QFont::insertSubstitutions(QStringView(FontName::PMincho).toString(), mincho);
+    QFont::insertSubstitutions(QStringView(FontName::PGothic).toString(), gothic);
+    QFont::insertSubstitutions(QStringView(FontName::Gothic).toString(), gothic);
+    QFont::insertSubstitutions(QStringView(FontName::Tahoma).toString(), QStringList{QStringLiteral("DejaVu Sans")} + gothic);
 }
