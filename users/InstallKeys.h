@@ -20,6 +20,12 @@ inline constexpr const char* InstallSettingsFileName = "hotaru-install.ini";
 inline constexpr const char* DefaultContentKey = "morilatvepo";
 inline constexpr const char* DefaultNameKey = "gaptelromi";
 
+// The two keys, read from that file when it holds them, else the defaults.
+// Throw AppError when the file exists but cannot be read, and so does every
+// user file operation that needs a key.
+QString ContentKey();
+QString NameKey();
+
 // Reads one key from the installation settings file (read afresh at every
 // call, so tests and installers can change it); throws AppError when the
 // file exists but cannot be read.

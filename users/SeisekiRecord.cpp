@@ -1,0 +1,22 @@
+#include "users/SeisekiRecord.h"
+#include "common/RoundOff.h"
+#include <QStringList>
+#include <algorithm>
+
+QString MakeSeisekiRecord(int seikaiCount, int mondaiKazu, const QString& hindo,
+                          const QString& level, const QString& date)
+{
+    const int rate = mondaiKazu >= 1 ? RoundOff(seikaiCount * 100.0 / mondaiKazu) : 0;
+    return QStringList{QString::number(rate), QString::number(seikaiCount),
+                       QString::number(mondaiKazu), hindo, level, date}
+        .join(u',');
+}
+
+QString SeisekiDateText(const QDate& date, const QLocale& locale)
+{
+    const QString text = locale.toString(date, QLocale::ShortFormat);
+    const bool fits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x21 && c.unicode() <= 0x7E && c != u',' && c != u'"';
+    });
+    return fits ? text : QLocale::c().toString(date, QStringLiteral("yyyy/MM/dd"));
+}

@@ -1,0 +1,185 @@
+#include "users/UserFile.h"
+#include "common/AppError.h"
+#include "common/MessageBoxes.h"
+#include "common/Seams.h"
+#include "common/TextFile.h"
+#include "settings/Settings.h"
+#include "users/InstallKeys.h"
+#include "users/Password.h"
+#include "users/Scrambler.h"
+#include "users/SeisekiRecord.h"
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+const QString kPaddingWord = QStringLiteral("KANZI");
+constexpr qsizetype kPaddedLength = 20;
+const QString kUserFileExtension = QStringLiteral(".snb");
+
+const QString kMsgSaveFileMissing =
+    QStringLiteral("ユーザーデータのファイルが見つかりません。成績の保存を中止します。");
+const QString kMsgSaveFileDamaged =
+    QStringLiteral("ユーザーデータのファイルが破壊されています。成績の保存を中止します。");
+const QString kMsgLoadFileMissing =
+    QStringLiteral("ユーザーデータのファイルが見つかりません。成績の読み込みを中止します。");
+const QString kMsgLoadFileDamaged =
+    QStringLiteral("ユーザーデータのファイルが破壊されています。成績の読み込みを中止します。");
+
+// What a user file holds once read: its plain lines and the encoding its
+// bytes came in, which a rewrite keeps (mark included).
+struct UserFileText {
+    QStringList lines;
+    TextEncoding encoding = TextEncoding::Cp932;
+};
+
+AppError damagedFileError(const QString& path)
+{
+    return AppError(QStringLiteral("ユーザーデータのファイルが破壊されています: %1").arg(path));
+}
+
+// Decodes bytes already read from `path`; throws AppError when the file has
+// no line, its first line is empty (nothing scrambled is left: no name, no
+// password) or it is not scrambled text.
+UserFileText decodeUserFile(const QString& path, const QByteArray& bytes)
+{
+    const QString key = ContentKey();
+    UserFileText file;
+    const QStringList fileLines = SplitLines(DecodeFileBytes(bytes, &file.encoding));
+    if (fileLines.isEmpty() || fileLines.first().isEmpty())
+        throw damagedFileError(path);
+    try {
+        file.lines = SplitLines(DecodeText(fileLines.first(), key));
+    } catch (const AppError&) {
+        throw damagedFileError(path);
+    }
+    if (file.lines.isEmpty()) // a single odd digit unscrambles to nothing
+        throw damagedFileError(path);
+    return file;
+}
+
+UserFileText readUserFile(const QString& path)
+{
+    return decodeUserFile(path, ReadFileBytes(path));
+}
+
+UserFileText readUserFileWithPassword(const QString& path)
+{
+    UserFileText file = readUserFile(path);
+    if (file.lines.size() < 2)
+        throw damagedFileError(path);
+    return file;
+}
+
+void writeUserFile(const QString& path, const UserFileText& file)
+{
+    const QString line = EncodeText(JoinLines(file.lines), ContentKey()) + QLatin1String("\r\n");
+    SaveFileAtomically(path, EncodeFileText(line, file.encoding));
+}
+
+// Line 1 must stay one line whatever the name: characters that the
+// scrambler would turn into CR, LF or NUL are written as "?".
+QString nameLine(const QString& userName)
+{
+    QString line = userName;
+    for (QChar& c : line) {
+        const int low = c.unicode() & 0xFF;
+        if (low == '\r' || low == '\n' || low == 0)
+            c = u'?';
+    }
+    return line;
+}
+
+} // namespace
+
+QString MakeUserFileName(const QString& userName)
+{
+    QString padded = userName;
+    if (padded.size() < kPaddedLength) {
+        while (padded.size() < kPaddedLength)
+            padded += kPaddingWord;
+        padded.truncate(kPaddedLength);
+    }
+    return EncodeText(padded, NameKey());
+}
+
+QString UserFilePath(const QString& userName)
+{
+    return Settings.UserPath + MakeUserFileName(userName) + kUserFileExtension;
+}
+
+void CreateUserFile(const QString& userName, const QString& password)
+{
+    const QString path = UserFilePath(userName);
+    if (QFileInfo::exists(path))
+        throw AppError(QStringLiteral("このユーザー名のファイルはすでに存在します: %1").arg(path));
+    UserFileText file;
+    file.lines = QStringList{nameLine(userName), HashPassword(password)};
+    writeUserFile(path, file);
+}
+
+bool CheckPassword(const QString& userName, const QString& password)
+{
+    const QString path = UserFilePath(userName);
+    const UserFileText file = readUserFileWithPassword(path);
+    const std::optional<bool> matches = PasswordLineMatches(file.lines.at(1), password);
+    if (!matches)
+        throw damagedFileError(path);
+    return *matches;
+}
+
+void ChangePassword(const QString& userName, const QString& newPassword)
+{
+    const QString path = UserFilePath(userName);
+    UserFileText file = readUserFileWithPassword(path);
+    file.lines[1] = HashPassword(newPassword);
+    writeUserFile(path, file);
+}
+
+AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int mondaiKazu,
+                             const QString& hindo, const QString& level)
+{
+    const QString record = MakeSeisekiRecord(seikaiCount, mondaiKazu, hindo, level,
+                                             SeisekiDateText(QDate::currentDate(), QLocale::system()));
+    const QString path = UserFilePath(userName);
+    if (!QFileInfo::exists(path)) {
+        ShowWarning(kMsgSaveFileMissing);
+        OpenSetupDialog(2);
+        return AddSeisekiOutcome::FileMissing;
+    }
+    try {
+        UserFileText file = readUserFile(path);
+        file.lines.append(record);
+        writeUserFile(path, file);
+    } catch (const AppError&) {
+        ShowError(kMsgSaveFileDamaged);
+        return AddSeisekiOutcome::FileDamaged;
+    }
+    return AddSeisekiOutcome::Saved;
+}
+
+QString LoadSeiseki(const QString& userName)
+{
+    const QString path = UserFilePath(userName);
+    if (!QFileInfo::exists(path)) {
+        ShowWarning(kMsgLoadFileMissing);
+        OpenSetupDialog(2);
+        return QString();
+    }
+    // A file that exists but cannot be opened is the caller's error.
+    const QByteArray bytes = ReadFileBytes(path);
+    try {
+        return JoinLines(decodeUserFile(path, bytes).lines);
+    } catch (const AppError&) {
+        ShowError(kMsgLoadFileDamaged);
+        return QString();
+    }
+}
+
+void DeleteSeiseki(const QString& userName)
+{
+    const QString path = UserFilePath(userName);
+    UserFileText file = readUserFile(path);
+    file.lines = file.lines.mid(0, 2);
+    writeUserFile(path, file);
+}
