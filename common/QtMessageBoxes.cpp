@@ -1,11 +1,11 @@
 #include "common/QtMessageBoxes.h"
+#include "common/Look.h"
+#include "common/WindowLook.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
-
-const QString kAppTitle = QStringLiteral("ほたる君");
 
 QString captionOf(MsgKind kind)
 {
@@ -15,7 +15,7 @@ QString captionOf(MsgKind kind)
     case MsgKind::Confirmation: return QStringLiteral("確認");
     case MsgKind::Plain: break;
     }
-    return kAppTitle;
+    return WindowTitle::Program;
 }
 
 QMessageBox::Icon iconOf(MsgKind kind)
@@ -35,6 +35,7 @@ MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons but
 {
     QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    SetLightLook(&box);
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;
     switch (buttons) {

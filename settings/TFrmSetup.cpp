@@ -1,8 +1,11 @@
 #include "settings/TFrmSetup.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
+#include "common/Look.h"
+#include "common/PasswordBox.h"
 #include "common/ProgramFolder.h"
 #include "common/Seams.h"
+#include "common/WindowLook.h"
 #include "settings/SettingDefs.h"
 #include "settings/TUpDown.h"
 #include <QCheckBox>
@@ -72,6 +75,7 @@ QString realOpenDialog(QWidget* parent, const QString& folder, const QString& fi
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetLightLook(&dialog);
     dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -89,10 +93,9 @@ QString folderOf(const QString& path)
 
 TFrmSetup::TFrmSetup(QWidget* parent, int setupFlag) : QDialog(parent), OpenDialogPath(realOpenDialog)
 {
-    setWindowTitle(QStringLiteral("設定"));
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    setFont(f);
+    setWindowTitle(WindowTitle::Setup);
+    setFont(WindowFont());
+    SetLightLook(this);
     setFixedSize(354, 281);
 
     PgCntSetup = new QTabWidget(this);
@@ -152,8 +155,7 @@ void TFrmSetup::createUserPage()
         e->setReadOnly(true);
         e->setEnabled(false);
     }
-    EdtPassword->setEchoMode(QLineEdit::Password);
-    EdtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    MakePasswordBox(EdtPassword);
     ChkSeisekiSave->setChecked(true);
     ConnectGuarded(BtnPasswordChange, &QPushButton::clicked, this, [this] { BtnPasswordChangeClick(); });
 }
