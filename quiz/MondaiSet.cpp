@@ -72,27 +72,6 @@ QString problemFile(const TSettings& settings, int n)
     return LoadTextFile(settings.MondaiPath + QString::number(n) + QStringLiteral(".dat"));
 }
 
-// The lines of the text by the line rule (CR LF, lone CR, lone LF; a NUL
-// ends the text), as views into it: a set takes only a few of possibly many
-// thousand lines, so they are not copied.
-std::vector<QStringView> lineViews(const QString& text)
-{
-    std::vector<QStringView> lines;
-    const QChar* p = text.constData();
-    const QChar* const end = p + text.size();
-    while (p < end && p->unicode() != 0) {
-        const QChar* start = p;
-        while (p < end && p->unicode() != 0 && *p != u'\r' && *p != u'\n')
-            ++p;
-        lines.emplace_back(start, p - start);
-        if (p < end && *p == u'\r')
-            ++p;
-        if (p < end && *p == u'\n')
-            ++p;
-    }
-    return lines;
-}
-
 // A line gives no fields when it is empty or holds only characters with
 // codes 1 to 32 (the line rule has already cut the text at any NUL).
 bool isBlankLine(QStringView line)
@@ -169,7 +148,8 @@ void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, Monda
     if (settings.MondaiKazu < 1)
         throw AppError(QStringLiteral("出題数は1以上にしてください"));
     set.assign(settings.MondaiKazu, TMondaiRow{});
-    const std::vector<QStringView> lines = lineViews(text);
+    // A set takes only a few of possibly many thousand lines: they are not copied.
+    const std::vector<QStringView> lines = SplitLineViews(text);
     if (settings.RandomMondai)
         takeRandom(set, lines, rng);
     else

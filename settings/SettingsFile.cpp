@@ -1,5 +1,6 @@
 // The per-user settings file: its name, reading after a logon and writing
 // from the settings dialog.
+#include "settings/SettingsFile.h"
 #include "common/AppError.h"
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
@@ -8,9 +9,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingDefs.h"
 #include "settings/Settings.h"
-#include "settings/SettingsFile.h"
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -22,44 +21,13 @@ struct LoadedIni {
     bool readable = true; // false: the file exists but could not be read or decoded
 };
 
-// Decodes like DecodeFileBytes, but tells whether every byte made sense
-// in the encoding, so that a damaged file is never taken for a good one.
-std::optional<QString> decodeStrictly(const QByteArray& bytes, TextEncoding* encoding)
-{
-    const QString text = DecodeFileBytes(bytes, encoding);
-    std::optional<QStringDecoder> check;
-    qsizetype markSize = 0;
-    switch (*encoding) {
-    case TextEncoding::Utf8Bom:
-        check.emplace(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        markSize = 3;
-        break;
-    case TextEncoding::Utf16LE:
-        check.emplace(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-        markSize = 2;
-        break;
-    case TextEncoding::Utf16BE:
-        check.emplace(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-        markSize = 2;
-        break;
-    case TextEncoding::Cp932:
-        check.emplace("windows-31j", QStringDecoder::Flag::Stateless);
-        break;
-    }
-    const QString checked = check->decode(bytes.mid(markSize)); // decoding happens on conversion
-    (void)checked;
-    if (check->hasError())
-        return std::nullopt;
-    return text;
-}
-
 LoadedIni loadIni(const QString& path)
 {
     LoadedIni loaded;
     if (!QFileInfo::exists(path))
         return loaded;
     try {
-        const std::optional<QString> text = decodeStrictly(ReadFileBytes(path), &loaded.encoding);
+        const std::optional<QString> text = DecodeFileBytesStrictly(ReadFileBytes(path), &loaded.encoding);
         if (text)
             loaded.ini = TMemIniFile::FromText(*text);
         else
