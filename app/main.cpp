@@ -1,3 +1,4 @@
+#include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
@@ -5,6 +6,7 @@
 #include "results/TFrmSeiseki.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
+#include "users/InstallKeys.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,6 +25,10 @@ int main(int argc, char* argv[])
 
     // --- Users: the logon dialog, the password change and the result hand-off.
     InstallUsersSeams();
+
+    // A shared installation keeps each user's settings files in the user's
+    // own folder; it must be known before the logon reads them.
+    Guarded(UseInstalledProgramFolder);
 
     // The logon dialog comes before any window of the program. Its result
     // is not examined; the logon state is what it leaves behind.

@@ -1,11 +1,10 @@
 #pragma once
-#include "common/FontNames.h"
+#include "common/Fonts.h"
 #include <QColor>
-#include <QFont>
 #include <QString>
 
-// The program's look in one place: the window system's named colours, the
-// windows' fonts and the windows' titles.
+// The program's look: the window system's named colours and the windows'
+// titles here, the windows' fonts in Fonts.h.
 
 // The named colours every window, the graph and the prints use. Window text
 // is black on every colour scheme, so a dark scheme never shows text in the
@@ -38,16 +37,3 @@ inline const QString Main = QStringLiteral("ほたる君 ver.2");
 inline const QString Setup = QStringLiteral("設定");
 inline const QString Help = QStringLiteral("ヘルプ");
 } // namespace WindowTitle
-
-// A font of the given family, its size given as a character height in pixels.
-QFont PixelFont(int pixels, std::u16string_view family = FontName::PGothic);
-QFont PixelFont(int pixels, const QString& family);
-// The font of the main window, the logon dialog, the settings dialog and
-// the results window.
-QFont WindowFont();
-// The font of the help window.
-QFont HelpFont();
-
-// Shows the font families the settings and the windows name in the
-// installed Japanese faces.
-void InstallFontSubstitutions();

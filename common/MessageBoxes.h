@@ -5,8 +5,9 @@
 // confirmation ("確認") and the plain box captioned with the program's title.
 enum class MsgKind { Warning, Error, Confirmation, Plain };
 enum class MsgButtons { Ok, OkCancel, YesNo };
-// Dismissed: a Yes/No box closed with Esc or its close box. In an
-// OK/Cancel box those count as Cancel, in an OK box as OK.
+// Dismissed: a Yes/No box closed with Esc or its close box, answering
+// neither; whoever asked changes nothing. In an OK/Cancel box those count as
+// Cancel, in an OK box as OK.
 enum class MsgAnswer { Ok, Cancel, Yes, No, Dismissed };
 
 // Shows message boxes. The program installs the real one; tests install a

@@ -3,18 +3,35 @@
 #include <QDir>
 
 namespace {
-QString g_override;
-}
+QString g_executableOverride;
+QString g_programFolder;
 
-QString ProgramFolder()
+QString withSeparator(QString folder)
 {
-    QString folder = g_override.isEmpty() ? QCoreApplication::applicationDirPath() : g_override;
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
 }
+} // namespace
+
+QString ExecutableFolder()
+{
+    return withSeparator(g_executableOverride.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                        : g_executableOverride);
+}
+
+QString ProgramFolder()
+{
+    return g_programFolder.isEmpty() ? ExecutableFolder() : g_programFolder;
+}
+
+void SetProgramFolder(const QString& folder)
+{
+    g_programFolder = folder.isEmpty() ? QString() : withSeparator(QDir::cleanPath(folder));
+}
 
 void SetProgramFolderForTesting(const QString& folder)
 {
-    g_override = folder;
+    g_executableOverride = folder;
+    g_programFolder.clear();
 }

@@ -2,8 +2,20 @@
 #include <QString>
 
 // The folder of the program's executable file, with its trailing separator.
+// The installation file lies here.
+QString ExecutableFolder();
+
+// The program's folder, with its trailing separator: where the per-user
+// settings files are kept and where the default data folders of a settings
+// file lie. It is the executable's folder unless the start-up named another
+// (an installation shared by several users gives each of them a folder of
+// their own).
 QString ProgramFolder();
 
-// Tests point the program folder elsewhere; an empty text goes back to the
-// executable's folder.
+// Makes `folder` the program's folder for the rest of the run; an empty
+// text goes back to the executable's folder.
+void SetProgramFolder(const QString& folder);
+
+// Tests point the executable's folder, and with it the program's folder,
+// elsewhere; an empty text goes back to the executable's real folder.
 void SetProgramFolderForTesting(const QString& folder);

@@ -2,6 +2,7 @@
 #include "common/Look.h"
 #include "common/WindowLook.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -29,35 +30,28 @@ QMessageBox::Icon iconOf(MsgKind kind)
     return QMessageBox::NoIcon;
 }
 
-} // namespace
+// Esc and the close box end the box with no button clicked; what that
+// means is decided by the kind of box (see answerOf). QMessageBox itself
+// would click its escape button, and lacking one it picks a lone いいえ.
+class DismissableBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
 
-MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons buttons)
-{
-    QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    SetLightLook(&box);
-    QPushButton* first = nullptr;
-    QPushButton* second = nullptr;
-    switch (buttons) {
-    case MsgButtons::Ok:
-        first = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setEscapeButton(first);
-        break;
-    case MsgButtons::OkCancel:
-        first = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        second = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-        box.setEscapeButton(second);
-        break;
-    case MsgButtons::YesNo:
-        first = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-        second = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-        // Esc and the close box answer neither yes nor no.
-        box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
-        break;
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
     }
-    box.setDefaultButton(first);
-    box.exec();
-    const QAbstractButton* clicked = box.clickedButton();
+    void closeEvent(QCloseEvent* event) override { QDialog::closeEvent(event); }
+};
+
+MsgAnswer answerOf(MsgButtons buttons, const QAbstractButton* clicked, const QAbstractButton* first,
+                   const QAbstractButton* second)
+{
     switch (buttons) {
     case MsgButtons::Ok:
         return MsgAnswer::Ok;
@@ -66,7 +60,34 @@ MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons but
     case MsgButtons::YesNo:
         if (clicked == first) return MsgAnswer::Yes;
         if (clicked == second) return MsgAnswer::No;
-        return MsgAnswer::Dismissed;
+        break;
     }
     return MsgAnswer::Dismissed;
+}
+
+} // namespace
+
+MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons buttons)
+{
+    DismissableBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton,
+                       QApplication::activeWindow());
+    SetLightLook(&box);
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+    switch (buttons) {
+    case MsgButtons::Ok:
+        first = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        break;
+    case MsgButtons::OkCancel:
+        first = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        second = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        break;
+    case MsgButtons::YesNo:
+        first = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+        second = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        break;
+    }
+    box.setDefaultButton(first);
+    box.exec();
+    return answerOf(buttons, box.clickedButton(), first, second);
 }

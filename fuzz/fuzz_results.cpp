@@ -21,13 +21,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
 
     const GraphPoints points = ReadGraphPoints(text);
-    FUZZ_CHECK(points.damagedRecord >= 0 && points.damagedRecord <= std::max(count, 0));
+    FUZZ_CHECK(points.damagedRecords.size() <= 1);
+    for (int record : points.damagedRecords)
+        FUZZ_CHECK(record >= 1 && record <= std::max(count, 0));
     const GraphPage page = ScreenGraphPage(count);
     FUZZ_CHECK(ScreenGraphWidth(page) > 0);
-    for (const QList<int>& rates : points.rates)
-        for (int c = 1; c <= rates.size(); ++c) {
-            const QPoint p = page.pointAt(c, rates[c - 1]);
+    for (const QList<GraphPoint>& line : points.levels)
+        for (const GraphPoint& point : line) {
+            const QPoint p = page.pointAt(point);
             FUZZ_CHECK(p.x() > 0 && p.x() < ScreenGraphWidth(page));
         }
+
+    // On paper every record is a point of its level or a damaged record,
+    // at its running number.
+    const GraphPoints printed = ReadPrintedGraphPoints(SplitSeisekiRecords(text));
+    qsizetype placed = printed.damagedRecords.size();
+    for (const QList<GraphPoint>& line : printed.levels) {
+        placed += line.size();
+        for (qsizetype k = 0; k < line.size(); ++k)
+            FUZZ_CHECK(line[k].attempt >= 1 && line[k].attempt <= count
+                       && (k == 0 || line[k - 1].attempt < line[k].attempt));
+    }
+    FUZZ_CHECK(placed <= std::max(count, 0));
     return 0;
 }

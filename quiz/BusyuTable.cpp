@@ -5,10 +5,18 @@
 #include "common/StrictInt.h"
 #include "common/TextFile.h"
 #include "settings/Settings.h"
+#include <QFile>
+#include <QHash>
+#include <utility>
 
 std::array<TBusyuEntry, BusyuCount + 1> BusyuTable;
 std::array<QString, BusyuItiCount + 1> BusyuItiTable;
 bool BusyuTablesLoaded = false;
+const QString KanziItiName = QStringLiteral("kanziiti.dat");
+
+namespace {
+QHash<std::pair<QString, int>, QString> KanziItiTable;
+}
 
 namespace {
 
@@ -23,55 +31,73 @@ QString quotedLine(const QString& line)
     return line.size() <= kMaxQuoted ? line : line.left(kMaxQuoted) + QStringLiteral("…");
 }
 
-// Cuts one table line; an empty result is a blank line. Fewer than two
-// fields or a first field that is not an integer stops the loading.
-bool tableLine(const QString& line, const QString& fileKind, QStringList& fields, int& number)
+// How a line of one kind of table file is cut: the fields it needs at
+// least and which of them is the number.
+struct TableKind {
+    QString name;
+    int minFields;
+    int numberField;
+    int count;   // numbers 1 … count have an entry
+};
+
+const TableKind kBusyuKind{QStringLiteral("部首ファイル"), 2, 0, BusyuCount};
+const TableKind kItiKind{QStringLiteral("部首位置ファイル"), 2, 0, BusyuItiCount};
+const TableKind kKanziItiKind{QStringLiteral("漢字別の部首位置ファイル"), 3, 1, BusyuCount};
+
+// Cuts one table line; an empty result is a blank line. Too few fields or a
+// number field that is not an integer stops the loading.
+bool tableLine(const QString& line, const TableKind& kind, QStringList& fields, int& number)
 {
     fields = SplitFields(line);
     if (fields.isEmpty())
         return false;
-    if (fields.size() < 2)
-        throw AppError(QStringLiteral("%1の行の項目が足りません: %2").arg(fileKind, quotedLine(line)));
-    const auto n = TryStrToInt(fields[0]);
+    if (fields.size() < kind.minFields)
+        throw AppError(QStringLiteral("%1の行の項目が足りません: %2").arg(kind.name, quotedLine(line)));
+    const auto n = TryStrToInt(fields[kind.numberField]);
     if (!n)
-        throw AppError(QStringLiteral("%1の番号が数値ではありません: %2").arg(fileKind, quotedLine(line)));
+        throw AppError(QStringLiteral("%1の番号が数値ではありません: %2").arg(kind.name, quotedLine(line)));
     number = *n;
     return true;
+}
+
+// Hands every line with an entry to `store` (fields, number); blank lines
+// and numbers outside the table are passed over silently.
+template <typename Store>
+void loadTable(const QString& text, const TableKind& kind, Store store)
+{
+    for (const QString& line : SplitLines(text)) {
+        QStringList f;
+        int n = 0;
+        if (tableLine(line, kind, f, n) && n >= 1 && n <= kind.count)
+            store(f, n);
+    }
 }
 
 } // namespace
 
 void LoadBusyuTable(const QString& text)
 {
-    for (const QString& line : SplitLines(text)) {
-        QStringList f;
-        int n = 0;
-        if (!tableLine(line, QStringLiteral("部首ファイル"), f, n))
-            continue;
-        if (n < 1 || n > BusyuCount)
-            continue;
+    loadTable(text, kBusyuKind, [](const QStringList& f, int n) {
         BusyuTable[n].Name = f[1];
         BusyuTable[n].Iti = f.size() >= 3 ? f[2] : QStringLiteral("0");
-    }
+    });
 }
 
 void LoadBusyuItiTable(const QString& text)
 {
-    for (const QString& line : SplitLines(text)) {
-        QStringList f;
-        int p = 0;
-        if (!tableLine(line, QStringLiteral("部首位置ファイル"), f, p))
-            continue;
-        if (p < 1 || p > BusyuItiCount)
-            continue;
-        BusyuItiTable[p] = f[1];
-    }
+    loadTable(text, kItiKind, [](const QStringList& f, int p) { BusyuItiTable[p] = f[1]; });
+}
+
+void LoadKanziItiTable(const QString& text)
+{
+    loadTable(text, kKanziItiKind, [](const QStringList& f, int n) { KanziItiTable.insert({f[0], n}, f[2]); });
 }
 
 void ClearBusyuTables()
 {
     BusyuTable.fill(TBusyuEntry{});
     BusyuItiTable.fill(QString());
+    KanziItiTable.clear();
     BusyuTablesLoaded = false;
 }
 
@@ -88,6 +114,12 @@ QString BusyuIti(int n)
 QString BusyuItiWord(int p)
 {
     return p >= 1 && p <= BusyuItiCount ? BusyuItiTable[p] : QString();
+}
+
+QString BusyuItiOf(const QString& kanzi, int n)
+{
+    const auto it = KanziItiTable.constFind({kanzi, n});
+    return it != KanziItiTable.cend() ? *it : BusyuIti(n);
 }
 
 namespace {
@@ -115,6 +147,13 @@ QString itiFilePath()
     return Settings.BusyuItiPath + Settings.BusyuItiName;
 }
 
+// The positions per kanji are optional: an older data set has no such file.
+QString readKanziItiFile()
+{
+    const QString path = Settings.BusyuPath + KanziItiName;
+    return QFile::exists(path) ? LoadTextFile(path) : QString();
+}
+
 } // namespace
 
 void LoadBusyuTablesAtStart()
@@ -122,6 +161,7 @@ void LoadBusyuTablesAtStart()
     ClearBusyuTables();
     LoadBusyuTable(readWithSecondAttempt(busyuFilePath, kNoBusyuFile));
     LoadBusyuItiTable(readWithSecondAttempt(itiFilePath, kNoItiFile));
+    LoadKanziItiTable(readKanziItiFile());
     BusyuTablesLoaded = true;
 }
 
@@ -130,5 +170,6 @@ void ReloadBusyuTables()
     ClearBusyuTables();
     LoadBusyuTable(LoadTextFile(busyuFilePath()));
     LoadBusyuItiTable(LoadTextFile(itiFilePath()));
+    LoadKanziItiTable(readKanziItiFile());
     BusyuTablesLoaded = true;
 }

@@ -29,7 +29,18 @@ extern bool BusyuTablesLoaded;
 void LoadBusyuTable(const QString& text);
 void LoadBusyuItiTable(const QString& text);
 
-// Empties both tables.
+// Positions per question where the radical's usual position does not hold,
+// from the optional file BusyuPath + "kanziiti.dat" beside the radical table:
+// lines "kanji,radical number,position text" (0 for none, as in the radical
+// table). A data set without the file has none. A line with fewer than three
+// fields or a radical number that is not an integer stops the loading with
+// AppError; the lines before it stay loaded. Radical numbers outside the
+// table are passed over silently; a later line for the same kanji and
+// radical replaces an earlier one.
+extern const QString KanziItiName;
+void LoadKanziItiTable(const QString& text);
+
+// Empties the tables.
 void ClearBusyuTables();
 
 // Lookups that never read outside the tables: a number with no entry gives
@@ -37,6 +48,9 @@ void ClearBusyuTables();
 QString BusyuName(int n);
 QString BusyuIti(int n);
 QString BusyuItiWord(int p);
+// The position text of radical n in a question of `kanzi`: the kanji's own
+// line where it has one for this radical, else the radical's.
+QString BusyuItiOf(const QString& kanzi, int n);
 
 // The table loading while the main window is created: each table file that
 // cannot be read gets its warning, the settings dialog at its environment

@@ -50,7 +50,7 @@ TJudgement JudgeAnswers(const TMondaiRow& row, int pickedSlot, const QString& ty
         j.PickedBusyu = row[MondaiField::Choice1 + pickedSlot - 1];
     }
     j.NameText = BusyuName(*n);
-    j.ItiText = BusyuIti(*n);
+    j.ItiText = BusyuItiOf(row[MondaiField::Kanzi], *n);
     for (int c = 1; c <= 4; ++c)
         if (row[MondaiField::Choice1 + c - 1] == seikai)
             j.CorrectSlot = c;

@@ -30,7 +30,7 @@ struct TJudgement {
     bool BusyuRight = false;
     bool NameRight = false;
     QString NameText;      // the radical's "+"-joined names ("" when it has no entry)
-    QString ItiText;       // the radical's position text ("" when it has no entry)
+    QString ItiText;       // the radical's position in this kanji ("" when it has no entry)
     bool allRight() const { return BusyuRight && NameRight; }
 };
 

@@ -40,7 +40,7 @@ QLabel* label(QWidget* parent, const char* name, int l, int t, int w, int h, con
 {
     QLabel* lbl = place<QLabel>(parent, name, l, t, w, h);
     lbl->setText(text);
-    lbl->setFont(PixelFont(px));
+    lbl->setFont(Font::Pixel(px));
     lbl->setAlignment(align);
     return lbl;
 }
@@ -95,7 +95,7 @@ TFrmMain::TFrmMain(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFont(WindowFont());
+    setFont(Font::Window());
     SetLightLook(this);
     CreateControls();
     CreateMenus();
@@ -124,7 +124,7 @@ void TFrmMain::CreateControls()
                            Qt::AlignHCenter | Qt::AlignTop);
     PnlLevel = place<TCaptionPanel>(client, "PnlLevel", 122, 118, 500, 300);
     SetColours(PnlLevel, clWindowText, clAqua);
-    PnlLevel->setFont(PixelFont(20));
+    PnlLevel->setFont(Font::Pixel(20));
     BtnLevel6 = button(PnlLevel, "BtnLevel6", 55, 30, 160, 60, LevelCaption(6), 6);
     BtnLevel5 = button(PnlLevel, "BtnLevel5", 55, 120, 160, 60, LevelCaption(5), 5);
     BtnLevel4 = button(PnlLevel, "BtnLevel4", 55, 210, 160, 60, LevelCaption(4), 4);
@@ -134,7 +134,7 @@ void TFrmMain::CreateControls()
 
     PnlMondai = place<TCaptionPanel>(client, "PnlMondai", 0, 0, 744, 501);
     SetColours(PnlMondai, clWindowText, clWhite);
-    PnlMondai->setFont(PixelFont(107));
+    PnlMondai->setFont(Font::Pixel(107));
     PnlMondai->hide();
     LblLevel = label(PnlMondai, "LblLevel", 44, 16, 40, 40, MainText::Level, 40);
     SetTextColour(LblLevel, clOlive);
@@ -147,7 +147,7 @@ void TFrmMain::CreateControls()
 
     GpBoxBusyu = place<QGroupBox>(PnlMondai, "GpBoxBusyu", 250, 90, 155, 280);
     GpBoxBusyu->setTitle(MainText::Sentaku);
-    GpBoxBusyu->setFont(PixelFont(20));
+    GpBoxBusyu->setFont(Font::Pixel(20));
     const int rows[5] = {0, 40, 96, 152, 208};
     for (int c = 1; c <= 4; ++c) {
         const QByteArray n = QByteArray::number(c);
@@ -167,9 +167,9 @@ void TFrmMain::CreateControls()
 
     GpBoxBusyuMei = place<QGroupBox>(PnlMondai, "GpBoxBusyuMei", 470, 90, 250, 80);
     GpBoxBusyuMei->setTitle(MainText::Nyuryoku);
-    GpBoxBusyuMei->setFont(PixelFont(20));
+    GpBoxBusyuMei->setFont(Font::Pixel(20));
     EdtBusyuMei = place<TBusyuMeiEdit>(GpBoxBusyuMei, "EdtBusyuMei", 16, 32, 225, 35);
-    EdtBusyuMei->setFont(PixelFont(27));
+    EdtBusyuMei->setFont(Font::Pixel(27));
 
     LblBusyuIti = label(PnlMondai, "LblBusyuIti", 600, 189, 54, 27, MainText::Iti, 27,
                         Qt::AlignRight | Qt::AlignTop);
@@ -183,9 +183,9 @@ void TFrmMain::CreateControls()
     LblSeigoKigo->hide();
 
     BtnNext = button(PnlMondai, "BtnNext", 136, 405, 265, 60, MainText::BtnNextDesign);
-    BtnNext->setFont(PixelFont(33));
+    BtnNext->setFont(Font::Pixel(33));
     BtnEnd = button(PnlMondai, "BtnEnd", 40, 415, 50, 50, MainText::BtnEnd);
-    BtnEnd->setFont(PixelFont(20));
+    BtnEnd->setFont(Font::Pixel(20));
     BtnEnd->setShortcut(QKeySequence(Qt::Key_Escape)); // the window's cancel button
 
     setTabOrder(RdBtnBusyus[1], RdBtnBusyus[2]);
@@ -285,7 +285,7 @@ void TFrmMain::FormCreate()
 
 void TFrmMain::ApplyKanziFont()
 {
-    LblKanzi->setFont(PixelFont(160, Settings.KanziFontName));
+    LblKanzi->setFont(Font::Pixel(160, Settings.KanziFontName));
 }
 
 void TFrmMain::UpdateCaption()

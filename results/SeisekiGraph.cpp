@@ -22,13 +22,21 @@ const std::array<SeisekiLevel, SeisekiLevelCount>& SeisekiLevels()
     return levels;
 }
 
-namespace {
-// A record line as far as the graph reads it.
-struct GraphRecord {
-    bool hasLevel = false; // five fields or more
-    QString code;
-    QString rate;
-};
+QList<int> GraphPoints::rates(int level) const
+{
+    QList<int> r;
+    for (const GraphPoint& p : levels.at(level))
+        r.append(p.rate);
+    return r;
+}
+
+// The level a record's code names; -1 for none of the six.
+static int LevelOf(const QStringList& fields)
+{
+    for (int level = 0; level < SeisekiLevelCount; ++level)
+        if (fields.at(4) == SeisekiLevels()[level].code)
+            return level;
+    return -1;
 }
 
 GraphPoints ReadGraphPoints(const QString& text)
@@ -36,35 +44,45 @@ GraphPoints ReadGraphPoints(const QString& text)
     return ReadGraphPoints(SplitSeisekiRecords(text));
 }
 
-GraphPoints ReadGraphPoints(const QList<QStringList>& recordFields)
+GraphPoints ReadGraphPoints(const QList<QStringList>& records)
 {
-    QList<GraphRecord> records;
-    records.reserve(recordFields.size());
-    for (const QStringList& fields : recordFields) {
-        GraphRecord r;
-        r.hasLevel = fields.size() >= 5;
-        if (r.hasLevel) {
-            r.code = fields.at(4);
-            r.rate = fields.at(0);
-        }
-        records.append(r);
-    }
     GraphPoints points;
     for (int level = 0; level < SeisekiLevelCount; ++level) {
-        const QString& code = SeisekiLevels()[level].code;
+        QList<GraphPoint>& line = points.levels[level];
         for (qsizetype k = 0; k < records.size(); ++k) {
-            const GraphRecord& r = records.at(k);
-            std::optional<int> rate;
-            if (r.hasLevel && r.code != code)
+            const QStringList& fields = records.at(k);
+            if (fields.size() >= 5 && fields.at(4) != SeisekiLevels()[level].code)
                 continue;
-            if (r.hasLevel)
-                rate = TryStrToInt(r.rate);
+            const std::optional<int> rate =
+                fields.size() >= 5 ? TryStrToInt(fields.at(0)) : std::nullopt;
             if (!rate) {
-                points.damagedRecord = int(k + 1);
+                points.damagedRecords.append(int(k + 1));
                 return points;
             }
-            points.rates[level].append(*rate);
+            line.append({int(line.size() + 1), *rate});
         }
+    }
+    return points;
+}
+
+GraphPoints ReadPrintedGraphPoints(const QList<QStringList>& records)
+{
+    GraphPoints points;
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        const QStringList& fields = records.at(k);
+        const int record = int(k + 1);
+        if (fields.size() < 5) {
+            points.damagedRecords.append(record);
+            continue;
+        }
+        const int level = LevelOf(fields);
+        if (level < 0)
+            continue;  // a level outside the six is not plotted
+        const std::optional<int> rate = TryStrToInt(fields.at(0));
+        if (rate)
+            points.levels[level].append({record, *rate});
+        else
+            points.damagedRecords.append(record);
     }
     return points;
 }

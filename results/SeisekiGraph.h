@@ -22,17 +22,34 @@ const std::array<SeisekiLevel, SeisekiLevelCount>& SeisekiLevels();
 
 // ---- Points ------------------------------------------------------------
 
-// The points of a loaded text, level by level as they are plotted: the rates
-// of each level's records in the order of the file; a point's position on
-// the attempt axis is its index + 1. Reading stops at the first damaged
-// record it meets (fewer than five fields, or a rate that is not a whole
-// number), keeping what came before it.
-struct GraphPoints {
-    std::array<QList<int>, SeisekiLevelCount> rates;
-    int damagedRecord = 0; // 1-based record number of that record; 0: none
+// A point of the graph: its place on the attempt axis and its rate.
+struct GraphPoint {
+    int attempt = 0;
+    int rate = 0;
+    bool operator==(const GraphPoint&) const = default;
 };
+
+// The points of a loaded text, level by level as they are plotted, each
+// level's in the order of the file.
+struct GraphPoints {
+    std::array<QList<GraphPoint>, SeisekiLevelCount> levels;
+    // 1-based record numbers of the damaged records met (fewer than five
+    // fields, or a rate of one of the six levels that is not a whole number).
+    QList<int> damagedRecords;
+
+    QList<int> rates(int level) const;
+};
+
+// The window's graph: a point's attempt is its number within its level.
+// Reading stops at the first damaged record it meets, level by level,
+// keeping what came before it.
 GraphPoints ReadGraphPoints(const QString& text);
 GraphPoints ReadGraphPoints(const QList<QStringList>& records);
+
+// The printed graph, whose pages are cut from the records as the table's
+// are: a point's attempt is its record's running number in the file, the
+// table's "回". A damaged record has no point; the others keep theirs.
+GraphPoints ReadPrintedGraphPoints(const QList<QStringList>& records);
 
 // ---- Geometry ----------------------------------------------------------
 
@@ -62,11 +79,13 @@ struct GraphPage {
     int tickCount() const { return positions > 10 ? positions : 10; }
     QRect plotRect() const { return QRect(QPoint(s.L, s.T), QPoint(R, s.B)); }
     int positionX(int i) const { return s.L + i * s.unitX; }
-    // Where a point of attempt c within its level and of the given rate lies.
+    // Where a point of attempt c and of the given rate lies.
     QPoint pointAt(int c, int rate) const;
+    QPoint pointAt(const GraphPoint& p) const { return pointAt(p.attempt, p.rate); }
     // The attempts whose points belong on this page (first..last, at least 1).
     int firstAttempt() const { return first > 1 ? first : 1; }
     int lastAttempt() const { return first + positions; }
+    bool holdsAttempt(int a) const { return a >= firstAttempt() && a <= lastAttempt(); }
     bool hasTenStepLine(int i) const { return i > 0 && (first + i) % 10 == 0; }
 };
 

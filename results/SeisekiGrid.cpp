@@ -76,6 +76,7 @@ private:
 
 TSeisekiGrid::TSeisekiGrid(QWidget* parent) : QTableView(parent)
 {
+    setFont(SeisekiCellFont());
     setModel(&FModel);
     setItemDelegate(new SeisekiCellDelegate(this));
     setHorizontalHeader(new SeisekiHeaderView(this));

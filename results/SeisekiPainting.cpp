@@ -127,36 +127,54 @@ void PaintGraphFrame(QPainter& painter, const GraphPage& g, const QString& title
     PaintLegend(painter, g);
 }
 
-void PaintGraphPoint(QPainter& painter, const GraphPage& g, int level, int rate, int c,
-                     QPoint& lastPoint)
+static void PaintGraphSymbol(QPainter& painter, const SeisekiLevel& level, QPoint p)
 {
-    const SeisekiLevel& lv = SeisekiLevels()[level];
-    const QPoint p = g.pointAt(c, rate);
     const QFontMetrics fm = painter.fontMetrics();
-    TextOutAt(painter,
-              QPoint(p.x() - fm.horizontalAdvance(lv.symbol) / 2, p.y() - fm.height() / 2),
-              lv.symbol, lv.color);
-    if (c > g.firstAttempt()) {
-        painter.setPen(GraphPen(g, lv.color));
-        painter.drawLine(lastPoint, p);
-    }
-    lastPoint = p;
+    TextOutAt(painter, QPoint(p.x() - fm.horizontalAdvance(level.symbol) / 2, p.y() - fm.height() / 2),
+              level.symbol, level.color);
+}
+
+// The line from a to b as far as it runs between the two ends of the
+// page's attempt axis.
+static void PaintGraphLine(QPainter& painter, const GraphPage& g, const SeisekiLevel& level,
+                           QPoint a, QPoint b)
+{
+    QLineF line(a, b);
+    const double left = g.s.L, right = g.R;
+    if (line.x2() < left || line.x1() > right)
+        return;
+    auto yAt = [&line](double x) {
+        return line.y1() + (line.y2() - line.y1()) * (x - line.x1()) / (line.x2() - line.x1());
+    };
+    if (line.x1() < left)
+        line.setP1(QPointF(left, yAt(left)));
+    if (line.x2() > right)
+        line.setP2(QPointF(right, yAt(right)));
+    painter.setPen(GraphPen(g, level.color));
+    painter.drawLine(line);
 }
 
 void PaintGraphPoints(QPainter& painter, const GraphPage& g, const GraphPoints& points,
                       const QRect& exposed)
 {
     const auto [from, to] = ExposedPositions(g, exposed, g.positions);
+    const int first = std::max(g.firstAttempt(), g.first + from);
+    const int last = std::min(g.lastAttempt(), g.first + to);
+    auto before = [](const GraphPoint& p, int attempt) { return p.attempt < attempt; };
     for (int level = 0; level < SeisekiLevelCount; ++level) {
-        const QList<int>& rates = points.rates[level];
-        const int first = std::max(g.firstAttempt(), g.first + from);
-        const int last = std::min<int>({g.lastAttempt(), g.first + to, int(rates.size())});
-        if (first > last)
-            continue;
-        QPoint lastPoint;
-        if (first > g.firstAttempt())
-            lastPoint = g.pointAt(first - 1, rates.at(first - 2));
-        for (int c = first; c <= last; ++c)
-            PaintGraphPoint(painter, g, level, rates.at(c - 1), c, lastPoint);
+        const SeisekiLevel& lv = SeisekiLevels()[level];
+        const QList<GraphPoint>& line = points.levels[level];
+        const qsizetype k0 = std::lower_bound(line.begin(), line.end(), first, before) - line.begin();
+        const qsizetype k1 = std::lower_bound(line.begin(), line.end(), last + 1, before) - line.begin();
+        // Each symbol, then the line from the level's previous point through it.
+        for (qsizetype k = k0; k < k1; ++k) {
+            const QPoint p = g.pointAt(line.at(k));
+            PaintGraphSymbol(painter, lv, p);
+            if (k > 0)
+                PaintGraphLine(painter, g, lv, g.pointAt(line.at(k - 1)), p);
+        }
+        // On to the level's next point beyond what is painted here.
+        if (k1 > 0 && k1 < line.size())
+            PaintGraphLine(painter, g, lv, g.pointAt(line.at(k1 - 1)), g.pointAt(line.at(k1)));
     }
 }

@@ -29,12 +29,9 @@ void PaintGraphFrame(QPainter& painter, const GraphPage& g, const QString& title
 // The bottom of the legend's second row: how tall the whole graph is.
 int GraphLegendBottom(const GraphPage& g, const QFont& frameFont, QPaintDevice* device);
 
-// The points this page holds, level by level, each joined to the previous
-// point of its level on the page; only those that may touch `exposed`.
+// The points this page holds, level by level, each in its level's colour
+// and joined to the level's previous point. A line to a point beyond the
+// page's axis runs to the axis's end: a level's line goes on across a page
+// break. Only what may touch `exposed` is painted.
 void PaintGraphPoints(QPainter& painter, const GraphPage& g, const GraphPoints& points,
                       const QRect& exposed);
-
-// One symbol centred on its place and, when c is not the first attempt of
-// its level on the page, the line from lastPoint to it; lastPoint moves on.
-void PaintGraphPoint(QPainter& painter, const GraphPage& g, int level, int rate, int c,
-                     QPoint& lastPoint);

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -37,7 +38,13 @@ TablePrintLayout MakeTablePrintLayout(double scale)
     for (int c = 0; c < SeisekiColumnCount; ++c)
         layout.colWidths[c] = int(std::trunc(SeisekiColWidths[c] * scale));
     layout.inset = int(std::trunc(SeisekiCellInset * scale));
+    layout.cellPixelSize = std::max(1, int(std::trunc(SeisekiCellPixelSize * scale)));
     return layout;
+}
+
+double PrintLineWidth(int printerDpi)
+{
+    return std::max(1.0, printerDpi * 0.25 / 72.0);
 }
 
 int RowsPerPage(int pageHeight, const QMargins& margins, int titleGap, int rowHeight)
@@ -111,15 +118,6 @@ QString NumberedTitle(const QString& title, int page)
 
 // ---- Table pages -------------------------------------------------------
 
-// A border one device unit wide just inside r (corners inclusive).
-static void FrameRect(QPainter& painter, const QRect& r, const QColor& color)
-{
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
-}
-
 QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QString& title,
                      int rowsOnPage, const QMargins& margins)
 {
@@ -127,25 +125,15 @@ QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QS
     TextOutAt(painter, QPoint(margins.left(), margins.top()), title, SeisekiColor::clWindowText);
     const int left = margins.left();
     const int top = margins.top() + titleGap;
-    const QRect rect(QPoint(left, top), QPoint(left + layout.tableWidth() - 1,
-                                               top + (layout.rowHeight + 1) * (rowsOnPage + 1)));
-    FrameRect(painter, rect, SeisekiColor::clWindowText);
-    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
-    for (int j = 1; j <= rowsOnPage; ++j) {
-        const int y = top + j * (layout.rowHeight + 1);
-        painter.drawLine(rect.left(), y, rect.right(), y);
-    }
-    int x = rect.left();
-    for (int w : layout.colWidths) {
-        x += w + 1;
-        painter.drawLine(x, rect.top(), x, rect.bottom());
-    }
-    return rect;
+    return QRect(QPoint(left, top), QPoint(left + layout.tableWidth() - 1,
+                                           top + (layout.rowHeight + 1) * (rowsOnPage + 1)));
 }
 
 void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const SeisekiTable& table,
                      int rowsOnPage, int page, int rowsPerPage, const QRect& rect, int gokakuLine)
 {
+    painter.save();
+    painter.setFont(SeisekiCellFont(layout.cellPixelSize));
     for (int i = 0; i <= rowsOnPage; ++i) {
         const int row = i == 0 ? 0 : (page - 1) * rowsPerPage + i;
         const int y = rect.top() + (layout.rowHeight + 1) * i;
@@ -159,6 +147,31 @@ void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const Se
             x += w + 1;
         }
     }
+    painter.restore();
+}
+
+// Each line runs along the middle of its one-unit gap between the cells;
+// a wider pen spreads over the cells' edges, never over their text.
+void PrintTableGrid(QPainter& painter, const TablePrintLayout& layout, const QRect& rect,
+                    int rowsOnPage, double lineWidth)
+{
+    painter.save();
+    painter.setPen(QPen(SeisekiColor::clWindowText, lineWidth, Qt::SolidLine, Qt::SquareCap));
+    auto horizontal = [&](int y) {
+        painter.drawLine(QLineF(rect.left() + 0.5, y + 0.5, rect.right() + 0.5, y + 0.5));
+    };
+    auto vertical = [&](int x) {
+        painter.drawLine(QLineF(x + 0.5, rect.top() + 0.5, x + 0.5, rect.bottom() + 0.5));
+    };
+    for (int j = 0; j <= rowsOnPage + 1; ++j)
+        horizontal(rect.top() + j * (layout.rowHeight + 1));
+    int x = rect.left();
+    vertical(x);
+    for (int w : layout.colWidths) {
+        x += w + 1;
+        vertical(x);
+    }
+    painter.restore();
 }
 
 // ---- Jobs --------------------------------------------------------------
@@ -195,6 +208,7 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
     const QMargins margins = PageMargins(unitsPerMm);
     const TablePrintLayout layout =
         MakeTablePrintLayout(PrintScale(device.logicalDpiY(), source.screenDpiY));
+    const double lineWidth = PrintLineWidth(device.logicalDpiY());
     const int titleGap = 2 * QFontMetrics(font, &device).height();
     const int rowsPerPage = RowsPerPage(device.height(), margins, titleGap, layout.rowHeight);
     if (rowsPerPage < 1)
@@ -217,14 +231,8 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
         const QRect rect = PrintTablePage(painter, layout, pageTitle, rowsOnPage, margins);
         PrintTableCells(painter, layout, table, rowsOnPage, page, rowsPerPage, rect,
                         source.gokakuLine);
+        PrintTableGrid(painter, layout, rect, rowsOnPage, lineWidth);
     });
-}
-
-// Whether page p looks at the record: its first is the previous page's last.
-static bool PageHoldsRecord(int page, int pointsPerPage, int record)
-{
-    const qint64 first = page == 1 ? 1 : qint64(page - 1) * pointsPerPage;
-    return record >= first && record <= qint64(page) * pointsPerPage;
 }
 
 PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& text,
@@ -246,7 +254,7 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
     if (pages.isEmpty())
         return Refused(SeisekiText::NoPagesInRange);
 
-    const GraphPoints points = ReadGraphPoints(text);
+    const GraphPoints points = ReadPrintedGraphPoints(SplitSeisekiRecords(text));
     QPainter painter;
     if (!painter.begin(&device))
         return Refused(CannotBegin);
@@ -258,7 +266,8 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
         const QRect all(0, 0, device.width(), device.height());
         PaintGraphFrame(painter, g, n > pointsPerPage ? NumberedTitle(title, page) : title, all);
         PaintGraphPoints(painter, g, points, all);
-        if (points.damagedRecord > 0 && PageHoldsRecord(page, pointsPerPage, points.damagedRecord))
+        if (std::any_of(points.damagedRecords.begin(), points.damagedRecords.end(),
+                        [&g](int record) { return g.holdsAttempt(record); }))
             ShowError(SeisekiText::PrintDamaged);
     });
 }

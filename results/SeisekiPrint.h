@@ -24,10 +24,16 @@ struct TablePrintLayout {
     int rowHeight = SeisekiRowHeight;
     std::array<int, SeisekiColumnCount> colWidths = SeisekiColWidths;
     int inset = SeisekiCellInset;
+    // The cells' text is the screen's, scaled like the cells.
+    int cellPixelSize = SeisekiCellPixelSize;
     // One unit of grid line before every column and after the last.
     int tableWidth() const;
 };
 TablePrintLayout MakeTablePrintLayout(double scale);
+
+// Grid lines are a quarter point wide, whatever the printer's resolution,
+// and at least one device unit.
+double PrintLineWidth(int printerDpi);
 
 // Record rows that fit below the title and the header row.
 int RowsPerPage(int pageHeight, const QMargins& margins, int titleGap, int rowHeight);
@@ -62,12 +68,16 @@ QString NumberedTitle(const QString& title, int page);
 
 // ---- Pages -------------------------------------------------------------
 
-// Title, frame and grid lines of a table page; gives the table rectangle.
+// The title of a table page in the painter's font; gives the table
+// rectangle, frame included.
 QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QString& title,
                      int rowsOnPage, const QMargins& margins);
 // The header row and the page's record rows.
 void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const SeisekiTable& table,
                      int rowsOnPage, int page, int rowsPerPage, const QRect& rect, int gokakuLine);
+// The frame and the grid lines, over the cells' fills.
+void PrintTableGrid(QPainter& painter, const TablePrintLayout& layout, const QRect& rect,
+                    int rowsOnPage, double lineWidth);
 
 // ---- Jobs --------------------------------------------------------------
 
@@ -85,8 +95,9 @@ struct SeisekiPrintSource {
 PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTable& table,
                                     const SeisekiPrintSource& source,
                                     const PrintJobOptions& options);
-// The graph of a loaded text. A damaged record is reported once for each
-// page (and copy) whose records hold it.
+// The graph of a loaded text, its pages cut from the records as the
+// table's are. A damaged record is reported once for each page (and copy)
+// whose axis covers it.
 PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& text,
                                     const SeisekiPrintSource& source,
                                     const PrintJobOptions& options);

@@ -1,4 +1,5 @@
 #include "results/SeisekiTable.h"
+#include "common/Look.h"
 #include "common/StrictInt.h"
 #include "common/TextFile.h"
 #include "results/SeisekiColors.h"
@@ -10,6 +11,11 @@ QString SeisekiTable::cell(int col, int row) const
         return QString();
     const QStringList& cells = row == 0 ? titles : records.at(row - 1);
     return col < cells.size() ? cells.at(col) : QString();
+}
+
+QFont SeisekiCellFont(int pixelSize)
+{
+    return Font::Pixel(pixelSize, FontName::Gothic);
 }
 
 int CountSeiseki(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,13 @@ constexpr int SeisekiColumnCount = 7;
 constexpr std::array<int, SeisekiColumnCount> SeisekiColWidths{55, 55, 55, 55, 55, 55, 73};
 constexpr int SeisekiRowHeight = 25;
 constexpr int SeisekiCellInset = 2;
+
+// The cells' face is the fixed-pitch Gothic: its half-width digits let the
+// widest date ("2026/12/16") and the widest title ("級の頻度") fit their
+// columns, where the proportional Gothic's wider digits cut the day off.
+// 12 pixels high on screen; on paper the same size times the print scale.
+constexpr int SeisekiCellPixelSize = 12;
+QFont SeisekiCellFont(int pixelSize = SeisekiCellPixelSize);
 
 struct SeisekiTable {
     QStringList titles;          // the seven column titles

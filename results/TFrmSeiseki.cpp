@@ -78,7 +78,7 @@ TFrmSeiseki::TFrmSeiseki(QWidget* parent)
       FRunPrinterSetup(RunPrinterSetupDialog),
       FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    setFont(WindowFont());
+    setFont(Font::Window());
     SetLightLook(this);
     SetColours(this, SeisekiColor::clWindowText, SeisekiColor::clWhite);
     CreateControls();
@@ -95,7 +95,7 @@ void TFrmSeiseki::CreateControls()
     client->installEventFilter(this);
 
     LblSeiseki = new QLabel(client);
-    LblSeiseki->setFont(PixelFont(15));
+    LblSeiseki->setFont(Font::Pixel(15));
     LblSeiseki->setGeometry(16, 12, 75, 15);
 
     StGrdSeiseki = new TSeisekiGrid(client);
@@ -194,7 +194,7 @@ void TFrmSeiseki::DrawGraphPoints(const QList<QStringList>& records, const QRect
 {
     Q_UNUSED(plotRect); // the view keeps the frame it was given
     GraphPoints points = ReadGraphPoints(records);
-    const bool damaged = points.damagedRecord > 0;
+    const bool damaged = !points.damagedRecords.isEmpty();
     ImgGraph->DrawGraphPoints(std::move(points));
     if (damaged)
         ShowError(SeisekiText::GraphDamaged);

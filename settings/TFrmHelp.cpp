@@ -29,7 +29,7 @@ QString HelpText(const QString& text)
 TFrmHelp::TFrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(WindowTitle::Help);
-    setFont(HelpFont());
+    setFont(Font::Help());
     SetLightLook(this);
     // The help window may stay open without keeping the program running.
     setAttribute(Qt::WA_QuitOnClose, false);

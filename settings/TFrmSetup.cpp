@@ -94,7 +94,7 @@ QString folderOf(const QString& path)
 TFrmSetup::TFrmSetup(QWidget* parent, int setupFlag) : QDialog(parent), OpenDialogPath(realOpenDialog)
 {
     setWindowTitle(WindowTitle::Setup);
-    setFont(WindowFont());
+    setFont(Font::Window());
     SetLightLook(this);
     setFixedSize(354, 281);
 

@@ -1,12 +1,16 @@
 #pragma once
 #include <QString>
 
-// The installation-wide scrambling keys live in "hotaru-install.ini" in the
-// program's folder:
+// The installation-wide settings live in "hotaru-install.ini" beside the
+// executable: the scrambling keys and, for an installation shared by
+// several users, the program's folder.
 //
 //   [Keys]
 //   ContentKey=morilatvepo
 //   NameKey=gaptelromi
+//
+//   [Folders]
+//   ProgramFolder=./
 //
 // The file is optional and is read like every INI file of the program
 // (lines trimmed, names in any letter case, a byte-order mark honoured).
@@ -30,3 +34,11 @@ QString NameKey();
 // call, so tests and installers can change it); throws AppError when the
 // file exists but cannot be read.
 QString ReadInstallKey(const QString& name, const QString& fallback);
+
+// Makes the folder that the installation file names the program's folder,
+// where the per-user settings files are kept. A relative folder is taken
+// from the current directory: the launcher of a shared installation starts
+// the program in the user's own folder. Without one the program's folder
+// stays the executable's. Called once at start-up; throws AppError when the
+// file exists but cannot be read.
+void UseInstalledProgramFolder();

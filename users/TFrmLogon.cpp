@@ -60,7 +60,7 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     setFixedSize(289, 206);
     SetLightLook(this);
     SetColours(this, Colour::clWindowText, Colour::clLightYellow);
-    setFont(WindowFont());
+    setFont(Font::Window());
 
     LblUserName = makeLabel(this, QStringLiteral("ユーザー名"), 16, 24, 60);
     EdtUserName = makeEdit(this, 22);

@@ -3,7 +3,7 @@
 // folder (./mondai/, ./busyu/), with the lower levels mixed in at weight 10
 // and, for comparison, without them.
 //   bench_levelstart [RUNS]   (run in the folder that holds the data set)
-#include "common/Look.h"
+#include "common/Fonts.h"
 #include "common/MessageBoxes.h"
 #include "quiz/TFrmMain.h"
 #include "settings/Settings.h"

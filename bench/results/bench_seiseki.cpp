@@ -3,7 +3,7 @@
 // much the process grows for that against a file of 100 records, whose graph
 // is 700 times narrower.
 #include "common/AppState.h"
-#include "common/Look.h"
+#include "common/Fonts.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"

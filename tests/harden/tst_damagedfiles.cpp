@@ -32,12 +32,13 @@
 namespace {
 
 enum class Target { ProblemFile, RadicalTable, PositionTable, RadicalPicture, PositionPicture, UserFile,
-                    SettingsFile, Readme };
+                    SettingsFile, Readme, KanziItiTable };
 enum class Damage { Missing, Empty, TruncatedMidCharacter, WrongEncoding, Garbage, Directory, NoPermission,
                     HugeLine };
 
 const char* const kTargetNames[] = {"problem file", "radical table", "position table", "radical picture",
-                                    "position picture", "user file", "settings file", "readme.txt"};
+                                    "position picture", "user file", "settings file", "readme.txt",
+                                    "kanji position table"};
 const char* const kDamageNames[] = {"missing", "empty", "truncated mid-character", "wrong encoding",
                                     "garbage bytes", "directory in its place", "no read permission",
                                     "huge line"};
@@ -173,6 +174,8 @@ private:
             return m_folder + kUser + QStringLiteral("hotaru.ini");
         case Target::Readme:
             return m_folder + QStringLiteral("readme.txt");
+        case Target::KanziItiTable:
+            return m_folder + QStringLiteral("busyu/") + KanziItiName;
         }
         return QString();
     }
@@ -190,6 +193,7 @@ private:
                    cp932(QStringLiteral("9,にんべん+ひと,1\r\n30,くち+くちへん,1\r\n40,うかんむり,3\r\n"
                                         "64,てへん,1\r\n85,さんずい,1\r\n149,ごんべん,1\r\n")));
         writeBytes(m_folder + QStringLiteral("busyu/iti.dat"), cp932(QStringLiteral("1,へん\r\n3,かんむり\r\n")));
+        writeBytes(m_folder + QStringLiteral("busyu/") + KanziItiName, cp932(QStringLiteral("語,149,3\r\n")));
         for (int n : {9, 30, 40, 64, 85, 149})
             writeBytes(m_folder + QStringLiteral("busyu/%1.jpg").arg(n), jpeg(QColor(n, 255 - n, 100)));
         for (int p : {1, 3})
@@ -267,6 +271,7 @@ private:
         case Target::PositionTable:
         case Target::RadicalPicture:
         case Target::PositionPicture:
+        case Target::KanziItiTable:
             playOneQuestion();
             return;
         case Target::UserFile:
@@ -323,8 +328,9 @@ private slots:
             QStringLiteral("新規のユーザー名でログオンしますか？"),
             QString(), // a settings file that cannot be read reads as an empty one, silently
             QStringLiteral("ヘルプファイルがありません"),
+            QString(), // an older data set has no positions per kanji
         };
-        for (int t = 0; t <= int(Target::Readme); ++t)
+        for (int t = 0; t <= int(Target::KanziItiTable); ++t)
             for (int k = 0; k <= int(Damage::HugeLine); ++k) {
                 QString expected;
                 if (Damage(k) == Damage::Missing || Damage(k) == Damage::Directory
@@ -340,6 +346,10 @@ private slots:
                 if (Target(t) == Target::RadicalPicture
                     && (Damage(k) == Damage::Empty || Damage(k) == Damage::Garbage))
                     expected = cannotRead[t];
+                // A damaged table of positions per kanji is reported like a
+                // damaged radical table: the line it stopped at, in a few words.
+                if (Target(t) == Target::KanziItiTable && Damage(k) == Damage::Garbage)
+                    expected = QStringLiteral("漢字別の部首位置ファイル");
                 if ((Target(t) == Target::Readme || Target(t) == Target::UserFile) && Damage(k) == Damage::Directory)
                     expected = QString(); // a folder in the file's place is reported in its own words
                 QTest::addRow("%s, %s", kTargetNames[t], kDamageNames[k]) << t << k << expected;

@@ -27,6 +27,18 @@ private:
             qFatal("cannot write fixture");
     }
 
+    // Whether loading a table text stopped with AppError.
+    template <typename Load>
+    static bool stopsWithError(Load load)
+    {
+        try {
+            load();
+        } catch (const AppError&) {
+            return true;
+        }
+        return false;
+    }
+
 private slots:
     void init()
     {
@@ -80,16 +92,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, fails);
         QFETCH(QStringList, checks);
-        bool failed = false;
-        try {
-            if (kind == "busyu")
-                LoadBusyuTable(text);
-            else
-                LoadBusyuItiTable(text);
-        } catch (const AppError&) {
-            failed = true;
-        }
-        QCOMPARE(failed, fails);
+        QCOMPARE(stopsWithError([&] { kind == "busyu" ? LoadBusyuTable(text) : LoadBusyuItiTable(text); }), fails);
         for (const QString& check : checks) {
             const QStringList c = check.split(':');
             const int n = c[0].toInt();
@@ -100,6 +103,68 @@ private slots:
                 QCOMPARE(BusyuItiTable[n], c[1]);
             }
         }
+    }
+
+    // Over the radicals 62 (position 11) and 68 (position 2); checks:
+    // "kanji:n:position text" as the judging asks for it.
+    void kanziItiText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("checks");
+        QTest::newRow("the kanji's line, else the radical's")
+            << "戦,62,2\r\n" << false << QStringList{"戦:62:2", "成:62:11", "戦:68:2"};
+        QTest::newRow("a position of none")
+            << "斗,68,0\r\n" << false << QStringList{"斗:68:0", "料:68:2"};
+        QTest::newRow("later line wins, fourth field ignored")
+            << "戦,62,2\r\n戦,62,7,x\r\n" << false << QStringList{"戦:62:7"};
+        QTest::newRow("radical numbers outside 1..280 passed over")
+            << "戦,0,2\r\n戦,281,2\r\n" << false << QStringList{"戦:62:11", "戦:0:", "戦:281:"};
+        QTest::newRow("two fields stop, lines before stay")
+            << "斗,68,0\r\n戦,62\r\n成,62,3\r\n" << true << QStringList{"斗:68:0", "成:62:11"};
+        QTest::newRow("radical number not numeric stops")
+            << "戦,ほこ,2\r\n" << true << QStringList{"戦:62:11"};
+    }
+    void kanziItiText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fails);
+        QFETCH(QStringList, checks);
+        LoadBusyuTable("62,ほこづくり,11\r\n68,とます,2\r\n");
+        QCOMPARE(stopsWithError([&] { LoadKanziItiTable(text); }), fails);
+        for (const QString& check : checks) {
+            const QStringList c = check.split(':');
+            QCOMPARE(BusyuItiOf(c[0], c[1].toInt()), c[2]);
+        }
+    }
+
+    // An older data set has no kanziiti.dat; a damaged one is reported like
+    // a damaged radical table.
+    void kanziItiFileAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("iti");
+        QTest::newRow("no file") << QByteArray() << true << "11";
+        QTest::newRow("UTF-8 file") << QByteArray("\xEF\xBB\xBF\xE6\x88\xA6,62,2\r\n") << true << "2";
+        QTest::newRow("damaged file") << QByteArray("\xEF\xBB\xBF\xE6\x88\xA6,62\r\n") << false << "11";
+    }
+    void kanziItiFileAtStart()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, loaded);
+        QFETCH(QString, iti);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("busyu.dat"), QString("62,ほこづくり,11\r\n"));
+        writeFile(dir.filePath("iti.dat"), QString("2,つくり\r\n11,かまえ\r\n"));
+        if (!file.isEmpty())
+            writeFile(dir.filePath(KanziItiName), file);
+        Settings.BusyuPath = Settings.BusyuItiPath = dir.path() + "/";
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(stopsWithError(LoadBusyuTablesAtStart), !loaded);
+        QVERIFY(boxes.shown.isEmpty());
+        QCOMPARE(BusyuTablesLoaded, loaded);
+        QCOMPARE(BusyuItiOf(QString::fromUtf8("戦"), 62), iti);
     }
 
     void lookupsStayInsideTables()

@@ -105,6 +105,12 @@ private slots:
             << QStringList{"語", "1", "2", "3", "4", "9"} << 1 << "x" << 0 << false << false << "";
         QTest::newRow("number outside the table, empty name matches")
             << QStringList{"語", "300", "", "", "", "300"} << 1 << "" << 1 << true << true << "";
+        QTest::newRow("the kanji's own position wins")
+            << QStringList{"誤", "9", "149", "30", "85", "149"} << 2 << "げん" << 2 << true << true << "4";
+        QTest::newRow("a kanji that is its own radical shows none")
+            << QStringList{"言", "149", "9", "30", "85", "149"} << 1 << "げん" << 1 << true << true << "0";
+        QTest::newRow("the kanji's line for another radical does not apply")
+            << QStringList{"誤", "7", "149", "", "", "7"} << 1 << "なな" << 1 << true << true << "0";
     }
     void judge()
     {
@@ -116,6 +122,7 @@ private slots:
         QFETCH(bool, nameRight);
         QFETCH(QString, iti);
         LoadBusyuTable("149,ごんべん+げん,1\r\n7,なな\r\n");
+        LoadKanziItiTable("誤,149,4\r\n言,149,0\r\n");
         TMondaiRow r;
         for (int c = 0; c < 6; ++c)
             r[c] = row[c];

@@ -1,5 +1,6 @@
 #include "common/AppError.h"
 #include "common/AppState.h"
+#include "common/Fonts.h"
 #include "common/ProgramFolder.h"
 #include "results/SeisekiGraphView.h"
 #include "results/SeisekiGrid.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -106,6 +108,9 @@ class TstFrmSeiseki : public QObject {
     }
 
 private slots:
+    // The program's own faces, not whatever the system picks for their names.
+    void initTestCase() { InstallFontSubstitutions(); }
+
     void init()
     {
         ResetProgramState();
@@ -197,8 +202,8 @@ private slots:
         QCOMPARE(w.ImgGraph->width(), 690);
         QCOMPARE(w.ImgGraph->Page().tickCount(), 10);
         QVERIFY(!w.ImgGraph->IsCleared());
-        for (const QList<int>& rates : w.ImgGraph->Points().rates)
-            QVERIFY(rates.isEmpty());
+        for (const QList<GraphPoint>& line : w.ImgGraph->Points().levels)
+            QVERIFY(line.isEmpty());
         QVERIFY(boxes.shown.isEmpty());
     }
 
@@ -213,7 +218,7 @@ private slots:
         QCOMPARE(w.StGrdSeiseki->RowCount(), 5);
         QCOMPARE(w.StGrdSeiseki->Cells(1, 2), QStringLiteral("abc %"));
         QCOMPARE(w.StGrdSeiseki->Cells(6, 4), QStringLiteral("d4"));
-        QCOMPARE(w.ImgGraph->Points().rates[0], IntList{70});
+        QCOMPARE(w.ImgGraph->Points().rates(0), IntList{70});
         w.StGrdSeiseki->viewport()->grab();
         w.ImgGraph->grab();
         QCOMPARE(boxes.shown.size(), 1);
@@ -234,6 +239,35 @@ private slots:
         QCOMPARE(grabGridCell(w, 6, 1).pixelColor(1, 1), QColor(255, 255, 255));
         QCOMPARE(w.StGrdSeiseki->CellRect(0, 1).size(), QSize(55, 25));
         QCOMPARE(w.StGrdSeiseki->CellRect(6, 0).size(), QSize(73, 25));
+    }
+
+    // Every cell shows its whole text: measured in the font each cell is
+    // painted with, against the cell the grid gives it less the inset on
+    // both sides. Record cells are also measured with the widest text the
+    // program writes into their column.
+    void everyCellShowsItsWholeText()
+    {
+        TFrmSeiseki& w = open({QStringLiteral("100,100,100,10,2-,2026/12/16"),
+                               QStringLiteral("5,1,20,-,6,2026/1/5")});
+        QStringList tooWide;
+        QSet<QPair<int, int>> painted;
+        const TSeisekiGrid::DrawCell paintCell = w.StGrdSeiseki->OnDrawCell;
+        w.StGrdSeiseki->OnDrawCell = [&](QPainter& p, int col, int row, const QRect& cell) {
+            const QFontMetrics fm = p.fontMetrics();
+            QStringList texts{w.StGrdSeiseki->Cells(col, row)};
+            if (row > 0)
+                texts.append(WidestRecordCells(fm).at(col));
+            for (const QString& text : texts)
+                if (fm.horizontalAdvance(text) > cell.width() - 2 * SeisekiCellInset)
+                    tooWide.append(QStringLiteral("%1 (%2 > %3)").arg(text).arg(fm.horizontalAdvance(text))
+                                       .arg(cell.width() - 2 * SeisekiCellInset));
+            painted.insert({col, row});
+            paintCell(p, col, row, cell);
+        };
+        w.StGrdSeiseki->horizontalHeader()->grab();
+        w.StGrdSeiseki->viewport()->grab();
+        QCOMPARE(painted.size(), SeisekiColumnCount * 3);
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QStringLiteral(", "))));
     }
 
     void deleteCancelled()
@@ -372,7 +406,7 @@ private slots:
         QCOMPARE(w.StGrdSeiseki->RowCount(), 3);
         QCOMPARE(w.StGrdSeiseki->Cells(1, 1), QStringLiteral("70 %"));
         QCOMPARE(w.StGrdSeiseki->Cells(5, 2), QStringLiteral("2-"));
-        QCOMPARE(w.ImgGraph->Points().rates[4], IntList{85});
+        QCOMPARE(w.ImgGraph->Points().rates(4), IntList{85});
         AddSeiseki(QStringLiteral("taro"), 5, 10, QStringLiteral("-"), QStringLiteral("5"));
         QCOMPARE(w.StGrdSeiseki->RowCount(), 3);
         QTest::mouseClick(w.BtnRenew, Qt::LeftButton);

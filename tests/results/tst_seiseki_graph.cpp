@@ -8,6 +8,12 @@
 
 using IntList = QList<int>;
 
+// Record lines separated by "|"; a "|" at the end adds an empty line.
+static QStringList Records(const char* lines)
+{
+    return QString::fromUtf8(lines).split(u'|');
+}
+
 // The ten-step lines a page draws, as x positions.
 static IntList TenStepLines(const GraphPage& g)
 {
@@ -73,19 +79,29 @@ private slots:
         QCOMPARE(g.pointAt(2, rate), QPoint(200, y));
     }
 
-    // Which level a record goes to, and its position within the level.
+    // Which level a record goes to, and its position: on screen within the
+    // level, on paper its running number among all the records.
     void pointsPerLevel()
     {
-        const GraphPoints p = ReadGraphPoints(UserText({"10,1,10,-,6,d", "20,2,10,-,6,d", "30,3,10,-,5,d",
-                                                        "40,4,10,-,6,d", "50,5,10,-,2-,d", "60,6,10,-,9,d",
-                                                        "70,7,10,-,2,d", "80,8,10,-,5,d"}));
-        QCOMPARE(p.damagedRecord, 0);
-        QCOMPARE(p.rates[0], IntList({10, 20, 40}));   // ６級 at positions 1, 2, 3
-        QCOMPARE(p.rates[1], IntList({30, 80}));       // ５級 at 1 and 2, joined across the ６級 records
-        QCOMPARE(p.rates[2], IntList());
-        QCOMPARE(p.rates[3], IntList());
-        QCOMPARE(p.rates[4], IntList({50}));           // "2-" is 準２級, not ２級
-        QCOMPARE(p.rates[5], IntList({70}));           // code "9" is not plotted
+        const QString text = UserText(Records("10,1,10,-,6,d|20,2,10,-,6,d|30,3,10,-,5,d|40,4,10,-,6,d|"
+                                              "50,5,10,-,2-,d|60,6,10,-,9,d|70,7,10,-,2,d|80,8,10,-,5,d"));
+        const GraphPoints p = ReadGraphPoints(text);
+        QVERIFY(p.damagedRecords.isEmpty());
+        QCOMPARE(p.rates(0), IntList({10, 20, 40}));   // ６級 at positions 1, 2, 3
+        QCOMPARE(p.rates(1), IntList({30, 80}));       // ５級 at 1 and 2, joined across the ６級 records
+        QCOMPARE(p.rates(2), IntList());
+        QCOMPARE(p.rates(3), IntList());
+        QCOMPARE(p.rates(4), IntList({50}));           // "2-" is 準２級, not ２級
+        QCOMPARE(p.rates(5), IntList({70}));           // code "9" is not plotted
+        QCOMPARE(p.levels[0], QList<GraphPoint>({{1, 10}, {2, 20}, {3, 40}}));
+        QCOMPARE(p.levels[1], QList<GraphPoint>({{1, 30}, {2, 80}}));
+
+        const GraphPoints printed = ReadPrintedGraphPoints(SplitSeisekiRecords(text));
+        QVERIFY(printed.damagedRecords.isEmpty());
+        QCOMPARE(printed.levels[0], QList<GraphPoint>({{1, 10}, {2, 20}, {4, 40}}));
+        QCOMPARE(printed.levels[1], QList<GraphPoint>({{3, 30}, {8, 80}}));
+        QCOMPARE(printed.levels[4], QList<GraphPoint>({{5, 50}}));
+        QCOMPARE(printed.levels[5], QList<GraphPoint>({{7, 70}}));
         const GraphPage g = ScreenGraphPage(8);
         QCOMPARE(g.pointAt(3, 40), QPoint(250, 920 - 320));
         QCOMPARE(g.pointAt(2, 80), QPoint(200, 920 - 640));
@@ -93,31 +109,47 @@ private slots:
 
     // Plotting goes level by level and stops at the first damage it meets;
     // what it found before stays.
+    // On screen plotting goes level by level and stops at the first damage
+    // it meets; what it found before stays. On paper a damaged record loses
+    // its own point only.
     void damagedRecords_data()
     {
         QTest::addColumn<QStringList>("records");
-        QTest::addColumn<int>("damaged");
+        QTest::addColumn<IntList>("damaged");
         QTest::addColumn<IntList>("counts");
+        QTest::addColumn<IntList>("printedDamaged");
+        QTest::addColumn<IntList>("printedCounts");
         QTest::newRow("four fields stop during the first level")
-            << QStringList{"10,1,10,-,6,d", "20,2,10,-,5,d", "30,3,10,-", "40,4,10,-,6,d"}
-            << 3 << IntList{1, 0, 0, 0, 0, 0};
+            << Records("10,1,10,-,6,d|20,2,10,-,5,d|30,3,10,-|40,4,10,-,6,d")
+            << IntList{3} << IntList{1, 0, 0, 0, 0, 0} << IntList{3} << IntList{2, 1, 0, 0, 0, 0};
         QTest::newRow("empty line")
-            << QStringList{"10,1,10,-,6,d", ""} << 2 << IntList{1, 0, 0, 0, 0, 0};
+            << Records("10,1,10,-,6,d|") << IntList{2} << IntList{1, 0, 0, 0, 0, 0}
+            << IntList{2} << IntList{1, 0, 0, 0, 0, 0};
         QTest::newRow("bad rate stops at its own level")
-            << QStringList{"10,1,10,-,6,d", "x,2,10,-,3,d", "30,3,10,-,3,d", "40,4,10,-,5,d", "50,5,10,-,6,d"}
-            << 2 << IntList{2, 1, 0, 0, 0, 0};
+            << Records("10,1,10,-,6,d|x,2,10,-,3,d|30,3,10,-,3,d|40,4,10,-,5,d|50,5,10,-,6,d")
+            << IntList{2} << IntList{2, 1, 0, 0, 0, 0} << IntList{2} << IntList{2, 1, 0, 1, 0, 0};
         QTest::newRow("bad rate of an unknown level is never read")
-            << QStringList{"10,1,10,-,6,d", "x,2,10,-,7,d"} << 0 << IntList{1, 0, 0, 0, 0, 0};
+            << Records("10,1,10,-,6,d|x,2,10,-,7,d") << IntList{} << IntList{1, 0, 0, 0, 0, 0}
+            << IntList{} << IntList{1, 0, 0, 0, 0, 0};
+        QTest::newRow("two damaged records")
+            << Records("10,1,10,-|20,2,10,-,2,d|y,3,10,-,2,d|40,4,10,-,2,d")
+            << IntList{1} << IntList{0, 0, 0, 0, 0, 0} << IntList{1, 3} << IntList{0, 0, 0, 0, 0, 2};
     }
     void damagedRecords()
     {
         QFETCH(QStringList, records);
-        QFETCH(int, damaged);
+        QFETCH(IntList, damaged);
         QFETCH(IntList, counts);
+        QFETCH(IntList, printedDamaged);
+        QFETCH(IntList, printedCounts);
         const GraphPoints p = ReadGraphPoints(UserText(records));
-        QCOMPARE(p.damagedRecord, damaged);
-        for (int level = 0; level < SeisekiLevelCount; ++level)
-            QCOMPARE(int(p.rates[level].size()), counts.at(level));
+        QCOMPARE(p.damagedRecords, damaged);
+        const GraphPoints printed = ReadPrintedGraphPoints(SplitSeisekiRecords(UserText(records)));
+        QCOMPARE(printed.damagedRecords, printedDamaged);
+        for (int level = 0; level < SeisekiLevelCount; ++level) {
+            QCOMPARE(int(p.levels[level].size()), counts.at(level));
+            QCOMPARE(int(printed.levels[level].size()), printedCounts.at(level));
+        }
     }
 
     void printedPages_data()

@@ -1,104 +1,63 @@
+// The table's print: layout values, pages and copies, and the printed
+// table read back from PDF files.
 #include "results/SeisekiPrint.h"
 #include "results/SeisekiTexts.h"
+#include "PdfFixtures.h"
 #include "SeisekiFixtures.h"
-#include "support/ScriptedMessageBoxes.h"
 #include <QFontMetrics>
-#include <QPageLayout>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
-
-using IntList = QList<int>;
-
-static QFont WindowFont()
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    return f;
-}
-
-static SeisekiPrintSource Source()
-{
-    SeisekiPrintSource s;
-    s.userName = QStringLiteral("taro");
-    s.windowFont = WindowFont();
-    return s;
-}
-
-// A 600-dpi printer writing a PDF file, A4 upright unless told.
-static std::unique_ptr<QPrinter> PdfPrinter(const QString& path, const QPageSize& size = QPageSize(QPageSize::A4),
-                                            QPageLayout::Orientation o = QPageLayout::Portrait)
-{
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    printer->setResolution(600);
-    printer->setPageSize(size);
-    printer->setPageOrientation(o);
-    return printer;
-}
-
-// The text of a PDF's pages, one entry per page.
-static QStringList PdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-// pdftotext turns blanks (the ideographic ones too) into layout; compare
-// texts without any.
-static QString Squeezed(const QString& text)
-{
-    QString out;
-    for (QChar c : text)
-        if (!c.isSpace())
-            out += c;
-    return out;
-}
-
-static bool PageHas(const QString& page, const QString& text)
-{
-    return Squeezed(page).contains(Squeezed(text));
-}
 
 class TstSeisekiPrint : public QObject {
     Q_OBJECT
 
     QTemporaryDir FDir;
 
-    void requirePdfToText()
+    // Where a table page of this printer puts things, from the job's own rules.
+    struct TableGeometry {
+        TablePrintLayout layout;
+        QMargins margins;
+        int titleGap = 0;
+        QPointF paperOrigin;  // the printable area's corner on the paper, in points
+        QPoint topLeft() const { return QPoint(margins.left(), margins.top() + titleGap); }
+        // Left and right of the text in column col, device units.
+        std::pair<int, int> textSpan(int col) const
+        {
+            int x = topLeft().x();
+            for (int c = 0; c < col; ++c)
+                x += layout.colWidths[c] + 1;
+            return {x + 1 + layout.inset, x + layout.colWidths[col] - layout.inset};
+        }
+    };
+    static TableGeometry TableOn(QPrinter& printer)
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        QFont font = WindowFont();
+        font.setPointSize(10);
+        TableGeometry g;
+        g.layout = MakeTablePrintLayout(PrintScale(printer.logicalDpiY(), 96));
+        g.margins = PageMargins(double(printer.height()) / printer.heightMM());
+        g.titleGap = 2 * QFontMetrics(font, &printer).height();
+        g.paperOrigin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        return g;
+    }
+
+    // A table of printer resolutions from coarse to fine.
+    static void PrinterResolutions()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("300 dpi") << 300;
+        QTest::newRow("600 dpi") << 600;
+        QTest::newRow("1200 dpi") << 1200;
     }
 
     // Record rows a table page of this printer holds, from the job's own rule.
     static int TableRowsPerPage(QPrinter& printer)
     {
-        QFont font = WindowFont();
-        font.setPointSize(10);
-        const QMargins m = PageMargins(double(printer.height()) / printer.heightMM());
-        const TablePrintLayout layout = MakeTablePrintLayout(PrintScale(printer.logicalDpiY(), 96));
-        return RowsPerPage(printer.height(), m, 2 * QFontMetrics(font, &printer).height(), layout.rowHeight);
+        const TableGeometry g = TableOn(printer);
+        return RowsPerPage(printer.height(), g.margins, g.titleGap, g.layout.rowHeight);
     }
 
 private slots:
-    // SEISEKI_KEEP_PDF=1 keeps the printed files to look at.
-    void initTestCase()
-    {
-        if (qEnvironmentVariableIsSet("SEISEKI_KEEP_PDF")) {
-            FDir.setAutoRemove(false);
-            qInfo("PDF files in %s", qPrintable(FDir.path()));
-        }
-    }
+    void initTestCase() { PreparePrintTests(FDir); }
 
     void layoutAt600DpiAgainst96()
     {
@@ -188,7 +147,7 @@ private slots:
     // after page 1's last.
     void threePageTableInPdf()
     {
-        requirePdfToText();
+        REQUIRE_POPPLER_TOOL("pdftotext");
         const QString path = FDir.filePath("table3.pdf");
         auto printer = PdfPrinter(path);
         const int rpp = TableRowsPerPage(*printer);
@@ -216,9 +175,94 @@ private slots:
         QCOMPARE(printer->copyCount(), 1);
     }
 
+    // Every cell's text lies whole inside its cell, less the inset, on paper
+    // of any resolution: the titles, and record cells of the widest texts
+    // the program writes.
+    void cellTextsFitTheirCellsOnPaper_data() { PrinterResolutions(); }
+    void cellTextsFitTheirCellsOnPaper()
+    {
+        REQUIRE_POPPLER_TOOL("pdftotext");
+        QFETCH(int, dpi);
+        const QString path = FDir.filePath(QStringLiteral("fit%1.pdf").arg(dpi));
+        auto printer = PdfPrinter(path);
+        printer->setResolution(dpi);
+        const SeisekiTable table{SeisekiColumnTitles(),
+                                 {WidestRecordCells(QFontMetrics(SeisekiCellFont())),
+                                  QStringLiteral("1|100 %|10|10|-|6|2026/12/16").split(u'|')}};
+        QVERIFY(PrintSeisekiTableJob(*printer, table, Source(), PrintJobOptions{}).refusal.isEmpty());
+
+        const TableGeometry g = TableOn(*printer);
+        const double pt = 72.0 / dpi;  // points per device unit
+        const double tableTop = g.paperOrigin.y() + g.topLeft().y() * pt;
+        QStringList outside;
+        int inTable = 0;
+        for (const PdfWord& w : PdfWords(path)) {
+            if (w.box.center().y() < tableTop)
+                continue;  // the title
+            ++inTable;
+            const QRectF box = w.box.translated(-g.paperOrigin);
+            int col = 0;
+            while (col + 1 < SeisekiColumnCount && box.center().x() > g.textSpan(col + 1).first * pt)
+                ++col;
+            const auto [left, right] = g.textSpan(col);
+            if (box.left() < left * pt - 0.5 || box.right() > (right + 1) * pt + 0.5)
+                outside.append(QStringLiteral("%1 [%2, %3] in column %4 [%5, %6]")
+                                   .arg(w.text).arg(box.left()).arg(box.right()).arg(col)
+                                   .arg(left * pt).arg((right + 1) * pt));
+        }
+        QVERIFY(inTable >= 3 * SeisekiColumnCount);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+    }
+
+    // The frame and the grid lines print about a quarter point wide and
+    // dark at any resolution: none lies under a cell's fill.
+    void gridLinesPrintVisibly_data() { PrinterResolutions(); }
+    void gridLinesPrintVisibly()
+    {
+        REQUIRE_POPPLER_TOOL("pdftoppm");
+        QFETCH(int, dpi);
+        const QString path = FDir.filePath(QStringLiteral("grid%1.pdf").arg(dpi));
+        auto printer = PdfPrinter(path);
+        printer->setResolution(dpi);
+        const int records = 3;
+        QVERIFY(PrintSeisekiTableJob(*printer, ShowSeisekiTable(UserText(ManyRecords(records))), Source(),
+                                     PrintJobOptions{}).refusal.isEmpty());
+        // The table and a little room around it, in pixels of the page.
+        const TableGeometry g = TableOn(*printer);
+        const double px = 600.0 / dpi;  // pixels per device unit
+        const int step = g.layout.rowHeight + 1;
+        const QRect table(g.topLeft(), QSize(g.layout.tableWidth(), step * (records + 1) + 1));
+        const QPoint origin = (g.paperOrigin * 600.0 / 72.0).toPoint();
+        const QRect part = QRect((QPointF(table.topLeft()) * px).toPoint() + origin, (QSizeF(table.size()) * px).toSize())
+                               .adjusted(-20, -20, 20, 20);
+        const QImage image = PdfPageImage(path, part);
+        QCOMPARE(image.size(), part.size());
+        auto grey = [&](double x, double y) {  // at a place in device units
+            return qGray(image.pixel(QPoint(int(x * px), int(y * px)) + origin - part.topLeft()));
+        };
+
+        // Across the first record row just below its top line, and down the
+        // first column just right of its left line: blank cells, lines only.
+        QList<int> across, down;
+        const double rowY = table.top() + step + 1 + g.layout.inset / 2;
+        for (double x = table.left() - 10 / px; x <= table.right() + 10 / px; x += 1 / px)
+            across.append(grey(x, rowY));
+        const double colX = table.left() + 1 + g.layout.inset / 2;
+        for (double y = table.top() - 10 / px; y <= table.bottom() + 10 / px; y += 1 / px)
+            down.append(grey(colX, y));
+
+        const IntList vertical = DarkRuns(across);
+        const IntList horizontal = DarkRuns(down);
+        QCOMPARE(vertical.size(), SeisekiColumnCount + 1);
+        QCOMPARE(horizontal.size(), records + 2);
+        // a quarter point at 600 dots per inch is about two pixels
+        for (int w : vertical + horizontal)
+            QVERIFY2(w >= 1 && w <= 4, qPrintable(QString::number(w)));
+    }
+
     void oneTablePageHasNoNumber()
     {
-        requirePdfToText();
+        REQUIRE_POPPLER_TOOL("pdftotext");
         const QString path = FDir.filePath("table1.pdf");
         auto printer = PdfPrinter(path);
         const PrintJobResult r = PrintSeisekiTableJob(
@@ -242,7 +286,7 @@ private slots:
     }
     void copiesAndCollationInPdf()
     {
-        requirePdfToText();
+        REQUIRE_POPPLER_TOOL("pdftotext");
         QFETCH(bool, collate);
         QFETCH(IntList, pages);
         const QString path = FDir.filePath(QStringLiteral("copies%1.pdf").arg(collate));
@@ -291,54 +335,6 @@ private slots:
         QVERIFY(!QFile::exists(graphPath));
     }
 
-    // Two full pages of graph: page 2 is numbered and its axis starts at
-    // the last attempt of page 1.
-    void twoPageGraphInPdf()
-    {
-        requirePdfToText();
-        const QString path = FDir.filePath("graph2.pdf");
-        auto printer = PdfPrinter(path);
-        const QMargins m = PageMargins(double(printer->width()) / printer->widthMM());
-        const int ppp = PointsPerPage(printer->width(), MakeGraphScale(PrintScale(printer->logicalDpiX(), 96), m), m.right());
-        QVERIFY(ppp > 10);
-        // one level only, so its attempts run with the records
-        QStringList records;
-        for (int i = 1; i <= 2 * ppp; ++i)
-            records.append(QStringLiteral("%1,1,10,-,4,d").arg(i % 101));
-        ScriptedMessageBoxes boxes;
-        const PrintJobResult r = PrintSeisekiGraphJob(*printer, UserText(records), Source(), PrintJobOptions{});
-        QCOMPARE(r.pages, IntList({1, 2}));
-        QVERIFY(boxes.shown.isEmpty());
-        const QStringList pages = PdfPages(path);
-        QCOMPARE(pages.size(), 2);
-        QVERIFY(PageHas(pages[0], QStringLiteral("ユーザー名：taro さんの正解率　　No.1")));
-        QVERIFY(PageHas(pages[1], QStringLiteral("ユーザー名：taro さんの正解率　　No.2")));
-        // the attempt labels of page 2 run from ppp (position 0) to 2 x ppp
-        const QRegularExpression labels(QStringLiteral("^[ ]*(\\d+)([ ]+\\d+)*[ ]+(\\d+)[ ]*$"),
-                                        QRegularExpression::MultilineOption);
-        QRegularExpressionMatchIterator it = labels.globalMatch(pages[1]);
-        QRegularExpressionMatch last;
-        while (it.hasNext())
-            last = it.next();
-        QVERIFY(last.hasMatch());
-        QCOMPARE(last.captured(1).toInt(), ppp);
-        QCOMPARE(last.captured(3).toInt(), 2 * ppp);
-        QVERIFY(pages[0].contains(QStringLiteral("▲--３級")));
-        QVERIFY(pages[1].contains(QStringLiteral("■")));
-    }
-
-    // A damaged record: the message once for each page and copy whose
-    // records hold it; the job goes on.
-    void damagedRecordInGraphPrint()
-    {
-        auto printer = PdfPrinter(FDir.filePath("damaged.pdf"));
-        const QStringList records{"50,5,10,-,6,d", "x,1,10,-,6,d", "60,6,10,-,5,d"};
-        ScriptedMessageBoxes boxes;
-        const PrintJobResult r = PrintSeisekiGraphJob(*printer, UserText(records), Source(), PrintJobOptions{2, false});
-        QCOMPARE(r.pages, IntList({1, 1}));
-        QCOMPARE(boxes.texts(), QStringList({SeisekiText::PrintDamaged, SeisekiText::PrintDamaged}));
-        QCOMPARE(boxes.shown.at(0).kind, MsgKind::Error);
-    }
 };
 
 QTEST_MAIN(TstSeisekiPrint)

@@ -1,7 +1,7 @@
 // Opens the settings dialog or the help window on a real display, to look
 // at them: settings_demo <page 0|1|2> [guest] | settings_demo help
 #include "common/AppState.h"
-#include "common/Look.h"
+#include "common/Fonts.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
 #include "settings/Settings.h"

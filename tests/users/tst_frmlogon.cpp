@@ -1,7 +1,9 @@
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
+#include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
 #include "settings/Settings.h"
+#include "support/RealMessageBox.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include "users/TFrmLogon.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -259,6 +262,60 @@ private slots:
             QVERIFY(LogonUserName.isEmpty());
             QVERIFY(LogonPassword.isEmpty());
         }
+    }
+
+    // Esc or the close box on either yes/no question, through the real
+    // message boxes: no answer, so both boxes keep their text, nobody logs
+    // on, no file is made and the dialog stays open.
+    void dismissedQuestionChangesNothing_data()
+    {
+        QTest::addColumn<bool>("existingName");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("existing name, Esc") << true << false;
+        QTest::newRow("existing name, close box") << true << true;
+        QTest::newRow("new name, Esc") << false << false;
+        QTest::newRow("new name, close box") << false << true;
+    }
+    void dismissedQuestionChangesNothing()
+    {
+        QFETCH(bool, existingName);
+        QFETCH(bool, closeBox);
+        CreateUserFile(QStringLiteral("taro"), QStringLiteral("pass1"));
+        const QString name = existingName ? QStringLiteral("taro") : QStringLiteral("hanako");
+        QtMessageBoxes real;
+        setMessageBoxes(&real);
+        TFrmLogon dlg;
+        showAndWait(dlg);
+        type(dlg.EdtUserName, name);
+        type(dlg.EdtPassword, QStringLiteral("pass1"));
+        if (existingName)
+            QTest::mouseClick(dlg.ChkNewUser, Qt::LeftButton);
+
+        SeenMessageBox question;
+        auto dismissQuestion = [closeBox, &question] {
+            WhenMessageBoxShows(closeBox ? PressCloseBox : PressEscape, &question);
+        };
+        // An existing name first meets "このユーザー名はすでに使用されています"
+        // (OK goes on to the question); a new name meets the question at once.
+        if (existingName)
+            WhenMessageBoxShows([&](QMessageBox& inUse) {
+                dismissQuestion();
+                ClickButton(inUse, QStringLiteral("OK"));
+            });
+        else
+            dismissQuestion();
+        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+        setMessageBoxes(nullptr);
+
+        QCOMPARE(question.text, existingName ? QStringLiteral("既存のユーザー名でログオンしますか")
+                                             : QStringLiteral("新規のユーザー名でログオンしますか？"));
+        QCOMPARE(question.buttons, QStringList({QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.EdtUserName->text(), name);
+        QCOMPARE(dlg.EdtPassword->text(), QStringLiteral("pass1"));
+        QCOMPARE(dlg.ChkNewUser->isChecked(), existingName);
+        QVERIFY(LogonUserName.isEmpty());
+        QVERIFY(!QFileInfo::exists(UserFilePath(QStringLiteral("hanako"))));
     }
 
     void folderQuestionInBothModes()

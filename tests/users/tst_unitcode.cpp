@@ -2,6 +2,7 @@
 #include "common/ProgramFolder.h"
 #include "common/Seams.h"
 #include "common/TextFile.h"
+#include "common/AppState.h"
 #include "settings/Settings.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
@@ -57,8 +58,19 @@ class TstUnitCode : public QObject {
 
     QTemporaryDir m_dir;
     QString m_userDir;
+    const QString m_startFolder = QDir::currentPath();
 
     QString userPath(const QString& name) const { return UserFilePath(name); }
+
+    // A fresh folder made the current directory, with its trailing separator;
+    // cleanup() goes back.
+    QString workingFolder()
+    {
+        const QString work = m_dir.filePath(QStringLiteral("work%1/").arg(QRandomGenerator::global()->generate()));
+        if (!QDir().mkpath(work) || !QDir::setCurrent(work))
+            qFatal("cannot enter %s", qPrintable(work));
+        return work;
+    }
 
 private slots:
     void init()
@@ -70,6 +82,7 @@ private slots:
         SetProgramFolderForTesting(m_dir.path());
         QFile::remove(m_dir.filePath(QLatin1String(InstallSettingsFileName)));
     }
+    void cleanup() { QDir::setCurrent(m_startFolder); }
 
     // ---- scrambler ----
 
@@ -228,6 +241,60 @@ private slots:
         QVERIFY(boxes.shown.isEmpty());
         QVERIFY(QDir().rmdir(m_dir.filePath(QLatin1String(InstallSettingsFileName))));
         QVERIFY(QDir(m_userDir).isEmpty());
+    }
+
+    // ---- the program's folder of a shared installation ----
+
+    void installedProgramFolder_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no installation file") << QByteArray() << "exe/";
+        QTest::newRow("keys only") << QByteArray("[Keys]\nNameKey=x\n") << "exe/";
+        QTest::newRow("empty value") << QByteArray("[Folders]\nProgramFolder=\n") << "exe/";
+        QTest::newRow("the working folder, names in any case")
+            << QByteArray("[folders]\r\n programfolder = ./\r\n") << "work/";
+        QTest::newRow("below the working folder") << QByteArray("[Folders]\nProgramFolder=own/../own2\n")
+                                                  << "work/own2/";
+    }
+    void installedProgramFolder()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, expected);
+        const QString exe = m_dir.path() + u'/';
+        const QString work = workingFolder();
+        if (!ini.isNull())
+            writeBytes(exe + QLatin1String(InstallSettingsFileName), ini);
+        UseInstalledProgramFolder();
+        QCOMPARE(ExecutableFolder(), exe);
+        QCOMPARE(ProgramFolder(), expected.replace(QStringLiteral("exe/"), exe).replace(QStringLiteral("work/"), work));
+    }
+
+    // Settings files are kept in the user's folder and their default data
+    // folders lie there; the keys stay those of the installation.
+    void sharedInstallationKeepsSettingsInTheWorkingFolder()
+    {
+        const QString work = workingFolder();
+        writeBytes(m_dir.filePath(QLatin1String(InstallSettingsFileName)),
+                   "[Keys]\nContentKey=installed\n[Folders]\nProgramFolder=./\n");
+        writeBytes(work + QLatin1String(InstallSettingsFileName), "[Keys]\nContentKey=mine\n");
+        writeBytes(work + QStringLiteral("tarohotaru.ini"), "[IniFile]\nLoadIniFile=1\n");
+        UseInstalledProgramFolder();
+        QCOMPARE(ContentKey(), QStringLiteral("installed"));
+        LogonUserName = QStringLiteral("taro");
+        QCOMPARE(IniFilePath(LogonUserName), work + QStringLiteral("tarohotaru.ini"));
+        ReadIni();
+        QVERIFY(Settings.LoadIniFile);
+        QCOMPARE(Settings.MondaiPath, work + QStringLiteral("mondai/"));
+        QCOMPARE(Settings.UserPath, work + QStringLiteral("user/"));
+    }
+
+    void unreadableInstallFileLeavesTheProgramFolder()
+    {
+        QVERIFY(QDir().mkdir(m_dir.filePath(QLatin1String(InstallSettingsFileName))));
+        QVERIFY_THROWS_EXCEPTION(AppError, UseInstalledProgramFolder());
+        QCOMPARE(ProgramFolder(), m_dir.path() + u'/');
+        QVERIFY(QDir().rmdir(m_dir.filePath(QLatin1String(InstallSettingsFileName))));
     }
 
     void isValidPassword_data()

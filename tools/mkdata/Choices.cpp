@@ -75,7 +75,7 @@ public:
         if (Full() || number < 1 || number > RadicalTable::Count)
             return;
         const Radical& r = table_.At(number);
-        if (classicals_.contains(r.classical) || pictures_.contains(r.PictureKey()))
+        if (classicals_.contains(r.classical) || pictures_.contains(r.PictureKey()) || ConfusableWithChosen(number))
             return;
         classicals_.insert(r.classical);
         pictures_.insert(r.PictureKey());
@@ -83,6 +83,12 @@ public:
     }
 
 private:
+    bool ConfusableWithChosen(int number) const
+    {
+        return table_.Confusable(number, correct_.number)
+            || std::any_of(picked_.begin(), picked_.end(), [&](int p) { return table_.Confusable(number, p); });
+    }
+
     const RadicalTable& table_;
     const Radical& correct_;
     QSet<QString> pictures_;
@@ -137,7 +143,11 @@ int CorrectRadical(const KanjiFacts& facts, const RadicalTable& table)
     // A form that makes up the first part of the kanji wins over one found
     // deeper inside it (燃 is ひへん although 然 holds 灬), and a form among
     // the kanji's own parts wins over one inside a part.
+    if (facts.testRadical != 0)
+        return facts.testRadical;
     const int classical = facts.dictionary.classical;
+    if (facts.kanji == table.At(classical).glyph)
+        return classical;
     const QList<const Radical*> forms = table.FormsOf(classical);
     for (const Radical* form : forms)
         if (form->shapes.contains(facts.kanji) || LeadMatches(facts, *form))
@@ -147,6 +157,11 @@ int CorrectRadical(const KanjiFacts& facts, const RadicalTable& table)
             if (ShapeMatches(facts.tree, form->shapes, depth))
                 return form->number;
     return classical;
+}
+
+bool IsOwnRadical(const QString& kanji, const Radical& correct, const RadicalTable& table)
+{
+    return kanji == correct.glyph || kanji == table.At(correct.classical).glyph;
 }
 
 QList<int> WrongChoices(const KanjiFacts& facts, int correct, const RadicalTable& table, Dice& dice)

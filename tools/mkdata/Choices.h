@@ -21,17 +21,25 @@ struct KanjiFacts {
     QString kanji;
     KanjidicEntry dictionary;
     TreeNode tree;
+    int testRadical = 0;   // the test's own radical where it differs, else 0
 };
 
-// The table entry of the form the kanji shows of its classical radical:
-// 休 gives にんべん, 会 ひとやね, 海 さんずい; the classical radical itself
-// when no form matches.
+// The table entry of the kanji's radical: the test's own radical where one
+// is given; the classical radical itself for a kanji that is its radical
+// (老 おい, not おいかんむり); else the form the kanji shows of its
+// classical radical: 休 gives にんべん, 会 ひとやね, 海 さんずい; the
+// classical radical itself when no form matches.
 int CorrectRadical(const KanjiFacts& facts, const RadicalTable& table);
+
+// True when the kanji is its own radical (斗, 革, 老); such a question
+// shows no position.
+bool IsOwnRadical(const QString& kanji, const Radical& correct, const RadicalTable& table);
 
 // Three plausible wrong choices: other parts of the kanji that are radicals,
 // then look-alikes of the correct radical, then radicals of the same
-// position and a similar stroke count. No two choices share a picture and
-// no two are forms of the same classical radical.
+// position and a similar stroke count. No two choices share a picture, no
+// two are forms of the same classical radical and no two are a confusable
+// pair.
 QList<int> WrongChoices(const KanjiFacts& facts, int correct, const RadicalTable& table, Dice& dice);
 
 // One problem line: kanji, four choices with the correct one in a slot

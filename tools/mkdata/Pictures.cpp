@@ -10,8 +10,12 @@ namespace {
 
 constexpr double Margin = 3;
 constexpr double Inner = PictureSize - 2 * Margin;
-// Small parts such as ⺌ may grow this much beyond the font's own size.
-constexpr double MaxGrowth = 1.5;
+// The font's em square fills this much of the picture; a glyph's ink
+// rarely reaches the em square's edge.
+constexpr double EmSize = PictureSize - 2;
+// Left-hand and top forms are drawn squeezed to this share of their width
+// or height, as they stand in a kanji.
+constexpr double Squeeze = 0.6;
 
 QImage WhiteSquare(int size)
 {
@@ -23,23 +27,24 @@ QImage WhiteSquare(int size)
 QPainterPath GlyphPath(const QFont& font, const QString& glyph)
 {
     QFont sized(font);
-    sized.setPixelSize(int(Inner));
+    sized.setPixelSize(int(EmSize));
     QPainterPath path;
     path.addText(0, 0, sized, glyph);
     return path;
 }
 
-// Centres the glyph and fits it into the inner square; narrowed and
-// flattened forms keep the look of a left-hand or top part.
-QTransform FitTransform(const QRectF& box, Drawing drawing)
+// Every glyph keeps the size the font gives it within its em square, so
+// that 口 stays smaller than 囗 and 曰 wider than 日; only its ink is
+// centred. Narrowed and flattened forms keep the look of a left-hand or
+// top part.
+QTransform TrueSizeTransform(const QRectF& ink, Drawing drawing)
 {
-    const double sx = drawing == Drawing::Narrow ? 0.6 : 1.0;
-    const double sy = drawing == Drawing::Flat ? 0.6 : 1.0;
-    const double fit = std::min({Inner / (box.width() * sx), Inner / (box.height() * sy), MaxGrowth});
+    const double sx = drawing == Drawing::Narrow ? Squeeze : 1.0;
+    const double sy = drawing == Drawing::Flat ? Squeeze : 1.0;
     QTransform t;
     t.translate(PictureSize / 2.0, PictureSize / 2.0);
-    t.scale(fit * sx, fit * sy);
-    t.translate(-box.center().x(), -box.center().y());
+    t.scale(sx, sy);
+    t.translate(-ink.center().x(), -ink.center().y());
     return t;
 }
 
@@ -76,7 +81,7 @@ QImage DrawRadicalPicture(const Radical& radical, const QFont& font)
         throw std::runtime_error("the font has no glyph for radical " + std::to_string(radical.number));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(FitTransform(path.boundingRect(), radical.drawing).map(path), Qt::black);
+    painter.fillPath(TrueSizeTransform(path.boundingRect(), radical.drawing).map(path), Qt::black);
     return image;
 }
 
@@ -89,31 +94,6 @@ QImage DrawPositionPicture(int position)
         painter.fillRect(part, QColor(200, 40, 30));
     painter.setPen(QPen(QColor(90, 90, 90), 1));
     painter.drawRect(QRectF(Margin - 0.5, Margin - 0.5, Inner + 1, Inner + 1));
-    return image;
-}
-
-QImage DrawIcon(const QFont& font)
-{
-    constexpr int size = 64;
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(20, 30, 80));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
-    QFont sized(font);
-    sized.setPixelSize(40);
-    QPainterPath glyph;
-    glyph.addText(0, 0, sized, QStringLiteral("部"));
-    const QRectF box = glyph.boundingRect();
-    painter.fillPath(glyph.translated(30 - box.center().x(), 34 - box.center().y()), QColor(240, 240, 250));
-    QRadialGradient glow(QPointF(50, 14), 11);
-    glow.setColorAt(0, QColor(255, 250, 150));
-    glow.setColorAt(0.35, QColor(230, 240, 60, 220));
-    glow.setColorAt(1, QColor(230, 240, 60, 0));
-    painter.setBrush(glow);
-    painter.drawEllipse(QPointF(50, 14), 11, 11);
     return image;
 }
 

@@ -7,15 +7,13 @@
 
 constexpr int PictureSize = 46;
 
-// The radical's form, black on white, as large as the square allows.
+// The radical's form, black on white, at the size the font gives it within
+// the square, centred.
 QImage DrawRadicalPicture(const Radical& radical, const QFont& font);
 
 // A square standing for a kanji with the part that the radical takes at
 // position `position` (1 … 11) filled in.
 QImage DrawPositionPicture(int position);
-
-// The program's 64 × 64 icon: a radical-like glyph lit by a firefly.
-QImage DrawIcon(const QFont& font);
 
 // Writes a JPEG of quality 95 (or a PNG when the path ends in .png).
 // Throws std::runtime_error.

@@ -10,8 +10,9 @@ namespace {
     throw std::runtime_error(message.toStdString());
 }
 
-// The lines of a curated table, without comments and blank lines, cut at tabs.
-QList<QStringList> ReadRows(const QString& resource, int columns)
+} // namespace
+
+QList<QStringList> ReadTableRows(const QString& resource, int columns)
 {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -27,6 +28,8 @@ QList<QStringList> ReadRows(const QString& resource, int columns)
     }
     return rows;
 }
+
+namespace {
 
 // Strokes of the classical radicals, which the classical order groups by count.
 int ClassicalStrokes(int number)
@@ -75,7 +78,7 @@ Radical VariantRow(const QStringList& cells)
 QList<QList<int>> ReadLookalikes()
 {
     QList<QList<int>> groups;
-    for (const QStringList& row : ReadRows(":/tables/lookalikes.txt", 1)) {
+    for (const QStringList& row : ReadTableRows(":/tables/lookalikes.txt", 1)) {
         QList<int> group;
         for (const QString& number : row[0].split(' ', Qt::SkipEmptyParts))
             group.append(number.toInt());
@@ -84,14 +87,27 @@ QList<QList<int>> ReadLookalikes()
     return groups;
 }
 
+QSet<std::pair<int, int>> ReadConfusablePairs()
+{
+    QSet<std::pair<int, int>> pairs;
+    for (const QStringList& row : ReadTableRows(QStringLiteral(":/tables/confusable.txt"), 1)) {
+        const QStringList numbers = row[0].split(u' ', Qt::SkipEmptyParts);
+        if (numbers.size() != 2)
+            Fail(QStringLiteral("confusable.txt: not a pair: %1").arg(row[0]));
+        const int a = numbers[0].toInt(), b = numbers[1].toInt();
+        pairs.insert({std::min(a, b), std::max(a, b)});
+    }
+    return pairs;
+}
+
 } // namespace
 
 RadicalTable RadicalTable::Load()
 {
     RadicalTable table;
-    for (const QStringList& cells : ReadRows(":/tables/radicals.tsv", 4))
+    for (const QStringList& cells : ReadTableRows(":/tables/radicals.tsv", 4))
         table.entries_.append(ClassicalRow(cells));
-    for (const QStringList& cells : ReadRows(":/tables/variants.tsv", 10))
+    for (const QStringList& cells : ReadTableRows(":/tables/variants.tsv", 10))
         table.entries_.append(VariantRow(cells));
     for (int i = 0; i < table.entries_.size(); ++i)
         if (table.entries_[i].number != i + 1)
@@ -108,6 +124,7 @@ RadicalTable RadicalTable::Load()
         if (r.drawing == Drawing::Full && !table.byGlyph_.contains(r.glyph))
             table.byGlyph_.insert(r.glyph, r.number);
     table.lookalikes_ = ReadLookalikes();
+    table.confusable_ = ReadConfusablePairs();
     return table;
 }
 
@@ -123,7 +140,7 @@ QList<const Radical*> RadicalTable::FormsOf(int classical) const
 QStringList LoadPositionWords()
 {
     QStringList words;
-    for (const QStringList& cells : ReadRows(":/tables/positions.tsv", 2))
+    for (const QStringList& cells : ReadTableRows(":/tables/positions.tsv", 2))
         words.append(cells[1]);
     if (words.size() != 11)
         Fail("the position table needs 11 words");

@@ -1,8 +1,11 @@
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <utility>
 
 enum class Drawing { Full, Narrow, Flat };
 enum class Lead { None, Left, Top };
@@ -42,12 +45,21 @@ public:
     int EntryForGlyph(const QString& glyph) const { return byGlyph_.value(glyph); }
     // Groups of look-alike entries.
     const QList<QList<int>>& Lookalikes() const { return lookalikes_; }
+    // Two entries whose pictures a learner cannot tell apart; they are
+    // never offered in one question.
+    bool Confusable(int a, int b) const { return confusable_.contains({std::min(a, b), std::max(a, b)}); }
 
 private:
     QList<Radical> entries_;
     QHash<QString, int> byGlyph_;
     QList<QList<int>> lookalikes_;
+    QSet<std::pair<int, int>> confusable_;
 };
+
+// The lines of a curated table compiled into the generator, without
+// comments and blank lines, cut at tabs; each must have `columns` cells.
+// Throws std::runtime_error.
+QList<QStringList> ReadTableRows(const QString& resource, int columns);
 
 // The position words, 1 … 11.
 QStringList LoadPositionWords();

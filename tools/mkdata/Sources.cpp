@@ -44,6 +44,8 @@ void ReadCharacterField(QXmlStreamReader& xml, QString& literal, KanjidicEntry& 
     } else if (name == u"q_code" && attrs.value("qc_type") == u"skip"
                && !attrs.hasAttribute("skip_misclass") && entry.skip.isEmpty()) {
         entry.skip = xml.readElementText();
+    } else if (name == u"grade") {
+        entry.grade = xml.readElementText().toInt();
     }
 }
 

@@ -8,6 +8,7 @@
 struct KanjidicEntry {
     int classical = 0;   // classical (Kangxi) radical number, 1 … 214
     QString skip;        // SKIP code such as "1-2-4" (1 left|right, 2 top/bottom, …)
+    int grade = 0;       // school grade 1 … 6, 8 for the other jōyō kanji, 0 for none
 };
 
 // One node of a kanji's composition tree; the root is the kanji itself.

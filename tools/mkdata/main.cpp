@@ -1,10 +1,13 @@
 // hotaru-mkdata: builds the data set of ほたる君 from the npm package "kanji"
-// (level lists and composition trees) and KANJIDIC2 (classical radicals).
+// (the level lists of 2012 to 2019 and composition trees), KANJIDIC2 (school
+// grades, classical radicals, SKIP codes) and the reviewed tables compiled in.
 //
 //   hotaru-mkdata <kanji package folder> <kanjidic2.xml.gz> <output folder> [--font <family>]
 //
 // The output is the same on every run: no time stamps, fixed order, fixed seeds.
 #include "Choices.h"
+#include "KanjiTables.h"
+#include "Levels.h"
 #include "Output.h"
 #include "Pictures.h"
 #include "RadicalTable.h"
@@ -17,18 +20,6 @@
 #include <exception>
 
 namespace {
-
-// The level lists behind the problem files; file 7 has no button of its own.
-struct LevelFile {
-    int file;
-    QString list;
-    QString caption;
-};
-
-const QList<LevelFile> Levels = {
-    {6, "lv06", "６級"}, {5, "lv05", "５級"}, {4, "lv04", "４級"}, {3, "lv03", "３級"},
-    {2, "lv02pre", "準２級"}, {1, "lv02", "２級"}, {7, "lv07", "７級"},
-};
 
 constexpr quint64 SeedBase = 0x686F746172750000ULL;   // "hotaru"
 
@@ -72,25 +63,40 @@ QString LevelSummary(const LevelFile& level, qsizetype count)
         .arg(level.caption).arg(level.file).arg(count);
 }
 
-// Writes mondai/<n>.dat and levels/<list>.txt; gives one summary line per level.
+KanjiFacts Facts(const Options& o, const QString& kanji, const QHash<QString, KanjidicEntry>& dictionary,
+                 KanjiTables& kanjiTables)
+{
+    const KanjiFacts facts{kanji, dictionary.value(kanji), ReadTree(o.package, kanji), kanjiTables.TestRadical(kanji)};
+    if (facts.dictionary.classical < 1 || facts.dictionary.classical > 214)
+        throw std::runtime_error("no classical radical for " + kanji.toStdString());
+    kanjiTables.Use(kanji);
+    return facts;
+}
+
+// Writes mondai/<n>.dat, levels/<list>.txt and busyu/kanziiti.dat; gives one
+// summary line per level.
 QStringList WriteProblemFiles(const Options& o, const RadicalTable& table,
                               const QHash<QString, KanjidicEntry>& dictionary)
 {
+    KanjiTables kanjiTables = KanjiTables::Load();
     QStringList summary;
-    for (const LevelFile& level : Levels) {
-        const QStringList kanji = ReadLevelList(o.package, level.list);
+    QStringList kanziIti;
+    for (const LevelFile& level : LevelFiles()) {
+        const QStringList kanji = LevelKanji(level, o.package, dictionary);
         Dice dice(SeedBase + level.file);
         QStringList lines;
         for (const QString& k : kanji) {
-            const KanjiFacts facts{k, dictionary.value(k), ReadTree(o.package, k)};
-            if (facts.dictionary.classical < 1 || facts.dictionary.classical > 214)
-                throw std::runtime_error("no classical radical for " + k.toStdString());
+            const KanjiFacts facts = Facts(o, k, dictionary, kanjiTables);
+            const Radical& correct = table.At(CorrectRadical(facts, table));
             lines.append(ProblemLine(facts, table, dice));
+            kanziIti += KanziItiLines(k, correct, kanjiTables.Position(k, correct, table));
         }
         WriteTextFile(o.output + QStringLiteral("/mondai/%1.dat").arg(level.file), lines);
         WriteTextFile(o.output + "/levels/" + level.list + ".txt", kanji);
-        summary.append(LevelSummary(level, kanji.size()));
+        summary.append(LevelSummary(level, level.kanji));
     }
+    kanjiTables.CheckAllUsed();
+    WriteTextFile(o.output + "/busyu/kanziiti.dat", kanziIti);
     return summary;
 }
 
@@ -112,7 +118,6 @@ void WritePictures(const Options& o, const RadicalTable& table, int positions, c
         SavePicture(DrawRadicalPicture(r, font), o.output + QStringLiteral("/busyu/%1.jpg").arg(r.number));
     for (int p = 1; p <= positions; ++p)
         SavePicture(DrawPositionPicture(p), o.output + QStringLiteral("/busyu/iti%1.jpg").arg(p));
-    SavePicture(DrawIcon(font), o.output + "/hotaru.png");
 }
 
 void WriteReadme(const Options& o, const QStringList& summary)

@@ -1,4 +1,4 @@
-#include "common/Look.h"
+#include "common/Fonts.h"
 #include <QStringList>
 
 namespace {
@@ -10,26 +10,26 @@ QString familyName(std::u16string_view family)
 
 } // namespace
 
-QFont PixelFont(int pixels, const QString& family)
+QFont Font::Pixel(int pixels, const QString& family)
 {
     QFont f(family);
     f.setPixelSize(pixels);
     return f;
 }
 
-QFont PixelFont(int pixels, std::u16string_view family)
+QFont Font::Pixel(int pixels, std::u16string_view family)
 {
-    return PixelFont(pixels, familyName(family));
+    return Pixel(pixels, familyName(family));
 }
 
-QFont WindowFont()
+QFont Font::Window()
 {
-    return PixelFont(12);
+    return Pixel(12);
 }
 
-QFont HelpFont()
+QFont Font::Help()
 {
-    return PixelFont(11, FontName::Tahoma);
+    return Pixel(11, FontName::Tahoma);
 }
 
 void InstallFontSubstitutions()
@@ -41,6 +41,9 @@ void InstallFontSubstitutions()
     QFont::insertSubstitutions(familyName(FontName::Mincho), mincho);
     QFont::insertSubstitutions(familyName(FontName::PMincho), mincho);
     QFont::insertSubstitutions(familyName(FontName::PGothic), gothic);
-    QFont::insertSubstitutions(familyName(FontName::Gothic), gothic);
+    // The fixed-pitch Gothic keeps its half-width digits and letters.
+    QFont::insertSubstitutions(familyName(FontName::Gothic),
+                               QStringList{QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
+                                           QStringLiteral("Noto Sans CJK JP")});
     QFont::insertSubstitutions(familyName(FontName::Tahoma), QStringList{QStringLiteral("DejaVu Sans")} + gothic);
 }
