@@ -13,20 +13,20 @@ MondaiRandom::MondaiRandom()
 
 void MondaiRandom::seed(std::uint32_t value)
 {
-    m_engine.seed(value);
+    FEngine.seed(value);
 }
 
 void MondaiRandom::seedFromClock()
 {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count()
         ^ std::chrono::system_clock::now().time_since_epoch().count();
-    m_engine.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+    FEngine.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
 }
 
 int MondaiRandom::draw(int k)
 {
     std::uniform_int_distribution<int> d(0, k - 1);
-    return d(m_engine);
+    return d(FEngine);
 }
 
 namespace {

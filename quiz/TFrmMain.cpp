@@ -254,9 +254,9 @@ void TFrmMain::ConnectHandlers()
 void TFrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (m_centred || !screen())
+    if (FCentred || !screen())
         return;
-    m_centred = true;
+    FCentred = true;
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());
