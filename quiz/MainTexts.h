@@ -1,11 +1,11 @@
 #pragma once
+#include "common/Look.h"
 #include <QString>
 
 // Every text the main window shows, the run of a set's included, in one place.
 namespace MainText {
-inline const QString DesignCaption = QStringLiteral("ほたる君 ver.2");
-inline const QString CaptionGuest = QStringLiteral("ほたる君 ver.2     ようこそ ゲスト さん");
-inline const QString CaptionUser = QStringLiteral("ほたる君 ver.2     ようこそ %1 さん");
+inline const QString CaptionGuest = WindowTitle::Main + QStringLiteral("     ようこそ ゲスト さん");
+inline const QString CaptionUser = WindowTitle::Main + QStringLiteral("     ようこそ %1 さん");
 inline const QString LevelChoice = QStringLiteral("チャレンジする級を選んでください");
 inline const QString Level = QStringLiteral("級");
 inline const QString Busyu = QStringLiteral("部首はどれ？");

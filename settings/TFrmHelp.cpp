@@ -2,8 +2,10 @@
 #include "common/AppError.h"
 #include "common/ErrorReport.h"
 #include "common/FileError.h"
+#include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/TextFile.h"
+#include "common/WindowLook.h"
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -27,10 +29,9 @@ QString HelpText(const QString& text)
 
 TFrmHelp::TFrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("ヘルプ"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(11);
-    setFont(f);
+    setWindowTitle(WindowTitle::Help);
+    setFont(Font::Help());
+    SetLightLook(this);
     // The help window may stay open without keeping the program running.
     setAttribute(Qt::WA_QuitOnClose, false);
 
