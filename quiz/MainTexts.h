@@ -1,11 +1,11 @@
 #pragma once
+#include "common/Look.h"
 #include <QString>
 
 // Every text the main window shows, the run of a set's included, in one place.
 namespace MainText {
-inline const QString DesignCaption = QStringLiteral("ほたる君 ver.2");
-inline const QString CaptionGuest = QStringLiteral("ほたる君 ver.2     ようこそ ゲスト さん");
-inline const QString CaptionUser = QStringLiteral("ほたる君 ver.2     ようこそ %1 さん");
+inline const QString CaptionGuest = WindowTitle::Main + QStringLiteral("     ようこそ ゲスト さん");
+inline const QString CaptionUser = WindowTitle::Main + QStringLiteral("     ようこそ %1 さん");
 inline const QString LevelChoice = QStringLiteral("チャレンジする級を選んでください");
 inline const QString Level = QStringLiteral("級");
 inline const QString Busyu = QStringLiteral("部首はどれ？");
@@ -46,6 +46,9 @@ inline const QString NoMondaiFile = QStringLiteral("問題データのファイ�
 inline const QString AllAsked = QStringLiteral("問題をすべて出題しました。出題を終わります。");
 inline const QString NoBusyuPicture = QStringLiteral("部首の画像が見つかりません。問題の表示を中止します。");
 inline const QString NoItiPicture = QStringLiteral("部首の位置の画像が見つかりません: %1");
+inline const QString BusyuPictureTooLarge =
+    QStringLiteral("部首の画像が大きすぎて表示できません。問題の表示を中止します。\n%1");
+inline const QString ItiPictureTooLarge = QStringLiteral("部首の位置の画像が大きすぎて表示できません: %1");
 inline const QString NoBusyuEntry = QStringLiteral("正解の部首 %1 は部首ファイルにありません");
 inline const QString TablesNotLoaded = QStringLiteral(
     "部首ファイルが読み込まれていないため出題できません。環境設定で部首ファイルの場所を確かめてください。");

@@ -1,5 +1,6 @@
 #include "quiz/MondaiRun.h"
 #include "common/AppError.h"
+#include "common/FileError.h"
 #include "common/Look.h"
 #include "common/StrictInt.h"
 #include "quiz/BusyuTable.h"
@@ -106,23 +107,23 @@ void TMondaiRun::SetDrawMondaiSet(TDrawMondaiSet draw)
 
 // The tables may have been put right in the settings since start-up: one
 // more attempt to read them, without asking anything.
-bool TMondaiRun::TablesReady()
+std::optional<QString> TMondaiRun::TablesNotReady()
 {
     if (BusyuTablesLoaded)
-        return true;
+        return std::nullopt;
     try {
         ReloadBusyuTables();
-        return true;
-    } catch (const AppError&) {
-        return false;
+        return std::nullopt;
+    } catch (const AppError& e) {
+        return FileFailureText(e, MainText::TablesNotLoaded);
     }
 }
 
 TRunView TMondaiRun::ChooseLevel(int tag)
 {
     TRunView view;
-    if (!TablesReady()) {
-        view.Message = TRunMessage{MsgKind::Warning, MainText::TablesNotLoaded};
+    if (const std::optional<QString> warning = TablesNotReady()) {
+        view.Message = TRunMessage{MsgKind::Warning, *warning};
         view.SetupPage = 2;
         return view;
     }
@@ -135,9 +136,9 @@ TRunView TMondaiRun::ChooseLevel(int tag)
         view.EnterRun = LevelCaption(tag);
         DrawSet();
         BeginSet(view);
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
         // The step stays as it was: a failed start is no run.
-        view.Message = TRunMessage{MsgKind::Warning, MainText::NoMondaiFile};
+        view.Message = TRunMessage{MsgKind::Warning, FileFailureText(e, MainText::NoMondaiFile)};
         view.SetupPage = 2;
         view.LevelChoice = true;
         FInRun = false;

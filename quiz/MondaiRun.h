@@ -173,7 +173,8 @@ public:
     const std::vector<TJudgedMondai>& Judged() const { return FJudged; }
 
 private:
-    bool TablesReady();
+    // The tables are loaded, or the warning that says why they are not.
+    std::optional<QString> TablesNotReady();
     void DrawSet();
     void BeginSet(TRunView& view);
     void ShowMondai(TRunView& view, int i);

@@ -135,5 +135,5 @@ private:
     void SetBtnNext(const TNextButton& next);
     void CloseSeiseki();
 
-    bool m_centred = false;
+    bool FCentred = false;
 };
