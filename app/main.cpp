@@ -1,6 +1,6 @@
 #include "common/ErrorReport.h"
 #include "common/FocusFrame.h"
-#include "common/Fonts.h"
+#include "common/Look.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
 #include "quiz/TFrmMain.h"
@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
 
     // The program's title. Not the display name: Qt would append that to
     // every window caption, and the main window's captions are exact.
-    QApplication::setApplicationName(QStringLiteral("ほたる君"));
+    QApplication::setApplicationName(WindowTitle::Program);
 
     // --- Settings: the settings dialog opens over the main window. Wired
     // before the main window exists, since a missing table file opens it

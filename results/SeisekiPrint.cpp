@@ -71,7 +71,7 @@ QList<int> PageSequence(int pageCount, int copies, bool collate)
     return pages;
 }
 
-static QList<int> SelectPages(const QList<int>& sequence, const PrintJobOptions& options)
+static QList<int> selectPages(const QList<int>& sequence, const PrintJobOptions& options)
 {
     if (options.fromPage <= 0)
         return sequence;
@@ -85,7 +85,7 @@ static QList<int> SelectPages(const QList<int>& sequence, const PrintJobOptions&
 
 // ---- Titles ------------------------------------------------------------
 
-static QString PrintTitle(const QString& userName, const QString& fullName, const QString& suffix)
+static QString printTitle(const QString& userName, const QString& fullName, const QString& suffix)
 {
     using namespace SeisekiText;
     if (fullName.isEmpty())
@@ -95,12 +95,12 @@ static QString PrintTitle(const QString& userName, const QString& fullName, cons
 
 QString TablePrintTitle(const QString& userName, const QString& fullName)
 {
-    return PrintTitle(userName, fullName, SeisekiText::NameSuffix);
+    return printTitle(userName, fullName, SeisekiText::NameSuffix);
 }
 
 QString GraphPrintTitle(const QString& userName, const QString& fullName)
 {
-    return PrintTitle(userName, fullName, SeisekiText::GraphTitleSuffix);
+    return printTitle(userName, fullName, SeisekiText::GraphTitleSuffix);
 }
 
 QString ScreenGraphTitle(const QString& userName, const QString& fullName)
@@ -178,7 +178,7 @@ void PrintTableGrid(QPainter& painter, const TablePrintLayout& layout, const QRe
 
 // Runs the page steps in print order with a new page between them, asking
 // before each one whether to go on.
-static PrintJobResult RunPages(QPagedPaintDevice& device, QPainter& painter, const QList<int>& pages,
+static PrintJobResult runPages(QPagedPaintDevice& device, QPainter& painter, const QList<int>& pages,
                                const std::function<void(int)>& pageStep, const PrintProgress& progress)
 {
     PrintJobResult result;
@@ -199,7 +199,7 @@ static PrintJobResult RunPages(QPagedPaintDevice& device, QPainter& painter, con
     return result;
 }
 
-static PrintJobResult Refused(const QString& why)
+static PrintJobResult refused(const QString& why)
 {
     return PrintJobResult{why, {}};
 }
@@ -218,19 +218,19 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
     const int titleGap = 2 * QFontMetrics(font, &device).height();
     const int rowsPerPage = RowsPerPage(device.height(), margins, titleGap, layout.rowHeight);
     if (rowsPerPage < 1)
-        return Refused(SeisekiText::TableTooSmall);
+        return refused(SeisekiText::TableTooSmall);
     const int rows = table.rowCount() - 1;
     const QList<int> pages =
-        SelectPages(PageSequence(PageCount(rows, rowsPerPage), options.copies, options.collate), options);
+        selectPages(PageSequence(PageCount(rows, rowsPerPage), options.copies, options.collate), options);
     if (pages.isEmpty())
-        return Refused(SeisekiText::NoPagesInRange);
+        return refused(SeisekiText::NoPagesInRange);
 
     QPainter painter;
     if (!painter.begin(&device))
-        return Refused(SeisekiText::CannotBeginPrint);
+        return refused(SeisekiText::CannotBeginPrint);
     painter.setFont(font);
     const QString title = TablePrintTitle(source.userName, source.fullName);
-    return RunPages(device, painter, pages, [&](int page) {
+    return runPages(device, painter, pages, [&](int page) {
         const int remaining = rows - (page - 1) * rowsPerPage;
         const int rowsOnPage = qMin(remaining, rowsPerPage);
         const QString pageTitle = rows > rowsPerPage ? NumberedTitle(title, page) : title;
@@ -253,20 +253,20 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
         MakeGraphScale(PrintScale(device.logicalDpiX(), source.screenDpiX), margins);
     const int pointsPerPage = PointsPerPage(device.width(), scale, margins.right());
     if (pointsPerPage < 1)
-        return Refused(SeisekiText::GraphTooSmall);
+        return refused(SeisekiText::GraphTooSmall);
     const int n = CountSeiseki(text);
     const QList<int> pages =
-        SelectPages(PageSequence(PageCount(n, pointsPerPage), options.copies, options.collate), options);
+        selectPages(PageSequence(PageCount(n, pointsPerPage), options.copies, options.collate), options);
     if (pages.isEmpty())
-        return Refused(SeisekiText::NoPagesInRange);
+        return refused(SeisekiText::NoPagesInRange);
 
     const GraphPoints points = ReadPrintedGraphPoints(SplitSeisekiRecords(text));
     QPainter painter;
     if (!painter.begin(&device))
-        return Refused(SeisekiText::CannotBeginPrint);
+        return refused(SeisekiText::CannotBeginPrint);
     painter.setFont(font);
     const QString title = GraphPrintTitle(source.userName, source.fullName);
-    return RunPages(device, painter, pages, [&](int page) {
+    return runPages(device, painter, pages, [&](int page) {
         const int remaining = int(n - qint64(page - 1) * pointsPerPage);
         const GraphPage g = MakeGraphPage(scale, remaining, pointsPerPage, page);
         const QRect all(0, 0, device.width(), device.height());

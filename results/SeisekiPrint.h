@@ -1,6 +1,7 @@
 #pragma once
 #include "results/SeisekiGraph.h"
 #include "results/SeisekiTable.h"
+#include "settings/SettingDefs.h"
 #include <QFont>
 #include <QList>
 #include <QMargins>
@@ -95,7 +96,7 @@ struct SeisekiPrintSource {
     QFont windowFont;
     int screenDpiX = 96;
     int screenDpiY = 96;
-    int gokakuLine = 70;
+    int gokakuLine = SettingDef(u"GokakuLine").Start;
 };
 
 // The table as the window shows it, over as many pages as needed.

@@ -2,9 +2,11 @@
 #include "common/AppState.h"
 #include "common/BusyCursor.h"
 #include "common/ErrorReport.h"
+#include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/Shortcuts.h"
 #include "common/WindowKeys.h"
+#include "common/WindowLook.h"
 #include "results/SeisekiColors.h"
 #include "results/SeisekiGraphView.h"
 #include "results/SeisekiGrid.h"
@@ -56,18 +58,12 @@ const Anchored GridPlace{QRect(4, 37, 430, 450), true, false, true};
 const Anchored ScrollPlace{QRect(448, 37, 285, 450), true, true, true};
 const Anchored RenewPlace{QRect(536, 7, 72, 25), false, true, false};
 const Anchored ClosePlace{QRect(640, 7, 72, 25), false, true, false};
-
-QFont WindowFont()
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    return f;
-}
 }
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);
+    SetLightLook(&dialog);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies
                       | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;
@@ -76,6 +72,7 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent)
 bool RunPrinterSetupDialog(QPrinter& printer, QWidget* parent)
 {
     QPageSetupDialog dialog(&printer, parent);
+    SetLightLook(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -88,11 +85,9 @@ TFrmSeiseki::TFrmSeiseki(QWidget* parent)
       FSendToPrinter(SendToPrintSystem),
       FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    setFont(WindowFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, SeisekiColor::clWhite);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setFont(Font::Window());
+    SetLightLook(this);
+    SetColours(this, SeisekiColor::clWindowText, SeisekiColor::clWhite);
     CreateControls();
     CreateMenu();
     SetAccessibleTexts();
@@ -109,9 +104,7 @@ void TFrmSeiseki::CreateControls()
     client->installEventFilter(this);
 
     LblSeiseki = new QLabel(client);
-    QFont labelFont = font();
-    labelFont.setPixelSize(15);
-    LblSeiseki->setFont(labelFont);
+    LblSeiseki->setFont(Font::Pixel(15));
     LblSeiseki->setGeometry(16, 12, 75, 15);
 
     StGrdSeiseki = new TSeisekiGrid(client);

@@ -1,8 +1,11 @@
 #include "settings/TFrmHelp.h"
 #include "common/AppError.h"
 #include "common/ErrorReport.h"
+#include "common/FileError.h"
+#include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/TextFile.h"
+#include "common/WindowLook.h"
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -27,10 +30,9 @@ QString HelpText(const QString& text)
 
 TFrmHelp::TFrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("ヘルプ"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(11);
-    setFont(f);
+    setWindowTitle(WindowTitle::Help);
+    setFont(Font::Help());
+    SetLightLook(this);
     // The help window may stay open without keeping the program running.
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -69,9 +71,9 @@ void TFrmHelp::FrmShow()
     }
     QString text;
     try {
-        text = LoadTextFile(kHelpFile);
-    } catch (const AppError&) {
-        ShowError(QStringLiteral("ヘルプファイル（readme.txt）を読み込めません"));
+        text = LoadTextFile(kHelpFile, FileKind::HelpText);
+    } catch (const AppError& e) {
+        ShowError(FileFailureText(e, QStringLiteral("ヘルプファイル（readme.txt）を読み込めません")));
         return;
     }
     MmoHelp->setPlainText(HelpText(text));

@@ -1,9 +1,13 @@
 #include "settings/TFrmSetup.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
+#include "common/Look.h"
+#include "common/PasswordBox.h"
 #include "common/ProgramFolder.h"
 #include "common/Seams.h"
 #include "common/WindowKeys.h"
+#include "common/WindowLook.h"
+#include "settings/SettingDefs.h"
 #include "settings/TUpDown.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,12 +44,22 @@ QLineEdit* edit(QWidget* parent, int x, int y, int w)
     return e;
 }
 
-QLineEdit* numberBox(QWidget* parent, int x, int y, int w, int min, int max, TUpDown** upDown)
+// A number box with its arrows over the setting's range, holding the
+// setting's start value until the dialog fills it.
+QLineEdit* numberBox(QWidget* parent, int x, int y, int w, SetupNumber number, TUpDown** upDown)
 {
+    const TSettingDef& def = SetupNumberDef(number);
     QLineEdit* e = edit(parent, x, y, w);
-    *upDown = new TUpDown(e, min, max, parent);
+    *upDown = new TUpDown(e, def.Min, def.Max, parent);
     (*upDown)->setGeometry(x + w, y, 16, 22);
+    e->setText(QString::number(def.Start));
     return e;
+}
+
+// The label that names a number box, as its refusal messages do.
+QString boxName(SetupNumber number)
+{
+    return SettingText(SetupNumberDef(number).BoxName);
 }
 
 QCheckBox* checkBox(const QString& text, QWidget* parent, int x, int y)
@@ -71,6 +85,7 @@ QString realOpenDialog(QWidget* parent, const QString& folder, const QString& fi
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetLightLook(&dialog);
     dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -88,10 +103,9 @@ QString folderOf(const QString& path)
 
 TFrmSetup::TFrmSetup(QWidget* parent, int setupFlag) : QDialog(parent), OpenDialogPath(realOpenDialog)
 {
-    setWindowTitle(QStringLiteral("設定"));
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    setFont(f);
+    setWindowTitle(WindowTitle::Setup);
+    setFont(Font::Window());
+    SetLightLook(this);
     setFixedSize(354, 281);
 
     PgCntSetup = new QTabWidget(this);
@@ -111,11 +125,11 @@ void TFrmSetup::createOptionPage()
     TbShtOption = new QWidget;
     PgCntSetup->addTab(TbShtOption, QStringLiteral("オプション(&O)"));
     QWidget* p = TbShtOption;
-    QLabel* mondaiKazu = label(QStringLiteral("出題問題数"), p, 8, 14);
-    EdtMondaiKazu = numberBox(p, 74, 10, 40, 1, 100, &UpDownMondaiKazu);
+    QLabel* mondaiKazu = label(boxName(SetupNumber::MondaiKazu), p, 8, 14);
+    EdtMondaiKazu = numberBox(p, 74, 10, 40, SetupNumber::MondaiKazu, &UpDownMondaiKazu);
     mondaiKazu->setBuddy(EdtMondaiKazu);
-    QLabel* gokakuLine = label(QStringLiteral("合格ライン"), p, 160, 14);
-    EdtGokakuLine = numberBox(p, 224, 10, 40, 0, 100, &UpDownGokakuLine);
+    QLabel* gokakuLine = label(boxName(SetupNumber::GokakuLine), p, 160, 14);
+    EdtGokakuLine = numberBox(p, 224, 10, 40, SetupNumber::GokakuLine, &UpDownGokakuLine);
     gokakuLine->setBuddy(EdtGokakuLine);
     label(QStringLiteral("％"), p, 284, 14);
 
@@ -126,20 +140,14 @@ void TFrmSetup::createOptionPage()
 
     ChkUnderLevel = checkBox(QStringLiteral("下級の問題を出題する"), p, 8, 74);
     LblUnderLevelHindo = label(QStringLiteral("下級の出題頻度： 当該級/下級 ＝"), p, 24, 102);
-    EdtUnderLevelHindo = numberBox(p, 204, 98, 32, 1, 10, &UpDownUnderLevelHindo);
+    EdtUnderLevelHindo = numberBox(p, 204, 98, 32, SetupNumber::UnderLevelHindo, &UpDownUnderLevelHindo);
     LblUnderLevelHindo->setBuddy(EdtUnderLevelHindo);
-    LblUnderLevelHindoMax = label(QStringLiteral("（ 10 以内 ）"), p, 256, 102);
+    LblUnderLevelHindoMax = label(QStringLiteral("（ %1 以内 ）").arg(SetupNumberDef(SetupNumber::UnderLevelHindo).Max), p, 256, 102);
 
     ChkNoRandom = checkBox(QStringLiteral("ランダムに出題しない"), p, 8, 132);
-    EdtMondaiOrder = numberBox(p, 164, 130, 48, 1, 2200, &UpDownMondaiOrder);
+    EdtMondaiOrder = numberBox(p, 164, 130, 48, SetupNumber::MondaiOrderStart, &UpDownMondaiOrder);
     LblMondaiOrder = label(QStringLiteral("番目から"), p, 232, 134);
     EdtMondaiOrder->setAccessibleName(kAccMondaiOrder);
-
-    // Before the dialog fills them.
-    EdtMondaiKazu->setText(QStringLiteral("10"));
-    EdtGokakuLine->setText(QStringLiteral("70"));
-    EdtUnderLevelHindo->setText(QStringLiteral("1"));
-    EdtMondaiOrder->setText(QStringLiteral("1"));
 
     ConnectGuarded(ChkUnderLevel, &QCheckBox::toggled, this, [this] { ChkUnderLevelClick(); });
     ConnectGuarded(ChkNoRandom, &QCheckBox::toggled, this, [this] { ChkNoRandomClick(); });
@@ -169,8 +177,7 @@ void TFrmSetup::createUserPage()
         e->setReadOnly(true);
         e->setEnabled(false);
     }
-    EdtPassword->setEchoMode(QLineEdit::Password);
-    EdtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    MakePasswordBox(EdtPassword);
     ChkSeisekiSave->setChecked(true);
     ConnectGuarded(BtnPasswordChange, &QPushButton::clicked, this, [this] { BtnPasswordChangeClick(); });
 }
