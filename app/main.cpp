@@ -1,5 +1,6 @@
 #include "common/ErrorReport.h"
-#include "common/Fonts.h"
+#include "common/FocusFrame.h"
+#include "common/Look.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
 #include "quiz/TFrmMain.h"
@@ -30,13 +31,21 @@ int main(int argc, char* argv[])
     // own folder; it must be known before the logon reads them.
     Guarded(UseInstalledProgramFolder);
 
+    // --- Settings: the help window exists from here on, hidden, so that F1
+    // opens it from the very first dialog.
+    TFrmHelp frmHelp;
+    seams().showHelp = [&frmHelp] { frmHelp.Open(); };
+
+    // The button with the keyboard focus is framed in every window.
+    InstallFocusFrames();
+
     // The logon dialog comes before any window of the program. Its result
     // is not examined; the logon state is what it leaves behind.
     CallSeam(seams().runLogonDialog, nullptr);
 
     // The program's title. Not the display name: Qt would append that to
     // every window caption, and the main window's captions are exact.
-    QApplication::setApplicationName(QStringLiteral("ほたる君"));
+    QApplication::setApplicationName(WindowTitle::Program);
 
     // --- Settings: the settings dialog opens over the main window. Wired
     // before the main window exists, since a missing table file opens it
@@ -47,10 +56,6 @@ int main(int argc, char* argv[])
     // --- Quiz: the main window loads its tables while it is created.
     TFrmMain frmMain;
     setupOwner = &frmMain;
-
-    // --- Settings: the help window exists from here on, hidden.
-    TFrmHelp frmHelp;
-    seams().showHelp = [&frmHelp] { frmHelp.Open(); };
 
     // --- Results: one results window at a time, created by the main window.
     seams().createSeisekiWindow = [](QWidget* parent) -> QWidget* { return new TFrmSeiseki(parent); };

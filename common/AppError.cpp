@@ -1,6 +1,6 @@
 #include "common/AppError.h"
 
 AppError::AppError(QString message)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    : FMessage(std::move(message)), FUtf8(FMessage.toUtf8())
 {
 }

@@ -40,5 +40,5 @@ QByteArray CsvBytes(const QList<QStringList>& rows)
 
 void SaveCsvFile(const QString& path, const QList<QStringList>& rows)
 {
-    SaveFileAtomically(path, CsvBytes(rows));
+    SaveFileAtomically(path, CsvBytes(rows), FileKind::Export);
 }

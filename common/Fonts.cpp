@@ -1,6 +1,36 @@
 #include "common/Fonts.h"
-#include <QFont>
 #include <QStringList>
+
+namespace {
+
+QString familyName(std::u16string_view family)
+{
+    return QStringView(family).toString();
+}
+
+} // namespace
+
+QFont Font::Pixel(int pixels, const QString& family)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    return f;
+}
+
+QFont Font::Pixel(int pixels, std::u16string_view family)
+{
+    return Pixel(pixels, familyName(family));
+}
+
+QFont Font::Window()
+{
+    return Pixel(12);
+}
+
+QFont Font::Help()
+{
+    return Pixel(11, FontName::Tahoma);
+}
 
 void InstallFontSubstitutions()
 {
@@ -8,13 +38,12 @@ void InstallFontSubstitutions()
                              QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Noto Sans CJK JP")};
     const QStringList gothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                              QStringLiteral("Noto Sans CJK JP")};
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), mincho);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), gothic);
+    QFont::insertSubstitutions(familyName(FontName::Mincho), mincho);
+    QFont::insertSubstitutions(familyName(FontName::PMincho), mincho);
+    QFont::insertSubstitutions(familyName(FontName::PGothic), gothic);
     // The fixed-pitch Gothic keeps its half-width digits and letters.
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+    QFont::insertSubstitutions(familyName(FontName::Gothic),
                                QStringList{QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
                                            QStringLiteral("Noto Sans CJK JP")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               QStringList{QStringLiteral("DejaVu Sans")} + gothic);
+    QFont::insertSubstitutions(familyName(FontName::Tahoma), QStringList{QStringLiteral("DejaVu Sans")} + gothic);
 }

@@ -1,11 +1,14 @@
 #pragma once
+#include "common/Fonts.h"
 #include <QColor>
-#include <QFont>
+#include <QString>
 
-// The window system's named colours, in one place for every window, the
-// graph and the prints. Window text is black on every colour scheme, so a
-// dark scheme never shows text in the colour of the background it was
-// chosen for.
+// The program's look: the window system's named colours and the windows'
+// titles here, the windows' fonts in Fonts.h.
+
+// The named colours every window, the graph and the prints use. Window text
+// is black on every colour scheme, so a dark scheme never shows text in the
+// colour of the background it was chosen for.
 namespace Colour {
 inline constexpr QColor clWhite{255, 255, 255};
 inline constexpr QColor clAqua{0, 255, 255};
@@ -25,11 +28,12 @@ inline constexpr QColor clOrangeRed{255, 69, 0};
 inline constexpr QColor clLightYellow{255, 255, 224};
 } // namespace Colour
 
-// The font of the windows: "ＭＳ Ｐゴシック" (shown in the installed Japanese
-// gothic face), 12 pixels high, larger for a heading.
-inline QFont WindowFont(int pixelSize = 12)
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(pixelSize);
-    return f;
-}
+// The windows' titles.
+namespace WindowTitle {
+// The program's title: the task bar and the plain message boxes.
+inline const QString Program = QStringLiteral("ほたる君");
+// The main window's design caption and the logon dialog's.
+inline const QString Main = QStringLiteral("ほたる君 ver.2");
+inline const QString Setup = QStringLiteral("設定");
+inline const QString Help = QStringLiteral("ヘルプ");
+} // namespace WindowTitle

@@ -1,12 +1,12 @@
 #include "common/QtMessageBoxes.h"
+#include "common/Look.h"
+#include "common/WindowLook.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
-
-const QString kAppTitle = QStringLiteral("ほたる君");
 
 QString captionOf(MsgKind kind)
 {
@@ -16,7 +16,7 @@ QString captionOf(MsgKind kind)
     case MsgKind::Confirmation: return QStringLiteral("確認");
     case MsgKind::Plain: break;
     }
-    return kAppTitle;
+    return WindowTitle::Program;
 }
 
 QMessageBox::Icon iconOf(MsgKind kind)
@@ -71,6 +71,7 @@ MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons but
 {
     DismissableBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton,
                        QApplication::activeWindow());
+    SetLightLook(&box);
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;
     switch (buttons) {
@@ -87,6 +88,12 @@ MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons but
         break;
     }
     box.setDefaultButton(first);
+    // A box that long work asks shows the arrow, not the busy cursor.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
+    if (busy)
+        QApplication::restoreOverrideCursor();
     return answerOf(buttons, box.clickedButton(), first, second);
 }

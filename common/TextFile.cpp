@@ -1,10 +1,7 @@
 #include "common/TextFile.h"
-#include "common/AppError.h"
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <optional>
 
 namespace {
 
@@ -17,41 +14,70 @@ bool isBlankOrControl(QChar c)
 
 } // namespace
 
-QString DecodeFileBytes(const QByteArray& bytes, TextEncoding* detected)
+namespace {
+
+// The encoding a byte-order mark names, and the mark's length.
+TextEncoding encodingOf(const QByteArray& bytes, qsizetype* markSize)
 {
-    TextEncoding enc = TextEncoding::Cp932;
-    qsizetype skip = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        enc = TextEncoding::Utf8Bom;
-        skip = 3;
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        enc = TextEncoding::Utf16LE;
-        skip = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        enc = TextEncoding::Utf16BE;
-        skip = 2;
+    const struct {
+        const char* mark;
+        TextEncoding encoding;
+    } marks[] = {{"\xEF\xBB\xBF", TextEncoding::Utf8Bom},
+                 {"\xFF\xFE", TextEncoding::Utf16LE},
+                 {"\xFE\xFF", TextEncoding::Utf16BE}};
+    for (const auto& m : marks) {
+        if (bytes.startsWith(m.mark)) {
+            *markSize = qsizetype(qstrlen(m.mark));
+            return m.encoding;
+        }
     }
+    *markSize = 0;
+    return TextEncoding::Cp932;
+}
+
+// Decodes the text after the mark; `clean` tells whether every byte made
+// sense in the encoding.
+QString decodeBody(const QByteArray& bytes, TextEncoding* detected, bool* clean)
+{
+    qsizetype markSize = 0;
+    const TextEncoding encoding = encodingOf(bytes, &markSize);
     if (detected)
-        *detected = enc;
-    const QByteArray body = bytes.mid(skip);
-    switch (enc) {
-    case TextEncoding::Utf8Bom: {
-        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        return d.decode(body);
-    }
-    case TextEncoding::Utf16LE: {
-        QStringDecoder d(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-        return d.decode(body);
-    }
-    case TextEncoding::Utf16BE: {
-        QStringDecoder d(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-        return d.decode(body);
-    }
+        *detected = encoding;
+    std::optional<QStringDecoder> decoder;
+    switch (encoding) {
+    case TextEncoding::Utf8Bom:
+        decoder.emplace(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        break;
+    case TextEncoding::Utf16LE:
+        decoder.emplace(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        break;
+    case TextEncoding::Utf16BE:
+        decoder.emplace(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        break;
     case TextEncoding::Cp932:
+        decoder.emplace(kCp932, QStringDecoder::Flag::Stateless);
         break;
     }
-    QStringDecoder d(kCp932, QStringDecoder::Flag::Stateless);
-    return d.decode(body);
+    const QString text = decoder->decode(QByteArrayView(bytes).sliced(markSize));
+    if (clean)
+        *clean = !decoder->hasError();
+    return text;
+}
+
+} // namespace
+
+QString DecodeFileBytes(const QByteArray& bytes, TextEncoding* detected)
+{
+    return decodeBody(bytes, detected, nullptr);
+}
+
+std::optional<QString> DecodeFileBytesStrictly(const QByteArray& bytes, TextEncoding* detected)
+{
+    bool clean = false;
+    QString text = decodeBody(bytes, detected, &clean);
+    if (!clean)
+        return std::nullopt;
+    return text;
 }
 
 QByteArray EncodeFileText(const QString& text, TextEncoding encoding)
@@ -84,21 +110,29 @@ bool FitsCp932(const QString& text)
     return QString(d.decode(bytes)) == text;
 }
 
-QStringList SplitLines(const QString& text)
+std::vector<QStringView> SplitLineViews(const QString& text)
 {
-    QStringList lines;
+    std::vector<QStringView> lines;
     const QChar* p = text.constData();
     const QChar* const end = p + text.size();
     while (p < end && p->unicode() != 0) {
         const QChar* start = p;
         while (p < end && p->unicode() != 0 && *p != u'\r' && *p != u'\n')
             ++p;
-        lines.append(QString(start, p - start));
+        lines.emplace_back(start, p - start);
         if (p < end && *p == u'\r')
             ++p;
         if (p < end && *p == u'\n')
             ++p;
     }
+    return lines;
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    for (QStringView line : SplitLineViews(text))
+        lines.append(line.toString());
     return lines;
 }
 
@@ -160,28 +194,7 @@ QStringList SplitFields(const QString& line)
     return fields;
 }
 
-QByteArray ReadFileBytes(const QString& path)
+QString LoadTextFile(const QString& path, FileKind kind)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        throw AppError(QStringLiteral("ファイルを開けません: %1").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("ファイルを開けません: %1").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("ファイルを読み込めません: %1").arg(path));
-    return bytes;
-}
-
-QString LoadTextFile(const QString& path)
-{
-    return JoinLines(SplitLines(DecodeFileBytes(ReadFileBytes(path))));
-}
-
-void SaveFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(QStringLiteral("ファイルに書き込めません: %1").arg(path));
+    return JoinLines(SplitLines(DecodeFileBytes(ReadFileBytes(path, kind))));
 }

@@ -7,6 +7,7 @@
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "settings/IniFile.h"
+#include "settings/SettingDefs.h"
 #include "settings/SetupLogic.h"
 #include "settings/Settings.h"
 
@@ -14,11 +15,9 @@ namespace {
 
 void checkRanges(const TSettings& s)
 {
-    using namespace SettingRange;
-    FUZZ_CHECK(s.MondaiKazu >= MondaiKazuMin && s.MondaiKazu <= MondaiKazuMax);
-    FUZZ_CHECK(s.GokakuLine >= GokakuLineMin && s.GokakuLine <= GokakuLineMax);
-    FUZZ_CHECK(s.UnderLevelHindo >= UnderLevelHindoMin && s.UnderLevelHindo <= UnderLevelHindoMax);
-    FUZZ_CHECK(s.MondaiOrderStart >= MondaiOrderStartMin && s.MondaiOrderStart <= MondaiOrderStartMax);
+    for (const TSettingDef& def : SettingDefs)
+        if (const auto* number = std::get_if<int TSettings::*>(&def.Field))
+            FUZZ_CHECK(s.**number >= def.Min && s.**number <= def.Max);
 }
 
 bool sameSaved(const TSettings& a, const TSettings& b)

@@ -40,16 +40,16 @@ int itiOf(const QString& kanzi, int busyu)
 
 class Counting {
 public:
-    explicit Counting(const QSet<QString>& dataKanzi) : m_dataKanzi(dataKanzi)
+    explicit Counting(const QSet<QString>& dataKanzi) : FDataKanzi(dataKanzi)
     {
-        m_notInData.Name = LearningText::NotInData;
+        FNotInData.Name = LearningText::NotInData;
     }
 
     void add(const THistoryAnswer& a)
     {
-        ++m_result.Answers;
+        ++FResult.Answers;
         if (!inData(a)) {
-            m_notInData.Counts.add(a);
+            FNotInData.Counts.add(a);
             return;
         }
         busyuRow(a.Seikai).Counts.add(a);
@@ -60,40 +60,40 @@ public:
 
     TBusyuSeiseki result()
     {
-        for (TBusyuRow& row : m_busyu)
-            m_result.Rows.push_back(std::move(row));
-        std::sort(m_result.Rows.begin(), m_result.Rows.end(),
+        for (TBusyuRow& row : FBusyu)
+            FResult.Rows.push_back(std::move(row));
+        std::sort(FResult.Rows.begin(), FResult.Rows.end(),
                   [](const TBusyuRow& x, const TBusyuRow& y) { return x.Busyu < y.Busyu; });
-        if (m_notInData.Counts.Asked > 0)
-            m_result.Rows.push_back(m_notInData);
-        for (TConfusion& c : m_confusions)
-            m_result.Confusions.push_back(std::move(c));
-        std::sort(m_result.Confusions.begin(), m_result.Confusions.end(), oftenFirst);
+        if (FNotInData.Counts.Asked > 0)
+            FResult.Rows.push_back(FNotInData);
+        for (TConfusion& c : FConfusions)
+            FResult.Confusions.push_back(std::move(c));
+        std::sort(FResult.Confusions.begin(), FResult.Confusions.end(), oftenFirst);
         for (int p = 1; p <= BusyuItiCount; ++p)
-            if (m_iti[p].Counts.Asked > 0)
-                m_result.Iti.push_back(m_iti[p]);
-        if (m_iti[0].Counts.Asked > 0)
-            m_result.Iti.push_back(m_iti[0]);
-        return std::move(m_result);
+            if (FIti[p].Counts.Asked > 0)
+                FResult.Iti.push_back(FIti[p]);
+        if (FIti[0].Counts.Asked > 0)
+            FResult.Iti.push_back(FIti[0]);
+        return std::move(FResult);
     }
 
 private:
     bool inData(const THistoryAnswer& a) const
     {
-        return !BusyuName(a.Seikai).isEmpty() && (m_dataKanzi.isEmpty() || m_dataKanzi.contains(a.Kanzi));
+        return !BusyuName(a.Seikai).isEmpty() && (FDataKanzi.isEmpty() || FDataKanzi.contains(a.Kanzi));
     }
 
     TBusyuRow& busyuRow(int busyu)
     {
-        auto it = m_busyu.find(busyu);
-        if (it == m_busyu.end())
-            it = m_busyu.insert(busyu, TBusyuRow{busyu, shownName(busyu), {}});
+        auto it = FBusyu.find(busyu);
+        if (it == FBusyu.end())
+            it = FBusyu.insert(busyu, TBusyuRow{busyu, shownName(busyu), {}});
         return *it;
     }
 
     TItiRow& itiRow(int p)
     {
-        TItiRow& row = m_iti[p];
+        TItiRow& row = FIti[p];
         if (row.Counts.Asked == 0) {
             row.Iti = p;
             row.Word = p == 0 ? LearningText::NoIti : BusyuItiWord(p);
@@ -104,9 +104,9 @@ private:
     void addConfusion(int picked, const THistoryAnswer& a)
     {
         const QPair<int, int> key(picked, a.Seikai);
-        auto it = m_confusions.find(key);
-        if (it == m_confusions.end())
-            it = m_confusions.insert(key, TConfusion{picked, shownName(picked), a.Seikai, shownName(a.Seikai), 0, 0});
+        auto it = FConfusions.find(key);
+        if (it == FConfusions.end())
+            it = FConfusions.insert(key, TConfusion{picked, shownName(picked), a.Seikai, shownName(a.Seikai), 0, 0});
         ++it->Count;
         it->LastAsked = std::max(it->LastAsked, a.When);
     }
@@ -120,12 +120,12 @@ private:
         return std::pair(x.Seikai, x.Picked) < std::pair(y.Seikai, y.Picked);
     }
 
-    const QSet<QString>& m_dataKanzi;
-    QHash<int, TBusyuRow> m_busyu;
-    TBusyuRow m_notInData;
-    QHash<QPair<int, int>, TConfusion> m_confusions;
-    std::array<TItiRow, BusyuItiCount + 1> m_iti;
-    TBusyuSeiseki m_result;
+    const QSet<QString>& FDataKanzi;
+    QHash<int, TBusyuRow> FBusyu;
+    TBusyuRow FNotInData;
+    QHash<QPair<int, int>, TConfusion> FConfusions;
+    std::array<TItiRow, BusyuItiCount + 1> FIti;
+    TBusyuSeiseki FResult;
 };
 
 // The value a column sorts by.

@@ -1,5 +1,7 @@
 #include "learning/HistoryFile.h"
 #include "common/AppError.h"
+#include "common/FileReader.h"
+#include "common/FileWriter.h"
 #include "settings/Settings.h"
 #include "users/InstallKeys.h"
 #include "users/Scrambler.h"
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <unistd.h>
 
 namespace {
 
@@ -31,17 +32,12 @@ AppError unreadableFile(const QString& path)
     return AppError(QStringLiteral("解答の履歴のファイルを読み込めません: %1").arg(path));
 }
 
-AppError unwritableFile(const QString& path)
-{
-    return AppError(QStringLiteral("解答の履歴のファイルに書き込めません: %1").arg(path));
-}
-
 // Reads the file line by line in chunks, so that neither a long history nor
 // a huge damaged file is held whole. Gives every line without its LF, and
 // whether it is longer than a history line can be.
 class LineReader {
 public:
-    explicit LineReader(QFile& file) : m_file(file) {}
+    explicit LineReader(QFile& file) : FFile(file) {}
 
     template <typename OnLine>
     void forEachLine(OnLine onLine)
@@ -50,9 +46,9 @@ public:
         QByteArray pending; // the start of a line that runs on into the next chunk
         bool skipping = false;
         for (;;) {
-            const qint64 got = m_file.read(chunk.data(), kReadChunk);
+            const qint64 got = FFile.read(chunk.data(), kReadChunk);
             if (got < 0)
-                throw unreadableFile(m_file.fileName());
+                throw unreadableFile(FFile.fileName());
             if (got == 0)
                 break;
             const QByteArrayView data(chunk.constData(), got);
@@ -82,7 +78,7 @@ public:
     }
 
 private:
-    QFile& m_file;
+    QFile& FFile;
 };
 
 QByteArrayView withoutCarriageReturns(QByteArrayView line)
@@ -111,22 +107,16 @@ class TextPool {
 public:
     QString shared(const QString& text)
     {
-        const auto it = m_texts.constFind(text);
-        if (it != m_texts.cend())
+        const auto it = FTexts.constFind(text);
+        if (it != FTexts.cend())
             return *it;
-        m_texts.insert(text);
+        FTexts.insert(text);
         return text;
     }
 
 private:
-    QSet<QString> m_texts;
+    QSet<QString> FTexts;
 };
-
-bool endsWithLineBreak(QFile& file, qint64 size)
-{
-    char last = 0;
-    return file.seek(size - 1) && file.getChar(&last) && last == '\n';
-}
 
 } // namespace
 
@@ -143,7 +133,7 @@ THistoryRead ReadHistoryFile(const QString& path, qint64 now)
         return result;
     }
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(OpenFileToRead(path, FileKind::AnswerHistory), QIODevice::ReadOnly, QFile::AutoCloseHandle))
         throw unreadableFile(path);
     const QString key = ContentKey();
     TextPool pool;
@@ -183,15 +173,5 @@ void AppendHistoryFile(const QString& path, const THistoryAnswers& answers)
         block += EncodeText(HistoryLine(a), key).toLatin1();
         block += "\r\n";
     }
-    QFile file(path);
-    if (QFileInfo(path).isDir()
-        || !file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
-        throw unwritableFile(path);
-    const qint64 size = file.size();
-    if (size > 0 && !endsWithLineBreak(file, size))
-        block.prepend("\r\n");
-    if (file.write(block) != block.size() || ::fsync(file.handle()) != 0) {
-        file.resize(size);
-        throw unwritableFile(path);
-    }
+    AppendLinesDurably(path, block, FileKind::AnswerHistory);
 }

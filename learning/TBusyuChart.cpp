@@ -58,11 +58,11 @@ int TBusyuChart::PassLineX() const
 void TBusyuChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(WindowFont(15));
+    painter.setFont(Font::Pixel(15));
     painter.setPen(Colour::clWindowText);
     painter.drawText(QRect(Margin, 0, width() - 2 * Margin, TitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      LearningText::ChartTitle);
-    painter.setFont(WindowFont());
+    painter.setFont(Font::Window());
     if (FBars.empty()) {
         painter.drawText(rect().adjusted(0, TitleHeight, 0, 0), Qt::AlignCenter, LearningText::ChartEmpty);
         return;

@@ -53,7 +53,7 @@ TCell Busyu(int busyu, const QString& name)
 QLabel* Heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(WindowFont(15));
+    label->setFont(Font::Pixel(15));
     return label;
 }
 }
@@ -66,7 +66,7 @@ TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
       FItiModel(new TCellTableModel(FPictures, this))
 {
     setWindowTitle(LearningText::Caption);
-    setFont(WindowFont());
+    setFont(Font::Window());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Colour::clWhite);
     setPalette(pal);

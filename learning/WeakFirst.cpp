@@ -39,7 +39,7 @@ struct Candidate {
 class SetDrawing {
 public:
     SetDrawing(const TMondai& rows, const TLearnerModel& model, qint64 now, MondaiRandom& rng)
-        : m_model(model)
+        : FModel(model)
     {
         collect(rows, now);
         rankPools(rng);
@@ -47,19 +47,19 @@ public:
 
     TMondai draw(int count)
     {
-        const int unseen = int(m_pools[int(Pool::Unseen)].size());
+        const int unseen = int(FPools[int(Pool::Unseen)].size());
         const int newReserve = std::min(unseen, unseen > 0 ? std::max(1, int(std::ceil(count * kNewShare))) : 0);
         const int dueRoom = count - newReserve;
         std::vector<int> due, pulled, rest;
         takeDue(dueRoom, int(count * kPullShare), due, pulled);
         int left = count - int(due.size() + pulled.size());
-        takeInOrder(m_pools[int(Pool::Unseen)], left, rest);
-        takeInOrder(m_pools[int(Pool::Due)], left, rest);
-        takeInOrder(m_pools[int(Pool::Known)], left, rest);
+        takeInOrder(FPools[int(Pool::Unseen)], left, rest);
+        takeInOrder(FPools[int(Pool::Due)], left, rest);
+        takeInOrder(FPools[int(Pool::Known)], left, rest);
         TMondai set;
         for (const auto* part : {&due, &rest, &pulled})
             for (int i : *part)
-                set.push_back(*m_candidates[i].row);
+                set.push_back(*FCandidates[i].row);
         return set;
     }
 
@@ -75,17 +75,17 @@ private:
             Candidate c;
             c.row = &row;
             c.busyu = TryStrToInt(row[MondaiField::Seikai]).value_or(0);
-            const auto memory = m_model.Kanzi.constFind(kanzi);
-            if (memory != m_model.Kanzi.cend()) {
+            const auto memory = FModel.Kanzi.constFind(kanzi);
+            if (memory != FModel.Kanzi.cend()) {
                 c.recall = RecallAt(*memory, now);
                 c.missedShare = double(memory->Missed) / memory->Asked;
                 c.pool = c.recall < kTargetRecall && !isResting(*memory, now) ? Pool::Due : Pool::Known;
             }
-            m_byBusyu[c.busyu].push_back(int(m_candidates.size()));
-            m_pools[int(c.pool)].push_back(int(m_candidates.size()));
-            m_candidates.push_back(c);
+            FByBusyu[c.busyu].push_back(int(FCandidates.size()));
+            FPools[int(c.pool)].push_back(int(FCandidates.size()));
+            FCandidates.push_back(c);
         }
-        m_taken.assign(m_candidates.size(), false);
+        FTaken.assign(FCandidates.size(), false);
     }
 
     // Due and known kanji by recall, the least first, then by how often they
@@ -93,46 +93,46 @@ private:
     void rankPools(MondaiRandom& rng)
     {
         const auto byNeed = [this](int a, int b) {
-            const Candidate& x = m_candidates[a];
-            const Candidate& y = m_candidates[b];
+            const Candidate& x = FCandidates[a];
+            const Candidate& y = FCandidates[b];
             if (x.recall != y.recall)
                 return x.recall < y.recall;
             if (x.missedShare != y.missedShare)
                 return x.missedShare > y.missedShare;
             return a < b;
         };
-        std::sort(m_pools[int(Pool::Due)].begin(), m_pools[int(Pool::Due)].end(), byNeed);
-        std::sort(m_pools[int(Pool::Known)].begin(), m_pools[int(Pool::Known)].end(), byNeed);
-        std::vector<int>& unseen = m_pools[int(Pool::Unseen)];
+        std::sort(FPools[int(Pool::Due)].begin(), FPools[int(Pool::Due)].end(), byNeed);
+        std::sort(FPools[int(Pool::Known)].begin(), FPools[int(Pool::Known)].end(), byNeed);
+        std::vector<int>& unseen = FPools[int(Pool::Unseen)];
         for (int i = int(unseen.size()) - 1; i > 0; --i)
             std::swap(unseen[i], unseen[rng.draw(i + 1)]);
-        for (const auto& pool : m_pools)
+        for (const auto& pool : FPools)
             for (int r = 0; r < int(pool.size()); ++r)
-                m_candidates[pool[r]].rank = r;
+                FCandidates[pool[r]].rank = r;
     }
 
     bool isWeak(int busyu) const
     {
-        const TBusyuRecord b = m_model.Busyu.value(busyu);
+        const TBusyuRecord b = FModel.Busyu.value(busyu);
         return busyu != 0 && b.AllRight < b.Asked && SmoothedShare(b.AllRight, b.Asked) < kWeakBusyuShare;
     }
 
     void take(int i, std::vector<int>& into)
     {
-        m_taken[i] = true;
+        FTaken[i] = true;
         into.push_back(i);
     }
 
     void takeDue(int room, int maxPulled, std::vector<int>& due, std::vector<int>& pulled)
     {
         QSet<int> pulledBusyu;
-        for (int i : m_pools[int(Pool::Due)]) {
+        for (int i : FPools[int(Pool::Due)]) {
             if (int(due.size() + pulled.size()) >= room)
                 return;
-            if (m_taken[i])
+            if (FTaken[i])
                 continue;
             take(i, due);
-            const int busyu = m_candidates[i].busyu;
+            const int busyu = FCandidates[i].busyu;
             if (int(pulled.size()) >= maxPulled || int(due.size() + pulled.size()) >= room
                 || pulledBusyu.contains(busyu) || !isWeak(busyu))
                 continue;
@@ -150,15 +150,15 @@ private:
     int bestSibling(int busyu) const
     {
         int best = -1;
-        const auto siblings = m_byBusyu.constFind(busyu);
-        if (siblings == m_byBusyu.cend())
+        const auto siblings = FByBusyu.constFind(busyu);
+        if (siblings == FByBusyu.cend())
             return best;
         for (int i : *siblings) {
-            const Candidate& c = m_candidates[i];
-            if (m_taken[i] || c.pool == Pool::Known)
+            const Candidate& c = FCandidates[i];
+            if (FTaken[i] || c.pool == Pool::Known)
                 continue;
             if (best < 0 || std::pair(int(c.pool), c.rank)
-                    < std::pair(int(m_candidates[best].pool), m_candidates[best].rank))
+                    < std::pair(int(FCandidates[best].pool), FCandidates[best].rank))
                 best = i;
         }
         return best;
@@ -169,18 +169,18 @@ private:
         for (int i : pool) {
             if (left <= 0)
                 return;
-            if (m_taken[i])
+            if (FTaken[i])
                 continue;
             take(i, into);
             --left;
         }
     }
 
-    const TLearnerModel& m_model;
-    std::vector<Candidate> m_candidates;
-    std::vector<int> m_pools[3];
-    QHash<int, std::vector<int>> m_byBusyu;
-    std::vector<bool> m_taken;
+    const TLearnerModel& FModel;
+    std::vector<Candidate> FCandidates;
+    std::vector<int> FPools[3];
+    QHash<int, std::vector<int>> FByBusyu;
+    std::vector<bool> FTaken;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "quiz/BusyuTable.h"
 #include "common/AppError.h"
+#include "common/FileError.h"
 #include "common/MessageBoxes.h"
 #include "common/Seams.h"
 #include "common/StrictInt.h"
@@ -130,8 +131,8 @@ QString readWithSecondAttempt(QString (*path)(), const QString& warning)
 {
     try {
         return LoadTextFile(path());
-    } catch (const AppError&) {
-        ShowWarning(warning);
+    } catch (const AppError& e) {
+        ShowWarning(FileFailureText(e, warning));
         OpenSetupDialog(2);
     }
     return LoadTextFile(path());

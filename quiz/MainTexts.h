@@ -1,11 +1,11 @@
 #pragma once
+#include "common/Look.h"
 #include <QString>
 
 // Every text the main window shows, the run of a set's included, in one place.
 namespace MainText {
-inline const QString DesignCaption = QStringLiteral("ほたる君 ver.2");
-inline const QString CaptionGuest = QStringLiteral("ほたる君 ver.2     ようこそ ゲスト さん");
-inline const QString CaptionUser = QStringLiteral("ほたる君 ver.2     ようこそ %1 さん");
+inline const QString CaptionGuest = WindowTitle::Main + QStringLiteral("     ようこそ ゲスト さん");
+inline const QString CaptionUser = WindowTitle::Main + QStringLiteral("     ようこそ %1 さん");
 inline const QString LevelChoice = QStringLiteral("チャレンジする級を選んでください");
 inline const QString Level = QStringLiteral("級");
 inline const QString Busyu = QStringLiteral("部首はどれ？");
@@ -21,6 +21,7 @@ inline const QString Seikai = QStringLiteral("正解");
 inline const QString Machigai = QStringLiteral("間違い");
 inline const QString Maru = QStringLiteral("○");
 inline const QString Batsu = QStringLiteral("×");
+inline const QString SeigoHalves = QStringLiteral("部首 %1　名前 %2");
 inline const QString BtnNextDesign = QStringLiteral("正解をみる");
 inline const QString BtnJudge = QStringLiteral("正解をみる（&N）");
 inline const QString BtnNextMondai = QStringLiteral("次の問題（&N）");
@@ -32,10 +33,22 @@ inline const QString Good = QStringLiteral("GOOD");
 inline const QString Zannen = QStringLiteral("残念");
 inline const QString GokakuLine = QStringLiteral("合格ラインは%1％");
 inline const QString Score = QStringLiteral("%1 / %2");
+inline const QString BtnReview = QStringLiteral("間違えた問題をもう一度");
+inline const QString Review = QStringLiteral("間違えた問題の復習です（成績には記録されません）");
+inline const QString MissedKanzi = QStringLiteral("漢字");
+inline const QString MissedBusyu = QStringLiteral("正しい部首");
+inline const QString MissedIti = QStringLiteral("位置");
+inline const QString MissedPicked = QStringLiteral("選んだ部首");
+inline const QString MissedTyped = QStringLiteral("入力した名前");
+inline const QString NotPicked = QStringLiteral("未選択");
+inline const QString NotTyped = QStringLiteral("未入力");
 inline const QString NoMondaiFile = QStringLiteral("問題データのファイルが見つかりません");
 inline const QString AllAsked = QStringLiteral("問題をすべて出題しました。出題を終わります。");
 inline const QString NoBusyuPicture = QStringLiteral("部首の画像が見つかりません。問題の表示を中止します。");
 inline const QString NoItiPicture = QStringLiteral("部首の位置の画像が見つかりません: %1");
+inline const QString BusyuPictureTooLarge =
+    QStringLiteral("部首の画像が大きすぎて表示できません。問題の表示を中止します。\n%1");
+inline const QString ItiPictureTooLarge = QStringLiteral("部首の位置の画像が大きすぎて表示できません: %1");
 inline const QString NoBusyuEntry = QStringLiteral("正解の部首 %1 は部首ファイルにありません");
 inline const QString TablesNotLoaded = QStringLiteral(
     "部首ファイルが読み込まれていないため出題できません。環境設定で部首ファイルの場所を確かめてください。");
@@ -53,4 +66,15 @@ inline const QString LogOff = QStringLiteral("ログオフ(&L)");
 inline const QString MnuHelp = QStringLiteral("ヘルプ(&H)");
 inline const QString MnuHelpHelp = QStringLiteral("ヘルプ(&H)");
 inline const QString MnuHelpVersion = QStringLiteral("バージョン情報(&V)");
+
+// What the controls are called for those who hear them read out. The
+// choices are named by their place only, never by their radical.
+inline const QString AccChoice = QStringLiteral("選択肢%1");
+inline const QString AccChoiceDescription = QStringLiteral("この漢字の部首だと思う選択肢を選びます。");
+inline const QString AccBusyuMei = QStringLiteral("部首の名前");
+inline const QString AccBusyuMeiDescription = QStringLiteral("部首の名前をひらがなで入力します。");
+inline const QString AccMissed = QStringLiteral("まちがえた問題");
+inline const QString AccMissedDescription = QStringLiteral("まちがえた問題の一覧です（漢字、正しい部首、位置、選んだ部首、入力した名前）。");
+inline const QString AccEndDescription = QStringLiteral("この問題を終わって、級の選択に戻ります。");
+inline const QString AccScore = QStringLiteral("得点（正解した問題の数 / 出題数）：%1");
 } // namespace MainText

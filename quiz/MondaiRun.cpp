@@ -1,6 +1,8 @@
 #include "quiz/MondaiRun.h"
 #include "common/AppError.h"
+#include "common/FileError.h"
 #include "common/Look.h"
+#include "common/StrictInt.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/MainTexts.h"
 #include "settings/Settings.h"
@@ -34,16 +36,31 @@ QString BusyuItiPicturePath(const TSettings& settings, const QString& itiText)
 
 namespace {
 
+const QString& seigoKigo(bool right)
+{
+    return right ? MainText::Maru : MainText::Batsu;
+}
+
 void markJudgement(TJudgedView& view, const TJudgement& j)
 {
     view.Judgement = j;
     view.Seigo = j.allRight() ? MainText::Seikai : MainText::Machigai;
-    view.SeigoKigo = j.allRight() ? MainText::Maru : MainText::Batsu;
+    view.SeigoKigo = seigoKigo(j.allRight());
     view.SeigoColour = j.allRight() ? clLime : clRed;
     view.PanelColour = j.BusyuRight ? clLime : clRed;
     view.NameBoxColour = j.NameRight ? clLime : clRed;
     if (!j.NameRight)
         view.NameBoxText = FirstAlternative(j.NameText);
+    view.SeigoHalves = MainText::SeigoHalves.arg(seigoKigo(j.BusyuRight), seigoKigo(j.NameRight));
+    if (j.PickedSlot != 0 && !j.BusyuRight)
+        view.BatsuSlot = j.PickedSlot;
+    if (!j.NameRight && !j.Typed.isEmpty())
+        view.StruckName = j.Typed;
+}
+
+bool hasItiEntry(int p)
+{
+    return p >= 1 && p <= BusyuItiCount;
 }
 
 // The position of the judged radical: a word and a picture for 1..11,
@@ -54,11 +71,26 @@ void markIti(TJudgedView& view, const TJudgement& j)
     if (j.NameText.isEmpty() && j.ItiText.isEmpty())
         throw AppError(MainText::NoBusyuEntry.arg(j.SeikaiBusyu));
     const int p = ItiNumber(j.ItiText);
-    if (p < 1 || p > BusyuItiCount)
+    if (!hasItiEntry(p))
         return;
     view.ItiNumber = p;
     view.ItiWord = BusyuItiWord(p);
     view.ItiText = j.ItiText;
+}
+
+// A missed question as the score screen lists it. Nothing here throws: a
+// damaged position text was reported when the question was judged.
+TMissedMondai missedMondai(const TJudgement& j)
+{
+    TMissedMondai m;
+    m.Judgement = j;
+    m.BusyuMei = FirstAlternative(j.NameText);
+    const std::optional<int> p = TryStrToInt(j.ItiText);
+    if (p && hasItiEntry(*p))
+        m.ItiWord = BusyuItiWord(*p);
+    if (const std::optional<int> picked = TryStrToInt(j.PickedBusyu))
+        m.PickedBusyuMei = FirstAlternative(BusyuName(*picked));
+    return m;
 }
 
 } // namespace
@@ -75,23 +107,23 @@ void TMondaiRun::SetDrawMondaiSet(TDrawMondaiSet draw)
 
 // The tables may have been put right in the settings since start-up: one
 // more attempt to read them, without asking anything.
-bool TMondaiRun::TablesReady()
+std::optional<QString> TMondaiRun::TablesNotReady()
 {
     if (BusyuTablesLoaded)
-        return true;
+        return std::nullopt;
     try {
         ReloadBusyuTables();
-        return true;
-    } catch (const AppError&) {
-        return false;
+        return std::nullopt;
+    } catch (const AppError& e) {
+        return FileFailureText(e, MainText::TablesNotLoaded);
     }
 }
 
 TRunView TMondaiRun::ChooseLevel(int tag)
 {
     TRunView view;
-    if (!TablesReady()) {
-        view.Message = TRunMessage{MsgKind::Warning, MainText::TablesNotLoaded};
+    if (const std::optional<QString> warning = TablesNotReady()) {
+        view.Message = TRunMessage{MsgKind::Warning, *warning};
         view.SetupPage = 2;
         return view;
     }
@@ -104,11 +136,12 @@ TRunView TMondaiRun::ChooseLevel(int tag)
         view.EnterRun = LevelCaption(tag);
         DrawSet();
         BeginSet(view);
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
         // The step stays as it was: a failed start is no run.
-        view.Message = TRunMessage{MsgKind::Warning, MainText::NoMondaiFile};
+        view.Message = TRunMessage{MsgKind::Warning, FileFailureText(e, MainText::NoMondaiFile)};
         view.SetupPage = 2;
         view.LevelChoice = true;
+        FInRun = false;
     }
     return view;
 }
@@ -136,22 +169,47 @@ TRunView TMondaiRun::End()
 {
     TRunView view;
     view.LevelChoice = true;
+    FInRun = false;
     return view;
 }
 
-TRunView TMondaiRun::StartSet(TMondai set)
+TRunView TMondaiRun::StartSet(TMondai set, TSetKind kind)
 {
     TRunView view;
     view.ResetView = true;
     FSeikaiCount = 0;
     FMondaiSet = std::move(set);
+    FSetKind = kind;
     BeginSet(view);
     return view;
+}
+
+TRunView TMondaiRun::StartReview()
+{
+    if (FStep != TMondaiStep::NewSet || !FInRun)
+        return {};
+    TMondai missed;
+    for (const TJudgedMondai& judged : FJudged)
+        if (!judged.Judgement.allRight())
+            missed.push_back(judged.Mondai);
+    if (missed.empty())
+        return {};
+    return StartSet(std::move(missed), TSetKind::Review);
+}
+
+bool TMondaiRun::CanPick(int slot) const
+{
+    if (!FInRun || FStep != TMondaiStep::Judge || slot < 1 || slot > 4)
+        return false;
+    if (FMondaiIndex < 0 || FMondaiIndex >= static_cast<int>(FMondaiSet.size()))
+        return false;
+    return !FMondaiSet[FMondaiIndex][MondaiField::Choice1 + slot - 1].isEmpty();
 }
 
 void TMondaiRun::DrawSet()
 {
     FSeikaiCount = 0;
+    FSetKind = TSetKind::Level;
     FDrawMondaiSet(FMondaiSet, FMondaiText, FSettings, FRng);
 }
 
@@ -159,6 +217,7 @@ void TMondaiRun::BeginSet(TRunView& view)
 {
     FMondaiIndex = 0;
     FStep = TMondaiStep::Judge;
+    FJudged.clear();
     ShowMondai(view, 0);
 }
 
@@ -170,8 +229,10 @@ void TMondaiRun::ShowMondai(TRunView& view, int i)
     if (!inSet || FMondaiSet[i][MondaiField::Kanzi].isEmpty()) {
         view.Message = TRunMessage{MsgKind::Plain, MainText::AllAsked};
         view.LevelChoice = true;
+        FInRun = false;
         return;
     }
+    FInRun = true;
     const TMondaiRow& row = FMondaiSet[i];
     TMondaiView m;
     m.MondaiNo = MainText::MondaiNoN.arg(i + 1);
@@ -202,6 +263,7 @@ TRunView TMondaiRun::JudgeMondai(const TAnswer& answer)
         const TJudgement j = JudgeAnswers(FMondaiSet[i], answer.PickedSlot, answer.Typed);
         if (j.allRight())
             ++FSeikaiCount;
+        FJudged.push_back(TJudgedMondai{FMondaiSet[i], j});
         markJudgement(judged, j);
         markIti(judged, j);
     } catch (const AppError& e) {
@@ -223,9 +285,12 @@ TRunView TMondaiRun::ShowSeikaiRitsu()
     score.GokakuLine = MainText::GokakuLine.arg(FSettings.GokakuLine);
     score.Score = MainText::Score.arg(FSeikaiCount).arg(kazu);
     score.Next = NextButtonFor(TMondaiStep::NewSet);
+    score.Review = FSetKind == TSetKind::Review;
+    score.Missed = MissedMondai();
     TRunView view;
     view.Score = score;
-    if (FSettings.CheckSeisekiSave && !FLogonUserName.isEmpty())
+    // A review asks again what a kept result already counted.
+    if (!score.Review && FSettings.CheckSeisekiSave && !FLogonUserName.isEmpty())
         view.HandOff = TSeisekiHandOff{FLogonUserName, FSeikaiCount, kazu, HindoText(FSettings), FLevel};
     return view;
 }
@@ -246,4 +311,13 @@ TRunView TMondaiRun::NewSet()
     }
     BeginSet(view);
     return view;
+}
+
+std::vector<TMissedMondai> TMondaiRun::MissedMondai() const
+{
+    std::vector<TMissedMondai> missed;
+    for (const TJudgedMondai& judged : FJudged)
+        if (!judged.Judgement.allRight())
+            missed.push_back(missedMondai(judged.Judgement));
+    return missed;
 }

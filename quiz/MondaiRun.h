@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct TSettings;
 
@@ -51,10 +52,32 @@ struct TJudgedView {
     QColor PanelColour; // the panel behind Judgement->CorrectSlot, when there is one
     std::optional<QString> NameBoxText; // replaces a wrong name; a right one stays as typed
     QColor NameBoxColour;
+    // Which half was right, in words beside the colours: 部首 ○　名前 ×
+    QString SeigoHalves;
+    // The slot the learner picked wrongly, marked with a ×; 0: none.
+    int BatsuSlot = 0;
+    // The learner's own name when it was wrong, shown struck through beside
+    // the right one (nothing when the box was left empty).
+    std::optional<QString> StruckName;
     // The position word and picture, shown when ItiNumber is 1..BusyuItiCount.
     int ItiNumber = 0;
     QString ItiWord;
     QString ItiText; // names the picture file
+};
+
+// A question of the set that was not answered fully right, as the score
+// screen lists it.
+struct TMissedMondai {
+    TJudgement Judgement;  // what was asked and what the learner gave
+    QString BusyuMei;      // the right radical's name (the first of its names)
+    QString ItiWord;       // its position word ("" when it has none)
+    QString PickedBusyuMei; // the first name of the radical picked ("" when none)
+};
+
+// Where a set's questions came from.
+enum class TSetKind {
+    Level,  // drawn from the level, or given; scored and handed off
+    Review, // the questions just missed, once more: scored, never handed off
 };
 
 // The score screen after the last question of a set.
@@ -65,6 +88,10 @@ struct TScoreView {
     QString GokakuLine; // 合格ラインは70％
     QString Score;      // 7 / 10
     TNextButton Next;
+    bool Review = false; // the set was a review; its result is not kept
+    // The set's questions not answered fully right, in the order asked; a
+    // review of them is offered when there are any.
+    std::vector<TMissedMondai> Missed;
 };
 
 // A finished set's result for the user file.
@@ -97,6 +124,12 @@ struct TRunView {
     QString Error;                  // for the general error report, after all the rest
 };
 
+// One judged question of the set on show: the row asked and the judgement.
+struct TJudgedMondai {
+    TMondaiRow Mondai;
+    TJudgement Judgement;
+};
+
 // Draws the rows of a set from a level's text, as MakeMondaiSet does (the
 // default): random or file order by the settings. Another way of choosing
 // questions puts its own in.
@@ -121,7 +154,13 @@ public:
     // BtnEnd: back to the level choice; the set and its counts stay as they are.
     TRunView End();
     // A set of the given questions within the run (same level).
-    TRunView StartSet(TMondai set);
+    TRunView StartSet(TMondai set, TSetKind kind = TSetKind::Level);
+    // A review set of the questions missed in the set just scored; nothing
+    // happens when none was missed or no score is on show.
+    TRunView StartReview();
+    // True while the question on show waits for its answer and has a
+    // radical choice in `slot` (1..4): the slot can be picked.
+    bool CanPick(int slot) const;
 
     TMondaiStep Step() const { return FStep; }
     int SeikaiCount() const { return FSeikaiCount; }
@@ -129,15 +168,20 @@ public:
     const TMondai& MondaiSet() const { return FMondaiSet; }
     const QString& MondaiText() const { return FMondaiText; }
     const QString& Level() const { return FLevel; } // the level code of the run
+    TSetKind SetKind() const { return FSetKind; }
+    // What was answered in the set on show so far, in the order asked.
+    const std::vector<TJudgedMondai>& Judged() const { return FJudged; }
 
 private:
-    bool TablesReady();
+    // The tables are loaded, or the warning that says why they are not.
+    std::optional<QString> TablesNotReady();
     void DrawSet();
     void BeginSet(TRunView& view);
     void ShowMondai(TRunView& view, int i);
     TRunView JudgeMondai(const TAnswer& answer);
     TRunView ShowSeikaiRitsu();
     TRunView NewSet();
+    std::vector<TMissedMondai> MissedMondai() const;
 
     TSettings& FSettings;
     const QString& FLogonUserName;
@@ -150,6 +194,9 @@ private:
     int FMondaiIndex = 0;
     int FSeikaiCount = 0;
     TMondaiStep FStep = TMondaiStep::NextMondai;
+    TSetKind FSetKind = TSetKind::Level;
+    bool FInRun = false; // a question or the score is on show
+    std::vector<TJudgedMondai> FJudged;
 };
 
 // The pictures the question area loads, with the folders as they are now.

@@ -13,20 +13,20 @@ MondaiRandom::MondaiRandom()
 
 void MondaiRandom::seed(std::uint32_t value)
 {
-    m_engine.seed(value);
+    FEngine.seed(value);
 }
 
 void MondaiRandom::seedFromClock()
 {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count()
         ^ std::chrono::system_clock::now().time_since_epoch().count();
-    m_engine.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+    FEngine.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
 }
 
 int MondaiRandom::draw(int k)
 {
     std::uniform_int_distribution<int> d(0, k - 1);
-    return d(m_engine);
+    return d(FEngine);
 }
 
 namespace {
@@ -70,27 +70,6 @@ namespace {
 QString problemFile(const TSettings& settings, int n)
 {
     return LoadTextFile(settings.MondaiPath + QString::number(n) + QStringLiteral(".dat"));
-}
-
-// The lines of the text by the line rule (CR LF, lone CR, lone LF; a NUL
-// ends the text), as views into it: a set takes only a few of possibly many
-// thousand lines, so they are not copied.
-std::vector<QStringView> lineViews(const QString& text)
-{
-    std::vector<QStringView> lines;
-    const QChar* p = text.constData();
-    const QChar* const end = p + text.size();
-    while (p < end && p->unicode() != 0) {
-        const QChar* start = p;
-        while (p < end && p->unicode() != 0 && *p != u'\r' && *p != u'\n')
-            ++p;
-        lines.emplace_back(start, p - start);
-        if (p < end && *p == u'\r')
-            ++p;
-        if (p < end && *p == u'\n')
-            ++p;
-    }
-    return lines;
 }
 
 // A line gives no fields when it is empty or holds only characters with
@@ -169,7 +148,8 @@ void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, Monda
     if (settings.MondaiKazu < 1)
         throw AppError(QStringLiteral("出題数は1以上にしてください"));
     set.assign(settings.MondaiKazu, TMondaiRow{});
-    const std::vector<QStringView> lines = lineViews(text);
+    // A set takes only a few of possibly many thousand lines: they are not copied.
+    const std::vector<QStringView> lines = SplitLineViews(text);
     if (settings.RandomMondai)
         takeRandom(set, lines, rng);
     else

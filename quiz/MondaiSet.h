@@ -30,7 +30,7 @@ public:
     int draw(int k);
 
 private:
-    std::mt19937 m_engine;
+    std::mt19937 FEngine;
 };
 
 extern MondaiRandom MondaiRandomizer;

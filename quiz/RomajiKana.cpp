@@ -1,5 +1,6 @@
 #include "quiz/RomajiKana.h"
 #include <QHash>
+#include <QStringList>
 
 namespace {
 
@@ -36,18 +37,33 @@ const QHash<QString, QString>& syllables()
         row("w", "わ・・・を");
         row("x", "ぁぃぅぇぉ");
         row("l", "ぁぃぅぇぉ");
-        row("c", "か・く・こ");
+        row("c", "かしくせこ");
         // Other spellings of the same sounds.
         add("shi", "し"); add("chi", "ち"); add("tsu", "つ"); add("fu", "ふ");
-        add("ji", "じ"); add("wi", "うぃ"); add("we", "うぇ"); add("ye", "いぇ");
-        add("fa", "ふぁ"); add("fi", "ふぃ"); add("fe", "ふぇ"); add("fo", "ふぉ");
-        add("va", "ゔぁ"); add("vi", "ゔぃ"); add("vu", "ゔ"); add("ve", "ゔぇ"); add("vo", "ゔぉ");
+        add("ji", "じ"); add("wi", "うぃ"); add("wu", "う"); add("we", "うぇ");
+        add("yi", "い"); add("ye", "いぇ"); add("wyi", "ゐ"); add("wye", "ゑ");
         add("she", "しぇ"); add("che", "ちぇ"); add("je", "じぇ");
-        add("thi", "てぃ"); add("dhi", "でぃ"); add("twu", "とぅ"); add("dwu", "どぅ");
-        add("nn", "ん"); add("xn", "ん");
+        add("nn", "ん"); add("xn", "ん"); add("n'", "ん");
+        // A consonant followed by a small vowel: the sounds of loanwords.
+        const struct { const char* consonant; const char* kana; } small[] = {
+            {"q", "くぁ,くぃ,く,くぇ,くぉ"}, {"kw", "くぁ,くぃ,くぅ,くぇ,くぉ"},
+            {"gw", "ぐぁ,ぐぃ,ぐぅ,ぐぇ,ぐぉ"}, {"sw", "すぁ,すぃ,すぅ,すぇ,すぉ"},
+            {"ts", "つぁ,つぃ,つ,つぇ,つぉ"}, {"th", "てゃ,てぃ,てゅ,てぇ,てょ"},
+            {"dh", "でゃ,でぃ,でゅ,でぇ,でょ"}, {"tw", "とぁ,とぃ,とぅ,とぇ,とぉ"},
+            {"dw", "どぁ,どぃ,どぅ,どぇ,どぉ"}, {"wh", "うぁ,うぃ,う,うぇ,うぉ"},
+            {"f", "ふぁ,ふぃ,ふ,ふぇ,ふぉ"}, {"fy", "ふゃ,ふぃ,ふゅ,ふぇ,ふょ"},
+            {"v", "ゔぁ,ゔぃ,ゔ,ゔぇ,ゔぉ"}, {"vy", "ゔゃ,ゔぃ,ゔゅ,ゔぇ,ゔょ"},
+        };
+        const char* const vowels[] = {"a", "i", "u", "e", "o"};
+        for (const auto& c : small) {
+            const QStringList kana = QString::fromUtf8(c.kana).split(u',');
+            for (int v = 0; v < 5; ++v)
+                t.insert(QLatin1String(c.consonant) + QLatin1String(vowels[v]), kana[v]);
+        }
         // Small kana.
         add("xya", "ゃ"); add("xyu", "ゅ"); add("xyo", "ょ");
         add("lya", "ゃ"); add("lyu", "ゅ"); add("lyo", "ょ");
+        add("xyi", "ぃ"); add("xye", "ぇ"); add("lyi", "ぃ"); add("lye", "ぇ");
         add("xtu", "っ"); add("ltu", "っ"); add("xtsu", "っ"); add("ltsu", "っ");
         add("xwa", "ゎ"); add("lwa", "ゎ");
         // Contracted sounds: consonant + y + a/u/o (and e for some).
@@ -107,7 +123,7 @@ bool isConsonant(QChar c)
 
 bool IsRomajiKey(QChar c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' || c == u'\'';
 }
 
 TRomajiResult ConvertRomaji(const QString& romaji)
@@ -162,14 +178,42 @@ qsizetype pendingStart(const QString& text)
 QString TypeRomajiKey(const QString& beforeCursor, QChar key)
 {
     const qsizetype start = pendingStart(beforeCursor);
+    if (!IsRomajiKey(key))
+        return FinishRomaji(beforeCursor) + key;
+    // "nn'" is ん as "n'" is: the apostrophe only ends the ん.
+    if (key == u'\'' && start == beforeCursor.size() && beforeCursor.endsWith(u'ん'))
+        return beforeCursor;
     const TRomajiResult r = ConvertRomaji(beforeCursor.mid(start) + key);
     return beforeCursor.left(start) + r.Kana + r.Pending;
 }
 
 QString FinishRomaji(const QString& text)
 {
-    const qsizetype start = pendingStart(text);
-    if (QStringView(text).mid(start).compare(u"n", Qt::CaseInsensitive) == 0)
-        return text.left(start) + u'ん';
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    const qsizetype start = pendingStart(text.left(end));
+    if (QStringView(text).mid(start, end - start).compare(u"n", Qt::CaseInsensitive) == 0)
+        return text.left(start) + u'ん' + text.mid(end);
     return text;
+}
+
+qsizetype PendingRomajiLength(const QString& beforeCursor)
+{
+    const qsizetype start = pendingStart(beforeCursor);
+    return ConvertRomaji(beforeCursor.mid(start)).Pending.size();
+}
+
+QString AnswerText(const QString& boxText)
+{
+    return FinishRomaji(boxText).trimmed();
+}
+
+QString WithoutDigits(const QString& text)
+{
+    QString kept;
+    for (QChar c : text)
+        if (!c.isDigit())
+            kept += c;
+    return kept;
 }

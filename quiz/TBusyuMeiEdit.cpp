@@ -1,6 +1,17 @@
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/RomajiKana.h"
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+bool isEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
 
 TBusyuMeiEdit::TBusyuMeiEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -14,28 +25,87 @@ void TBusyuMeiEdit::finishRomaji()
         setText(finished);
 }
 
+QString TBusyuMeiEdit::pendingRomaji() const
+{
+    const QString before = text().left(cursorPosition());
+    return before.right(PendingRomajiLength(before));
+}
+
 void TBusyuMeiEdit::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QString typed = event->text();
-    if ((event->modifiers() & commands) || typed.size() != 1 || !IsRomajiKey(typed[0])) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            finishRomaji();
+    if (isEnter(event)) {
+        if (FComposing) {
+            event->accept(); // the input method commits its text first
+            return;
+        }
+        finishRomaji();
+        QLineEdit::keyPressEvent(event); // returnPressed()
+        // Taken here: a parent must not take it too (a group box does, on
+        // desktops where Enter presses buttons).
+        event->accept();
+        return;
+    }
+    if (event->modifiers() & commands) {
         QLineEdit::keyPressEvent(event);
         return;
     }
+    if ((event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) || WithoutDigits(typed) != typed) {
+        event->ignore(); // the window picks the choice
+        return;
+    }
+    if (typed.size() != 1 || !typed[0].isPrint()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    typeKey(typed[0]);
+    event->accept();
+}
+
+void TBusyuMeiEdit::typeKey(QChar key)
+{
     if (hasSelectedText())
         del();
     const QString all = text();
     const int cursor = cursorPosition();
-    const QString left = TypeRomajiKey(all.left(cursor), typed[0]);
+    const QString left = TypeRomajiKey(all.left(cursor), key);
     setText(left + all.mid(cursor));
     setCursorPosition(left.size());
-    event->accept();
+}
+
+void TBusyuMeiEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    FComposing = !event->preeditString().isEmpty();
+    const QString commit = WithoutDigits(event->commitString());
+    if (commit == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent withoutDigits(event->preeditString(), event->attributes());
+    withoutDigits.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&withoutDigits);
 }
 
 void TBusyuMeiEdit::focusOutEvent(QFocusEvent* event)
 {
     finishRomaji();
     QLineEdit::focusOutEvent(event);
+}
+
+// The pending romaji ends at the cursor: it is underlined from there back.
+void TBusyuMeiEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    const QString pending = pendingRomaji();
+    if (pending.isEmpty())
+        return;
+    const QFontMetrics metrics = fontMetrics();
+    const QRect cursor = cursorRect();
+    const int right = cursor.center().x();
+    const int left = right - metrics.horizontalAdvance(pending);
+    const int y = cursor.top() + metrics.ascent() + qMax(1, metrics.underlinePos());
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Text), qMax(1, metrics.lineWidth())));
+    painter.drawLine(left, y, right, y);
 }

@@ -9,13 +9,13 @@ TCaptionPanel::TCaptionPanel(QWidget* parent)
 
 void TCaptionPanel::setCaption(const QString& caption)
 {
-    m_caption = caption;
+    FCaption = caption;
     update();
 }
 
 void TCaptionPanel::setCaptionColour(const QColor& colour)
 {
-    m_colour = colour;
+    FColour = colour;
     update();
 }
 
@@ -29,9 +29,9 @@ void TCaptionPanel::paintEvent(QPaintEvent*)
     p.setPen(QColor(128, 128, 128));
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
-    if (m_caption.isEmpty())
+    if (FCaption.isEmpty())
         return;
     p.setFont(font());
-    p.setPen(m_colour);
-    p.drawText(rect(), Qt::AlignCenter, m_caption);
+    p.setPen(FColour);
+    p.drawText(rect(), Qt::AlignCenter, FCaption);
 }

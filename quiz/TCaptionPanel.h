@@ -7,15 +7,15 @@ class TCaptionPanel : public QWidget {
 public:
     explicit TCaptionPanel(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
-    QString caption() const { return m_caption; }
+    QString caption() const { return FCaption; }
     // The caption's colour; the children keep their own.
     void setCaptionColour(const QColor& colour);
-    QColor captionColour() const { return m_colour; }
+    QColor captionColour() const { return FColour; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_caption;
-    QColor m_colour = Qt::black;
+    QString FCaption;
+    QColor FColour = Qt::black;
 };

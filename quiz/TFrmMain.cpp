@@ -4,14 +4,20 @@
 #include "common/ErrorReport.h"
 #include "common/MessageBoxes.h"
 #include "common/Seams.h"
+#include "common/Shortcuts.h"
+#include "common/WindowLook.h"
 #include "common/Look.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/MainTexts.h"
+#include "quiz/Picture.h"
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/TCaptionPanel.h"
+#include "quiz/TMissedList.h"
+#include "quiz/RomajiKana.h"
 #include "settings/Settings.h"
 #include <QAction>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -25,33 +31,8 @@ using namespace Colour;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-QFont pxFont(int pixels, const QString& family = kGothic)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    return f;
-}
-
-// The font colour of a control, whatever kind it is.
-void setFontColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    p.setColor(QPalette::Text, c);
-    w->setPalette(p);
-}
-
-void setBackColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+// The top of each choice slot's picture in GpBoxBusyu, slots 1..4.
+constexpr int kSlotTop[5] = {0, 40, 96, 152, 208};
 
 template <class W>
 W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -67,11 +48,12 @@ QLabel* label(QWidget* parent, const char* name, int l, int t, int w, int h, con
 {
     QLabel* lbl = place<QLabel>(parent, name, l, t, w, h);
     lbl->setText(text);
-    lbl->setFont(pxFont(px));
+    lbl->setFont(Font::Pixel(px));
     lbl->setAlignment(align);
     return lbl;
 }
 
+// Enter presses a button that has the focus, as Space does.
 QPushButton* button(QWidget* parent, const char* name, int l, int t, int w, int h,
                     const QString& text, int tag = 0)
 {
@@ -79,6 +61,7 @@ QPushButton* button(QWidget* parent, const char* name, int l, int t, int w, int 
     b->setText(text);
     b->setProperty("Tag", tag);
     b->setFocusPolicy(Qt::StrongFocus);
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -118,11 +101,12 @@ TFrmMain::TFrmMain(QWidget* parent)
     : QMainWindow(parent), FRun(Settings, LogonUserName, MondaiRandomizer), FLevel(FRun.Level())
 {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(MainText::DesignCaption);
+    setWindowTitle(WindowTitle::Main);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFont(pxFont(12));
+    setFont(Font::Window());
+    SetLightLook(this);
     CreateControls();
     CreateMenus();
     ConnectHandlers();
@@ -143,14 +127,14 @@ void TFrmMain::CreateControls()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(744, 501);
-    setBackColour(client, clWhite);
+    SetColours(client, clWindowText, clWhite);
     setCentralWidget(client);
 
     LblLevelChoice = label(client, "LblLevelChoice", 90, 33, 564, 40, MainText::LevelChoice, 40,
                            Qt::AlignHCenter | Qt::AlignTop);
     PnlLevel = place<TCaptionPanel>(client, "PnlLevel", 122, 118, 500, 300);
-    setBackColour(PnlLevel, clAqua);
-    PnlLevel->setFont(pxFont(20));
+    SetColours(PnlLevel, clWindowText, clAqua);
+    PnlLevel->setFont(Font::Pixel(20));
     BtnLevel6 = button(PnlLevel, "BtnLevel6", 55, 30, 160, 60, LevelCaption(6), 6);
     BtnLevel5 = button(PnlLevel, "BtnLevel5", 55, 120, 160, 60, LevelCaption(5), 5);
     BtnLevel4 = button(PnlLevel, "BtnLevel4", 55, 210, 160, 60, LevelCaption(4), 4);
@@ -159,67 +143,110 @@ void TFrmMain::CreateControls()
     BtnLevel1 = button(PnlLevel, "BtnLevel1", 285, 210, 160, 60, LevelCaption(1), 1);
 
     PnlMondai = place<TCaptionPanel>(client, "PnlMondai", 0, 0, 744, 501);
-    setBackColour(PnlMondai, clWhite);
-    PnlMondai->setFont(pxFont(107));
+    SetColours(PnlMondai, clWindowText, clWhite);
+    PnlMondai->setFont(Font::Pixel(107));
     PnlMondai->hide();
     LblLevel = label(PnlMondai, "LblLevel", 44, 16, 40, 40, MainText::Level, 40);
-    setFontColour(LblLevel, clOlive);
+    SetTextColour(LblLevel, clOlive);
     LblBusyu = label(PnlMondai, "LblBusyu", 240, 40, 194, 33, MainText::Busyu, 33);
     LblBusyuMei = label(PnlMondai, "LblBusyuMei", 460, 40, 231, 33, MainText::BusyuMei, 33);
     LblMondaiNo = label(PnlMondai, "LblMondaiNo", 52, 90, 80, 40, MainText::MondaiNo, 40);
-    setFontColour(LblMondaiNo, clNavy);
+    SetTextColour(LblMondaiNo, clNavy);
     LblKanzi = label(PnlMondai, "LblKanzi", 40, 155, 160, 161, QString(), 160, Qt::AlignCenter);
-    setBackColour(LblKanzi, clWhite);
+    SetColours(LblKanzi, clWindowText, clWhite);
 
     GpBoxBusyu = place<QGroupBox>(PnlMondai, "GpBoxBusyu", 250, 90, 155, 280);
     GpBoxBusyu->setTitle(MainText::Sentaku);
-    GpBoxBusyu->setFont(pxFont(20));
-    const int rows[5] = {0, 40, 96, 152, 208};
+    GpBoxBusyu->setFont(Font::Pixel(20));
     for (int c = 1; c <= 4; ++c) {
         const QByteArray n = QByteArray::number(c);
-        ImgBusyus[c] = pictureBox(GpBoxBusyu, ("ImgBusyu" + n).constData(), 64, rows[c]);
+        ImgBusyus[c] = pictureBox(GpBoxBusyu, ("ImgBusyu" + n).constData(), 64, kSlotTop[c]);
+        ImgBusyus[c]->installEventFilter(this);
         PnlRdBtnBacks[c] = place<QWidget>(GpBoxBusyu, ("PnlRdBtnBack" + n).constData(), 16,
-                                          rows[c] + 4, 30, 30);
-        setBackColour(PnlRdBtnBacks[c], clWhite);
+                                          kSlotTop[c] + 4, 30, 30);
+        SetFill(PnlRdBtnBacks[c], clWhite);
         PnlRdBtnBacks[c]->hide();
     }
     // Created after the panels, so each radio button is drawn over its panel.
     for (int c = 1; c <= 4; ++c) {
         const QByteArray n = QByteArray::number(c);
         RdBtnBusyus[c] = place<QRadioButton>(GpBoxBusyu, ("RdBtnBusyu" + n).constData(), 24,
-                                             rows[c] + 12, 14, 14);
-        setBackColour(RdBtnBusyus[c], clWhite);
+                                             kSlotTop[c] + 12, 14, 14);
+        SetFill(RdBtnBusyus[c], clWhite);
+        // Their own colours: the group box's caption colour must not reach
+        // them, or a wrong pick would show in the colour of a right one.
+        SetTextColour(RdBtnBusyus[c], clWindowText);
     }
+    LblBusyuBatsu = label(GpBoxBusyu, "LblBusyuBatsu", 112, kSlotTop[1], 40, 46, MainText::Batsu, 40,
+                          Qt::AlignCenter);
+    SetTextColour(LblBusyuBatsu, clRed);
+    LblBusyuBatsu->hide();
 
     GpBoxBusyuMei = place<QGroupBox>(PnlMondai, "GpBoxBusyuMei", 470, 90, 250, 80);
     GpBoxBusyuMei->setTitle(MainText::Nyuryoku);
-    GpBoxBusyuMei->setFont(pxFont(20));
+    GpBoxBusyuMei->setFont(Font::Pixel(20));
     EdtBusyuMei = place<TBusyuMeiEdit>(GpBoxBusyuMei, "EdtBusyuMei", 16, 32, 225, 35);
-    EdtBusyuMei->setFont(pxFont(27));
+    EdtBusyuMei->setFont(Font::Pixel(27));
 
     LblBusyuIti = label(PnlMondai, "LblBusyuIti", 600, 189, 54, 27, MainText::Iti, 27,
                         Qt::AlignRight | Qt::AlignTop);
     ImgBusyuIti = pictureBox(PnlMondai, "ImgBusyuIti", 665, 180);
     LblSeigo = label(PnlMondai, "LblSeigo", 520, 275, 120, 40, MainText::Seikai, 40,
                      Qt::AlignHCenter | Qt::AlignTop);
-    setFontColour(LblSeigo, clBlue);
+    SetTextColour(LblSeigo, clBlue);
     LblSeigo->hide();
     LblSeigoKigo = label(PnlMondai, "LblSeigoKigo", 500, 325, 160, 161, MainText::Maru, 160);
-    setFontColour(LblSeigoKigo, clBlue);
+    SetTextColour(LblSeigoKigo, clBlue);
     LblSeigoKigo->hide();
 
     BtnNext = button(PnlMondai, "BtnNext", 136, 405, 265, 60, MainText::BtnNextDesign);
-    BtnNext->setFont(pxFont(33));
+    BtnNext->setFont(Font::Pixel(33));
     BtnEnd = button(PnlMondai, "BtnEnd", 40, 415, 50, 50, MainText::BtnEnd);
-    BtnEnd->setFont(pxFont(20));
+    BtnEnd->setFont(Font::Pixel(20));
     BtnEnd->setShortcut(QKeySequence(Qt::Key_Escape)); // the window's cancel button
+
+    LblSeigoHalves = label(PnlMondai, "LblSeigoHalves", 420, 236, 160, 26, QString(), 20);
+    LblBusyuMeiTyped = label(PnlMondai, "LblBusyuMeiTyped", 580, 236, 154, 26, QString(), 20);
+    QFont struck = LblBusyuMeiTyped->font();
+    struck.setStrikeOut(true);
+    LblBusyuMeiTyped->setFont(struck);
+    for (QLabel* l : {LblSeigoHalves, LblBusyuMeiTyped}) {
+        SetTextColour(l, clWindowText);
+        l->hide();
+    }
+    StGrdMissed = place<TMissedList>(PnlMondai, "StGrdMissed", 184, 80, 550, 126);
+    StGrdMissed->setFont(Font::Pixel(16));
+    SetFill(StGrdMissed, clWhite);
+    SetTextColour(StGrdMissed, clWindowText);
+    QPalette header = StGrdMissed->palette(); // the header row as the results table's
+    header.setColor(QPalette::Button, clLightYellow);
+    StGrdMissed->setPalette(header);
+    StGrdMissed->hide();
+    BtnReview = button(PnlMondai, "BtnReview", 415, 405, 305, 60, MainText::BtnReview);
+    BtnReview->setFont(Font::Pixel(24));
+    BtnReview->hide();
+    LblReview = label(PnlMondai, "LblReview", 40, 330, 470, 30, MainText::Review, 20);
+    SetTextColour(LblReview, clNavy);
+    LblReview->hide();
+    for (int c = 1; c <= 4; ++c) {
+        RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));
+        RdBtnBusyus[c]->setAccessibleDescription(MainText::AccChoiceDescription);
+    }
+    EdtBusyuMei->setAccessibleName(MainText::AccBusyuMei);
+    EdtBusyuMei->setAccessibleDescription(MainText::AccBusyuMeiDescription);
+    BtnEnd->setAccessibleDescription(MainText::AccEndDescription);
+    StGrdMissed->setAccessibleName(MainText::AccMissed);
+    StGrdMissed->setAccessibleDescription(MainText::AccMissedDescription);
 
     setTabOrder(RdBtnBusyus[1], RdBtnBusyus[2]);
     setTabOrder(RdBtnBusyus[2], RdBtnBusyus[3]);
     setTabOrder(RdBtnBusyus[3], RdBtnBusyus[4]);
     setTabOrder(RdBtnBusyus[4], EdtBusyuMei);
     setTabOrder(EdtBusyuMei, BtnNext);
-    setTabOrder(BtnNext, BtnEnd);
+    setTabOrder(BtnNext, BtnReview);
+    setTabOrder(BtnReview, StGrdMissed);
+    setTabOrder(StGrdMissed, BtnEnd);
+    BtnLevel6->setFocus();
 }
 
 void TFrmMain::CreateMenus()
@@ -231,6 +258,7 @@ void TFrmMain::CreateMenus()
     MnuFileSeisekiOpen = MnuFile->addAction(MainText::MnuFileSeisekiOpen);
     MnuFile->addSeparator()->setObjectName(QStringLiteral("MnuFileSpl1"));
     MnuFileEnd = MnuFile->addAction(MainText::MnuFileEnd);
+    MnuFileEnd->setShortcut(Shortcut::Quit);
 
     MnuSetup = bar->addMenu(MainText::MnuSetup);
     MnuSetup->setObjectName(QStringLiteral("MnuSetup"));
@@ -247,6 +275,7 @@ void TFrmMain::CreateMenus()
     MnuHelp = bar->addMenu(MainText::MnuHelp);
     MnuHelp->setObjectName(QStringLiteral("MnuHelp"));
     MnuHelpHelp = MnuHelp->addAction(MainText::MnuHelpHelp);
+    MnuHelpHelp->setShortcut(Shortcut::Help);
     MnuHelp->addSeparator()->setObjectName(QStringLiteral("N1"));
     MnuHelpVersion = MnuHelp->addAction(MainText::MnuHelpVersion);
 
@@ -266,6 +295,8 @@ void TFrmMain::ConnectHandlers()
         ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnLevelClick(b); });
     ConnectGuarded(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
     ConnectGuarded(BtnEnd, &QPushButton::clicked, this, [this] { BtnEndClick(); });
+    ConnectGuarded(BtnReview, &QPushButton::clicked, this, [this] { BtnReviewClick(); });
+    ConnectGuarded(EdtBusyuMei, &QLineEdit::returnPressed, this, [this] { BtnNextClick(); });
     for (int c = 1; c <= 4; ++c)
         ConnectGuarded(RdBtnBusyus[c], &QRadioButton::clicked, this, [this] { RdBtnBusyuClick(); });
     ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });
@@ -280,12 +311,54 @@ void TFrmMain::ConnectHandlers()
 void TFrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (m_centred || !screen())
+    if (FCentred || !screen())
         return;
-    m_centred = true;
+    FCentred = true;
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());
+}
+
+namespace {
+
+bool isEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// 1..4 for the keys 1 to 4 on the main keys or the keypad, 0 for any other.
+int slotOfKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->modifiers() & commands || event->key() < Qt::Key_1 || event->key() > Qt::Key_4)
+        return 0;
+    return event->key() - Qt::Key_0;
+}
+
+} // namespace
+
+void TFrmMain::keyPressEvent(QKeyEvent* event)
+{
+    if (const int slot = slotOfKey(event)) {
+        Guarded([this, slot] { ImgBusyuClick(slot); });
+        return;
+    }
+    if (isEnter(event) && PnlMondai->isVisible()) {
+        BtnNext->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int c = 1; c <= 4; ++c)
+            if (watched == ImgBusyus[c]) {
+                Guarded([this, c] { ImgBusyuClick(c); });
+                return true;
+            }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------
@@ -311,7 +384,7 @@ void TFrmMain::FormCreate()
 
 void TFrmMain::ApplyKanziFont()
 {
-    LblKanzi->setFont(pxFont(160, Settings.KanziFontName));
+    LblKanzi->setFont(Font::Pixel(160, Settings.KanziFontName));
 }
 
 void TFrmMain::UpdateCaption()
@@ -419,13 +492,26 @@ void TFrmMain::RdBtnBusyuClick()
     EdtBusyuMei->setFocus();
 }
 
+// A slot's key or picture: as a click on its radio button, while the
+// question waits for its answer and the slot holds a choice.
+void TFrmMain::ImgBusyuClick(int slot)
+{
+    if (FRun.CanPick(slot))
+        RdBtnBusyus[slot]->click();
+}
+
+void TFrmMain::BtnReviewClick()
+{
+    ShowRunView(FRun.StartReview());
+}
+
 TAnswer TFrmMain::CurrentAnswer() const
 {
     TAnswer answer;
     for (int c = 1; c <= 4; ++c)
         if (RdBtnBusyus[c]->isChecked())
             answer.PickedSlot = c;
-    answer.Typed = EdtBusyuMei->text();
+    answer.Typed = AnswerText(EdtBusyuMei->text());
     return answer;
 }
 
@@ -475,12 +561,13 @@ void TFrmMain::ShowLevelChoice()
     PnlLevel->show();
     LblLevelChoice->show();
     SetRunMenusEnabled(true);
+    BtnLevel6->setFocus();
 }
 
 void TFrmMain::SetBtnNext(const TNextButton& next)
 {
     BtnNext->setText(next.Caption);
-    setFontColour(BtnNext, next.Colour);
+    SetTextColour(BtnNext, next.Colour);
 }
 
 void TFrmMain::ResetMondaiView()
@@ -491,6 +578,10 @@ void TFrmMain::ResetMondaiView()
     GpBoxBusyu->show();
     GpBoxBusyuMei->show();
     PnlMondai->setCaption(QString());
+    PnlMondai->setAccessibleDescription(QString());
+    for (QWidget* w : {static_cast<QWidget*>(StGrdMissed), static_cast<QWidget*>(BtnReview),
+                       static_cast<QWidget*>(LblReview)})
+        w->hide();
 }
 
 void TFrmMain::ShowMondai(const TMondaiView& m)
@@ -498,14 +589,16 @@ void TFrmMain::ShowMondai(const TMondaiView& m)
     setAutoSizedText(LblMondaiNo, m.MondaiNo);
     LblKanzi->setText(m.Kanzi);
     GpBoxBusyu->setTitle(MainText::Sentaku);
-    setFontColour(GpBoxBusyu, clBlue);
+    SetTextColour(GpBoxBusyu, clBlue);
     GpBoxBusyuMei->setTitle(MainText::NyuryokuHiragana);
-    setFontColour(GpBoxBusyuMei, clBlue);
-    setFontColour(EdtBusyuMei, palette().color(QPalette::Active, QPalette::Text));
+    SetTextColour(GpBoxBusyuMei, clBlue);
+    SetTextColour(EdtBusyuMei, clWindowText);
     EdtBusyuMei->clear();
     SetBtnNext(m.Next);
     for (QWidget* w : {static_cast<QWidget*>(LblSeigo), static_cast<QWidget*>(LblSeigoKigo),
-                       static_cast<QWidget*>(LblBusyuIti), static_cast<QWidget*>(ImgBusyuIti)})
+                       static_cast<QWidget*>(LblBusyuIti), static_cast<QWidget*>(ImgBusyuIti),
+                       static_cast<QWidget*>(LblBusyuBatsu), static_cast<QWidget*>(LblSeigoHalves),
+                       static_cast<QWidget*>(LblBusyuMeiTyped)})
         w->hide();
     bool warned = false;
     for (int c = 1; c <= 4; ++c) {
@@ -519,76 +612,116 @@ void TFrmMain::ShowMondai(const TMondaiView& m)
         }
         // The folder is read for each picture: the settings dialog opened
         // after a missing one may have put it right for the others.
-        QPixmap picture;
-        if (!picture.load(BusyuPicturePath(Settings, busyu))) {
-            // The slot stays answerable with an empty picture; one warning
-            // and one settings dialog per question are enough.
-            if (!warned) {
-                warned = true;
-                ShowWarning(MainText::NoBusyuPicture);
-                OpenSetupDialog(2);
-            }
+        const QString path = BusyuPicturePath(Settings, busyu);
+        const TPicture picture = LoadPicture(path);
+        // The slot stays answerable with an empty picture; one warning and
+        // one settings dialog per question are enough.
+        if (picture.problem != TPicture::Problem::None && !warned) {
+            warned = true;
+            ShowWarning(PictureFailureText(picture, MainText::NoBusyuPicture, MainText::BusyuPictureTooLarge.arg(path)));
+            OpenSetupDialog(2);
         }
-        ImgBusyus[c]->setPixmap(picture);
-        setBackColour(RdBtnBusyus[c], clWhite);
+        ImgBusyus[c]->setPixmap(picture.pixmap);
+        SetFill(RdBtnBusyus[c], clWhite);
         ImgBusyus[c]->show();
         RdBtnBusyus[c]->show();
     }
+    EdtBusyuMei->setFocus();
 }
 
 void TFrmMain::JudgeMondai(const TJudgedView& judged)
 {
     SetBtnNext(judged.Next);
+    BtnNext->setFocus();
     if (!judged.Judgement)
         return;
     const TJudgement& j = *judged.Judgement;
     LblSeigo->setText(judged.Seigo);
     LblSeigoKigo->setText(judged.SeigoKigo);
-    setFontColour(LblSeigo, judged.SeigoColour);
-    setFontColour(LblSeigoKigo, judged.SeigoColour);
+    SetTextColour(LblSeigo, judged.SeigoColour);
+    SetTextColour(LblSeigoKigo, judged.SeigoColour);
     if (j.CorrectSlot != 0) {
-        setBackColour(PnlRdBtnBacks[j.CorrectSlot], judged.PanelColour);
+        SetFill(PnlRdBtnBacks[j.CorrectSlot], judged.PanelColour);
         PnlRdBtnBacks[j.CorrectSlot]->show();
     }
     if (judged.NameBoxText)
         EdtBusyuMei->setText(*judged.NameBoxText);
-    setFontColour(EdtBusyuMei, judged.NameBoxColour);
+    SetTextColour(EdtBusyuMei, judged.NameBoxColour);
     LblSeigo->show();
     LblSeigoKigo->show();
     for (QGroupBox* g : {GpBoxBusyu, GpBoxBusyuMei}) {
         g->setTitle(MainText::Seikaiwa);
-        setFontColour(g, clGreen);
+        SetTextColour(g, clGreen);
     }
+    ShowJudgedInWords(judged);
     if (judged.ItiNumber != 0)
         ShowBusyuIti(judged.ItiWord, judged.ItiText);
+}
+
+// One line under the position: which half was right, then the learner's
+// wrong name struck through (cut short with … when it is too long; the
+// whole name is its tool tip).
+void TFrmMain::ShowJudgedInWords(const TJudgedView& judged)
+{
+    setAutoSizedText(LblSeigoHalves, judged.SeigoHalves);
+    LblSeigoHalves->show();
+    if (judged.BatsuSlot != 0) {
+        LblBusyuBatsu->move(LblBusyuBatsu->x(), kSlotTop[judged.BatsuSlot]);
+        LblBusyuBatsu->show();
+    }
+    if (!judged.StruckName)
+        return;
+    QRect g = LblBusyuMeiTyped->geometry();
+    g.setLeft(LblSeigoHalves->geometry().right() + LblSeigoHalves->font().pixelSize() / 2);
+    g.setRight(PnlMondai->width() - 10);
+    LblBusyuMeiTyped->setGeometry(g);
+    LblBusyuMeiTyped->setText(
+        LblBusyuMeiTyped->fontMetrics().elidedText(*judged.StruckName, Qt::ElideRight, g.width()));
+    LblBusyuMeiTyped->setToolTip(*judged.StruckName);
+    LblBusyuMeiTyped->show();
 }
 
 void TFrmMain::ShowBusyuIti(const QString& word, const QString& itiText)
 {
     setAutoSizedText(LblBusyuIti, word);
     const QString path = BusyuItiPicturePath(Settings, itiText);
-    QPixmap picture;
-    const bool loaded = picture.load(path);
-    ImgBusyuIti->setPixmap(picture);
+    const TPicture picture = LoadPicture(path);
+    ImgBusyuIti->setPixmap(picture.pixmap);
     LblBusyuIti->show();
     ImgBusyuIti->show();
-    if (!loaded)
-        throw AppError(MainText::NoItiPicture.arg(path));
+    if (picture.problem != TPicture::Problem::None)
+        throw AppError(
+            PictureFailureText(picture, MainText::NoItiPicture.arg(path), MainText::ItiPictureTooLarge.arg(path)));
 }
 
 void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
 {
     PnlMondai->setCaptionColour(score.Colour);
     LblSeigo->setText(score.Seigo);
-    setFontColour(LblSeigo, score.Colour);
+    SetTextColour(LblSeigo, score.Colour);
     LblSeigo->show();
     setAutoSizedText(LblMondaiNo, MainText::Ritsu);
     LblKanzi->hide();
     setAutoSizedText(LblBusyu, score.GokakuLine);
     for (QWidget* w : {static_cast<QWidget*>(GpBoxBusyu), static_cast<QWidget*>(LblBusyuMei),
                        static_cast<QWidget*>(GpBoxBusyuMei), static_cast<QWidget*>(LblBusyuIti),
-                       static_cast<QWidget*>(ImgBusyuIti), static_cast<QWidget*>(LblSeigoKigo)})
+                       static_cast<QWidget*>(ImgBusyuIti), static_cast<QWidget*>(LblSeigoKigo),
+                       static_cast<QWidget*>(LblSeigoHalves), static_cast<QWidget*>(LblBusyuMeiTyped)})
         w->hide();
     PnlMondai->setCaption(score.Score);
+    PnlMondai->setAccessibleDescription(MainText::AccScore.arg(score.Score));
     SetBtnNext(score.Next);
+    ShowMissed(score);
+    BtnNext->setFocus();
+}
+
+void TFrmMain::ShowMissed(const TScoreView& score)
+{
+    LblReview->setVisible(score.Review);
+    const bool missed = !score.Missed.empty();
+    StGrdMissed->ShowMissed(
+        score.Missed, [](const QString& busyu) { return BusyuPicturePath(Settings, busyu); },
+        Settings.KanziFontName);
+    StGrdMissed->setVisible(missed);
+    BtnReview->setVisible(missed);
 }

@@ -13,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class TBusyuMeiEdit;
 class TCaptionPanel;
+class TMissedList;
 
 // The main window: the level choice, the question area of a run and the
 // menus that open the other windows.
@@ -59,6 +60,17 @@ public:
     QLabel* LblSeigoKigo;
     QPushButton* BtnNext;
     QPushButton* BtnEnd;
+    // The judged question in words: the ×-mark beside a wrongly picked
+    // radical, which half was right, and the learner's wrong name struck
+    // through.
+    QLabel* LblBusyuBatsu;
+    QLabel* LblSeigoHalves;
+    QLabel* LblBusyuMeiTyped;
+    // The score screen's review: the missed questions, the button that asks
+    // them again, and the note on the score of a review.
+    TMissedList* StGrdMissed;
+    QPushButton* BtnReview;
+    QLabel* LblReview;
 
     // The four choice slots, indexed 1..4 (index 0 unused).
     std::array<QLabel*, 5> ImgBusyus{};
@@ -82,6 +94,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // 1..4 (main keys or keypad) pick the choice in that slot; Enter does
+    // what BtnNext does (the name box says so itself). Keys reach the window
+    // when the control with the focus leaves them.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A click on a radical picture picks its choice.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -93,6 +111,8 @@ private:
     void BtnNextClick();
     void BtnEndClick();
     void RdBtnBusyuClick();
+    void ImgBusyuClick(int slot);
+    void BtnReviewClick();
     void MnuFileSeisekiOpenClick();
     void MnuFileEndClick();
     void MnuSetupClick(QAction* item);
@@ -108,10 +128,12 @@ private:
     void JudgeMondai(const TJudgedView& judged);
     void ShowBusyuIti(const QString& word, const QString& itiText);
     void ShowSeikaiRitsu(const TScoreView& score);
+    void ShowJudgedInWords(const TJudgedView& judged);
+    void ShowMissed(const TScoreView& score);
     void ShowLevelChoice();
     void SetRunMenusEnabled(bool enabled);
     void SetBtnNext(const TNextButton& next);
     void CloseSeiseki();
 
-    bool m_centred = false;
+    bool FCentred = false;
 };

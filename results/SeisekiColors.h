@@ -1,18 +1,12 @@
 #pragma once
-#include <QColor>
+#include "common/Look.h"
 
-// The window system's named colours the results window uses.
+// The colours of the results window, its graph and its prints: the program's
+// named colours, and what two of them stand for here.
 namespace SeisekiColor {
-inline const QColor clWhite{255, 255, 255};
-inline const QColor clWindowText{0, 0, 0};
-inline const QColor clGreen{0, 128, 0};
-inline const QColor clPurple{128, 0, 128};
-inline const QColor clMaroon{128, 0, 0};
-inline const QColor clOlive{128, 128, 0};
-inline const QColor clNavy{0, 0, 128};
-inline const QColor clTeal{0, 128, 128};
-// 17919: a rate below the pass line.
-inline const QColor BelowPassLine{255, 69, 0};
-// 14745599: the header row of the table.
-inline const QColor HeaderFill{255, 255, 224};
+using namespace Colour;
+// A rate below the pass line.
+inline constexpr QColor BelowPassLine = clOrangeRed;
+// The header row of the table.
+inline constexpr QColor HeaderFill = clLightYellow;
 } // namespace SeisekiColor

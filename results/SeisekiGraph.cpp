@@ -31,7 +31,7 @@ QList<int> GraphPoints::rates(int level) const
 }
 
 // The level a record's code names; -1 for none of the six.
-static int LevelOf(const QStringList& fields)
+static int levelOf(const QStringList& fields)
 {
     for (int level = 0; level < SeisekiLevelCount; ++level)
         if (fields.at(4) == SeisekiLevels()[level].code)
@@ -75,7 +75,7 @@ GraphPoints ReadPrintedGraphPoints(const QList<QStringList>& records)
             points.damagedRecords.append(record);
             continue;
         }
-        const int level = LevelOf(fields);
+        const int level = levelOf(fields);
         if (level < 0)
             continue;  // a level outside the six is not plotted
         const std::optional<int> rate = TryStrToInt(fields.at(0));

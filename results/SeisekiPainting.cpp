@@ -25,17 +25,17 @@ void PaintSeisekiCell(QPainter& painter, const QRect& cell, int inset,
     painter.restore();
 }
 
-static QPen GraphPen(const GraphPage& g, const QColor& color)
+static QPen graphPen(const GraphPage& g, const QColor& color)
 {
     return QPen(color, g.s.penWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
-static void PaintRateScale(QPainter& painter, const GraphPage& g)
+static void paintRateScale(QPainter& painter, const GraphPage& g)
 {
     const QFontMetrics fm = painter.fontMetrics();
     for (int i = 0; i <= 10; ++i) {
         const int y = g.s.T + (10 - i) * g.s.unitY;
-        painter.setPen(GraphPen(g, SeisekiColor::clWindowText));
+        painter.setPen(graphPen(g, SeisekiColor::clWindowText));
         painter.drawLine(g.s.L, y, g.s.L + g.s.s10, y);
         const QString label = QString::number(10 * i);
         TextOutAt(painter, QPoint(g.s.L - fm.horizontalAdvance(label) - g.s.s4, y - fm.height() / 2),
@@ -48,7 +48,7 @@ static void PaintRateScale(QPainter& painter, const GraphPage& g)
 }
 
 // The attempt positions whose marks or points may reach into `exposed`.
-static std::pair<int, int> ExposedPositions(const GraphPage& g, const QRect& exposed, int last)
+static std::pair<int, int> exposedPositions(const GraphPage& g, const QRect& exposed, int last)
 {
     const int unit = std::max(1, g.s.unitX);
     const int from = (exposed.left() - g.s.L) / unit - 2;
@@ -56,15 +56,15 @@ static std::pair<int, int> ExposedPositions(const GraphPage& g, const QRect& exp
     return {std::max(0, from), std::min(last, to)};
 }
 
-static void PaintAttemptScale(QPainter& painter, const GraphPage& g, const QRect& exposed)
+static void paintAttemptScale(QPainter& painter, const GraphPage& g, const QRect& exposed)
 {
     const QFontMetrics fm = painter.fontMetrics();
-    const auto [from, to] = ExposedPositions(g, exposed, g.tickCount());
+    const auto [from, to] = exposedPositions(g, exposed, g.tickCount());
     for (int i = from; i <= to; ++i) {
         const int x = g.positionX(i);
         const int k = g.first + i;
         if (!(i == 0 && g.page == 1)) {
-            painter.setPen(GraphPen(g, SeisekiColor::clWindowText));
+            painter.setPen(graphPen(g, SeisekiColor::clWindowText));
             painter.drawLine(x, g.s.B, x, g.s.B - g.s.s10);
             const QString label = QString::number(k);
             TextOutAt(painter, QPoint(x - fm.horizontalAdvance(label) / 2, g.s.B + g.s.s4), label,
@@ -72,7 +72,7 @@ static void PaintAttemptScale(QPainter& painter, const GraphPage& g, const QRect
         }
         if (!g.hasTenStepLine(i))
             continue;
-        painter.setPen(GraphPen(g, SeisekiColor::clWindowText));
+        painter.setPen(graphPen(g, SeisekiColor::clWindowText));
         painter.drawLine(x, g.s.T, x, g.s.B);
         for (int j = 0; j <= 10; ++j) {
             const int y = g.s.T + (10 - j) * g.s.unitY;
@@ -87,7 +87,7 @@ struct LegendPlace {
 };
 }
 
-static LegendPlace PlaceLegend(const GraphPage& g, const QFontMetrics& fm)
+static LegendPlace placeLegend(const GraphPage& g, const QFontMetrics& fm)
 {
     const auto& levels = SeisekiLevels();
     return {g.s.L - g.s.s5, g.s.B + g.s.s4 + fm.height() + g.s.s40,
@@ -95,9 +95,9 @@ static LegendPlace PlaceLegend(const GraphPage& g, const QFontMetrics& fm)
             fm.height()};
 }
 
-static void PaintLegend(QPainter& painter, const GraphPage& g)
+static void paintLegend(QPainter& painter, const GraphPage& g)
 {
-    const LegendPlace p = PlaceLegend(g, painter.fontMetrics());
+    const LegendPlace p = placeLegend(g, painter.fontMetrics());
     const int col2 = p.gx + p.w6 + g.s.s20;
     const int col3 = col2 + p.w4 + g.s.s20;
     const int row2 = p.gy + p.h6 + g.s.s10;
@@ -111,7 +111,7 @@ static void PaintLegend(QPainter& painter, const GraphPage& g)
 int GraphLegendBottom(const GraphPage& g, const QFont& frameFont, QPaintDevice* device)
 {
     const QFontMetrics fm(frameFont, device);
-    const LegendPlace p = PlaceLegend(g, fm);
+    const LegendPlace p = placeLegend(g, fm);
     return p.gy + p.h6 + g.s.s10 + p.h6;
 }
 
@@ -119,15 +119,15 @@ void PaintGraphFrame(QPainter& painter, const GraphPage& g, const QString& title
                      const QRect& exposed)
 {
     TextOutAt(painter, g.s.titlePos, title, SeisekiColor::clWindowText);
-    painter.setPen(GraphPen(g, SeisekiColor::clWindowText));
+    painter.setPen(graphPen(g, SeisekiColor::clWindowText));
     painter.drawLine(g.s.L, g.s.T, g.s.L, g.s.B);
     painter.drawLine(g.s.L, g.s.B, g.R, g.s.B);
-    PaintRateScale(painter, g);
-    PaintAttemptScale(painter, g, exposed);
-    PaintLegend(painter, g);
+    paintRateScale(painter, g);
+    paintAttemptScale(painter, g, exposed);
+    paintLegend(painter, g);
 }
 
-static void PaintGraphSymbol(QPainter& painter, const SeisekiLevel& level, QPoint p)
+static void paintGraphSymbol(QPainter& painter, const SeisekiLevel& level, QPoint p)
 {
     const QFontMetrics fm = painter.fontMetrics();
     TextOutAt(painter, QPoint(p.x() - fm.horizontalAdvance(level.symbol) / 2, p.y() - fm.height() / 2),
@@ -136,7 +136,7 @@ static void PaintGraphSymbol(QPainter& painter, const SeisekiLevel& level, QPoin
 
 // The line from a to b as far as it runs between the two ends of the
 // page's attempt axis.
-static void PaintGraphLine(QPainter& painter, const GraphPage& g, const SeisekiLevel& level,
+static void paintGraphLine(QPainter& painter, const GraphPage& g, const SeisekiLevel& level,
                            QPoint a, QPoint b)
 {
     QLineF line(a, b);
@@ -150,14 +150,14 @@ static void PaintGraphLine(QPainter& painter, const GraphPage& g, const SeisekiL
         line.setP1(QPointF(left, yAt(left)));
     if (line.x2() > right)
         line.setP2(QPointF(right, yAt(right)));
-    painter.setPen(GraphPen(g, level.color));
+    painter.setPen(graphPen(g, level.color));
     painter.drawLine(line);
 }
 
 void PaintGraphPoints(QPainter& painter, const GraphPage& g, const GraphPoints& points,
                       const QRect& exposed)
 {
-    const auto [from, to] = ExposedPositions(g, exposed, g.positions);
+    const auto [from, to] = exposedPositions(g, exposed, g.positions);
     const int first = std::max(g.firstAttempt(), g.first + from);
     const int last = std::min(g.lastAttempt(), g.first + to);
     auto before = [](const GraphPoint& p, int attempt) { return p.attempt < attempt; };
@@ -169,12 +169,12 @@ void PaintGraphPoints(QPainter& painter, const GraphPage& g, const GraphPoints& 
         // Each symbol, then the line from the level's previous point through it.
         for (qsizetype k = k0; k < k1; ++k) {
             const QPoint p = g.pointAt(line.at(k));
-            PaintGraphSymbol(painter, lv, p);
+            paintGraphSymbol(painter, lv, p);
             if (k > 0)
-                PaintGraphLine(painter, g, lv, g.pointAt(line.at(k - 1)), p);
+                paintGraphLine(painter, g, lv, g.pointAt(line.at(k - 1)), p);
         }
         // On to the level's next point beyond what is painted here.
         if (k1 > 0 && k1 < line.size())
-            PaintGraphLine(painter, g, lv, g.pointAt(line.at(k1 - 1)), g.pointAt(line.at(k1)));
+            paintGraphLine(painter, g, lv, g.pointAt(line.at(k1 - 1)), g.pointAt(line.at(k1)));
     }
 }

@@ -71,7 +71,7 @@ QList<int> PageSequence(int pageCount, int copies, bool collate)
     return pages;
 }
 
-static QList<int> SelectPages(const QList<int>& sequence, const PrintJobOptions& options)
+static QList<int> selectPages(const QList<int>& sequence, const PrintJobOptions& options)
 {
     if (options.fromPage <= 0)
         return sequence;
@@ -85,7 +85,7 @@ static QList<int> SelectPages(const QList<int>& sequence, const PrintJobOptions&
 
 // ---- Titles ------------------------------------------------------------
 
-static QString PrintTitle(const QString& userName, const QString& fullName, const QString& suffix)
+static QString printTitle(const QString& userName, const QString& fullName, const QString& suffix)
 {
     using namespace SeisekiText;
     if (fullName.isEmpty())
@@ -95,12 +95,12 @@ static QString PrintTitle(const QString& userName, const QString& fullName, cons
 
 QString TablePrintTitle(const QString& userName, const QString& fullName)
 {
-    return PrintTitle(userName, fullName, SeisekiText::NameSuffix);
+    return printTitle(userName, fullName, SeisekiText::NameSuffix);
 }
 
 QString GraphPrintTitle(const QString& userName, const QString& fullName)
 {
-    return PrintTitle(userName, fullName, SeisekiText::GraphTitleSuffix);
+    return printTitle(userName, fullName, SeisekiText::GraphTitleSuffix);
 }
 
 QString ScreenGraphTitle(const QString& userName, const QString& fullName)
@@ -176,31 +176,37 @@ void PrintTableGrid(QPainter& painter, const TablePrintLayout& layout, const QRe
 
 // ---- Jobs --------------------------------------------------------------
 
-// Runs the page steps in print order with a new page between them.
-static PrintJobResult RunPages(QPagedPaintDevice& device, QPainter& painter,
-                               const QList<int>& pages, const std::function<void(int)>& pageStep)
+// Runs the page steps in print order with a new page between them, asking
+// before each one whether to go on.
+static PrintJobResult runPages(QPagedPaintDevice& device, QPainter& painter, const QList<int>& pages,
+                               const std::function<void(int)>& pageStep, const PrintProgress& progress)
 {
     PrintJobResult result;
-    result.pages = pages;
-    for (qsizetype k = 0; k < pages.size(); ++k) {
+    const int total = int(pages.size());
+    for (int k = 0; k < total; ++k) {
+        if (progress && !progress(k, total)) {
+            result.stopped = true;
+            break;
+        }
         if (k > 0)
             device.newPage();
         pageStep(pages.at(k));
+        result.pages.append(pages.at(k));
     }
+    if (progress && !result.stopped)
+        progress(total, total);
     painter.end();
     return result;
 }
 
-static PrintJobResult Refused(const QString& why)
+static PrintJobResult refused(const QString& why)
 {
     return PrintJobResult{why, {}};
 }
 
-static const QString CannotBegin = QStringLiteral("印刷を開始できませんでした。");
-
 PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTable& table,
                                     const SeisekiPrintSource& source,
-                                    const PrintJobOptions& options)
+                                    const PrintJobOptions& options, const PrintProgress& progress)
 {
     QFont font = source.windowFont;
     font.setPointSize(10);
@@ -212,19 +218,19 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
     const int titleGap = 2 * QFontMetrics(font, &device).height();
     const int rowsPerPage = RowsPerPage(device.height(), margins, titleGap, layout.rowHeight);
     if (rowsPerPage < 1)
-        return Refused(SeisekiText::TableTooSmall);
+        return refused(SeisekiText::TableTooSmall);
     const int rows = table.rowCount() - 1;
     const QList<int> pages =
-        SelectPages(PageSequence(PageCount(rows, rowsPerPage), options.copies, options.collate), options);
+        selectPages(PageSequence(PageCount(rows, rowsPerPage), options.copies, options.collate), options);
     if (pages.isEmpty())
-        return Refused(SeisekiText::NoPagesInRange);
+        return refused(SeisekiText::NoPagesInRange);
 
     QPainter painter;
     if (!painter.begin(&device))
-        return Refused(CannotBegin);
+        return refused(SeisekiText::CannotBeginPrint);
     painter.setFont(font);
     const QString title = TablePrintTitle(source.userName, source.fullName);
-    return RunPages(device, painter, pages, [&](int page) {
+    return runPages(device, painter, pages, [&](int page) {
         const int remaining = rows - (page - 1) * rowsPerPage;
         const int rowsOnPage = qMin(remaining, rowsPerPage);
         const QString pageTitle = rows > rowsPerPage ? NumberedTitle(title, page) : title;
@@ -232,12 +238,12 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
         PrintTableCells(painter, layout, table, rowsOnPage, page, rowsPerPage, rect,
                         source.gokakuLine);
         PrintTableGrid(painter, layout, rect, rowsOnPage, lineWidth);
-    });
+    }, progress);
 }
 
 PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& text,
                                     const SeisekiPrintSource& source,
-                                    const PrintJobOptions& options)
+                                    const PrintJobOptions& options, const PrintProgress& progress)
 {
     QFont font = source.windowFont;
     font.setPointSize(9);
@@ -247,20 +253,20 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
         MakeGraphScale(PrintScale(device.logicalDpiX(), source.screenDpiX), margins);
     const int pointsPerPage = PointsPerPage(device.width(), scale, margins.right());
     if (pointsPerPage < 1)
-        return Refused(SeisekiText::GraphTooSmall);
+        return refused(SeisekiText::GraphTooSmall);
     const int n = CountSeiseki(text);
     const QList<int> pages =
-        SelectPages(PageSequence(PageCount(n, pointsPerPage), options.copies, options.collate), options);
+        selectPages(PageSequence(PageCount(n, pointsPerPage), options.copies, options.collate), options);
     if (pages.isEmpty())
-        return Refused(SeisekiText::NoPagesInRange);
+        return refused(SeisekiText::NoPagesInRange);
 
     const GraphPoints points = ReadPrintedGraphPoints(SplitSeisekiRecords(text));
     QPainter painter;
     if (!painter.begin(&device))
-        return Refused(CannotBegin);
+        return refused(SeisekiText::CannotBeginPrint);
     painter.setFont(font);
     const QString title = GraphPrintTitle(source.userName, source.fullName);
-    return RunPages(device, painter, pages, [&](int page) {
+    return runPages(device, painter, pages, [&](int page) {
         const int remaining = int(n - qint64(page - 1) * pointsPerPage);
         const GraphPage g = MakeGraphPage(scale, remaining, pointsPerPage, page);
         const QRect all(0, 0, device.width(), device.height());
@@ -269,5 +275,5 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
         if (std::any_of(points.damagedRecords.begin(), points.damagedRecords.end(),
                         [&g](int record) { return g.holdsAttempt(record); }))
             ShowError(SeisekiText::PrintDamaged);
-    });
+    }, progress);
 }

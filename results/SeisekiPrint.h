@@ -1,12 +1,14 @@
 #pragma once
 #include "results/SeisekiGraph.h"
 #include "results/SeisekiTable.h"
+#include "settings/SettingDefs.h"
 #include <QFont>
 #include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -52,10 +54,17 @@ struct PrintJobOptions {
     int toPage = 0;
 };
 
-// What a job did: the pages in print order, or why it printed nothing.
+// Told before each page of a job how many of its pages are done and how
+// many it has; false stops the job there.
+using PrintProgress = std::function<bool(int done, int total)>;
+
+// What a job did: the pages in print order, or why it printed nothing, or
+// that it was stopped (the pages then are those done before the stop).
 struct PrintJobResult {
     QString refusal;
     QList<int> pages;
+    bool stopped = false;
+    bool printed() const { return refusal.isEmpty() && !stopped; }
 };
 
 // ---- Titles ------------------------------------------------------------
@@ -87,16 +96,18 @@ struct SeisekiPrintSource {
     QFont windowFont;
     int screenDpiX = 96;
     int screenDpiY = 96;
-    int gokakuLine = 70;
+    int gokakuLine = SettingDef(u"GokakuLine").Start;
 };
 
 // The table as the window shows it, over as many pages as needed.
 PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTable& table,
                                     const SeisekiPrintSource& source,
-                                    const PrintJobOptions& options);
+                                    const PrintJobOptions& options,
+                                    const PrintProgress& progress = {});
 // The graph of a loaded text, its pages cut from the records as the
 // table's are. A damaged record is reported once for each page (and copy)
 // whose axis covers it.
 PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& text,
                                     const SeisekiPrintSource& source,
-                                    const PrintJobOptions& options);
+                                    const PrintJobOptions& options,
+                                    const PrintProgress& progress = {});

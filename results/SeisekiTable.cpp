@@ -1,4 +1,5 @@
 #include "results/SeisekiTable.h"
+#include "common/Look.h"
 #include "common/StrictInt.h"
 #include "common/TextFile.h"
 #include "results/SeisekiColors.h"
@@ -14,9 +15,7 @@ QString SeisekiTable::cell(int col, int row) const
 
 QFont SeisekiCellFont(int pixelSize)
 {
-    QFont f(QStringLiteral("ＭＳ ゴシック"));
-    f.setPixelSize(pixelSize);
-    return f;
+    return Font::Pixel(pixelSize, FontName::Gothic);
 }
 
 int CountSeiseki(const QString& text)
@@ -40,7 +39,7 @@ QList<QStringList> SplitSeisekiRecords(const QString& text)
     return records;
 }
 
-static QStringList RecordCells(int number, QStringList fields)
+static QStringList recordCells(int number, QStringList fields)
 {
     if (!fields.isEmpty())
         fields[0] += SeisekiText::RateSuffix;
@@ -55,7 +54,7 @@ SeisekiTable ShowSeisekiTable(const QList<QStringList>& records)
     table.titles = SeisekiColumnTitles();
     table.records.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i)
-        table.records.append(RecordCells(int(i + 1), records.at(i)));
+        table.records.append(recordCells(int(i + 1), records.at(i)));
     return table;
 }
 
@@ -64,7 +63,7 @@ SeisekiTable ShowSeisekiTable(const QString& text)
     return ShowSeisekiTable(SplitSeisekiRecords(text));
 }
 
-static Qt::Alignment RecordAlignment(int col)
+static Qt::Alignment recordAlignment(int col)
 {
     if (col == 5)
         return Qt::AlignHCenter;
@@ -73,7 +72,7 @@ static Qt::Alignment RecordAlignment(int col)
     return Qt::AlignRight;
 }
 
-static QColor RateColor(const QString& text, int gokakuLine)
+static QColor rateColor(const QString& text, int gokakuLine)
 {
     const std::optional<int> rate = TryStrToInt(text.chopped(qMin<qsizetype>(2, text.size())));
     if (!rate)
@@ -85,6 +84,6 @@ SeisekiCellStyle SeisekiCellRule(int col, int row, const QString& text, int goka
 {
     if (row == 0)
         return {SeisekiColor::HeaderFill, Qt::AlignHCenter, SeisekiColor::clWindowText};
-    const QColor textColor = col == 1 ? RateColor(text, gokakuLine) : SeisekiColor::clWindowText;
-    return {SeisekiColor::clWhite, RecordAlignment(col), textColor};
+    const QColor textColor = col == 1 ? rateColor(text, gokakuLine) : SeisekiColor::clWindowText;
+    return {SeisekiColor::clWhite, recordAlignment(col), textColor};
 }

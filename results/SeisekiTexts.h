@@ -22,6 +22,12 @@ inline const QString TableTooSmall =
     QStringLiteral("用紙の印刷できる範囲が狭すぎるため、表を1行も印刷できません。印刷を中止します。");
 inline const QString GraphTooSmall =
     QStringLiteral("用紙の印刷できる範囲が狭すぎるため、グラフを1回分も印刷できません。印刷を中止します。");
+inline const QString CannotBeginPrint = QStringLiteral("印刷を開始できませんでした。");
+inline const QString CannotFinishPrint =
+    QStringLiteral("印刷を最後まで終えられませんでした。印刷したものは残していません。");
+inline const QString PrintProgressTitle = QStringLiteral("印刷");
+inline const QString PrintProgress = QStringLiteral("印刷しています（%1 / %2 ページ）");
+inline const QString PrintStop = QStringLiteral("中止");
 inline const QString NoPagesInRange =
     QStringLiteral("指定されたページは印刷する内容にありません。印刷を中止します。");
 
@@ -35,4 +41,13 @@ inline const QString MnuFilePrinter = QStringLiteral("プリンターの設定(&
 inline const QString MnuFileEnd = QStringLiteral("閉じる(&X)");
 inline const QString BtnRenew = QStringLiteral("更新");
 inline const QString BtnClose = QStringLiteral("閉じる");
+
+// What the window's parts are called for those who hear them read out.
+inline const QString AccGrid = QStringLiteral("成績の表");
+inline const QString AccGridDescription =
+    QStringLiteral("1行が1回分の成績です。回、正解率、正解数、出題数、級の頻度、級、日付の順に並びます。");
+inline const QString AccGraph = QStringLiteral("正解率のグラフ");
+inline const QString AccGraphDescription =
+    QStringLiteral("回ごとの正解率を、級ごとの記号と色で表したグラフです。");
+inline const QString AccRenewDescription = QStringLiteral("成績を読み込み直します。");
 } // namespace SeisekiText

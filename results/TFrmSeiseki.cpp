@@ -1,7 +1,12 @@
 #include "results/TFrmSeiseki.h"
 #include "common/AppState.h"
+#include "common/BusyCursor.h"
 #include "common/ErrorReport.h"
+#include "common/Look.h"
 #include "common/MessageBoxes.h"
+#include "common/Shortcuts.h"
+#include "common/WindowKeys.h"
+#include "common/WindowLook.h"
 #include "results/SeisekiColors.h"
 #include "results/SeisekiGraphView.h"
 #include "results/SeisekiGrid.h"
@@ -10,6 +15,7 @@
 #include "settings/Settings.h"
 #include "users/UnitCode.h"
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,10 +23,12 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <optional>
 
 namespace {
 // The client area at design time; controls keep their distance to the
@@ -50,18 +58,12 @@ const Anchored GridPlace{QRect(4, 37, 430, 450), true, false, true};
 const Anchored ScrollPlace{QRect(448, 37, 285, 450), true, true, true};
 const Anchored RenewPlace{QRect(536, 7, 72, 25), false, true, false};
 const Anchored ClosePlace{QRect(640, 7, 72, 25), false, true, false};
-
-QFont WindowFont()
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    return f;
-}
 }
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);
+    SetLightLook(&dialog);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies
                       | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;
@@ -70,6 +72,7 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent)
 bool RunPrinterSetupDialog(QPrinter& printer, QWidget* parent)
 {
     QPageSetupDialog dialog(&printer, parent);
+    SetLightLook(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -79,15 +82,16 @@ TFrmSeiseki::TFrmSeiseki(QWidget* parent)
       FDeleteSeiseki(DeleteSeiseki),
       FRunPrintDialog(RunPrintDialog),
       FRunPrinterSetup(RunPrinterSetupDialog),
+      FSendToPrinter(SendToPrintSystem),
       FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    setFont(WindowFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, SeisekiColor::clWhite);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setFont(Font::Window());
+    SetLightLook(this);
+    SetColours(this, SeisekiColor::clWindowText, SeisekiColor::clWhite);
     CreateControls();
     CreateMenu();
+    SetAccessibleTexts();
+    SetShortcuts();
     resize(DesignClient.width(), DesignClient.height() + menuBar()->sizeHint().height());
 }
 
@@ -100,9 +104,7 @@ void TFrmSeiseki::CreateControls()
     client->installEventFilter(this);
 
     LblSeiseki = new QLabel(client);
-    QFont labelFont = font();
-    labelFont.setPixelSize(15);
-    LblSeiseki->setFont(labelFont);
+    LblSeiseki->setFont(Font::Pixel(15));
     LblSeiseki->setGeometry(16, 12, 75, 15);
 
     StGrdSeiseki = new TSeisekiGrid(client);
@@ -142,6 +144,34 @@ void TFrmSeiseki::CreateMenu()
     MnuFileEnd = item(SeisekiText::MnuFileEnd, &TFrmSeiseki::MnuFileEndClick);
 }
 
+void TFrmSeiseki::SetAccessibleTexts()
+{
+    StGrdSeiseki->setAccessibleName(SeisekiText::AccGrid);
+    StGrdSeiseki->setAccessibleDescription(SeisekiText::AccGridDescription);
+    ScrSeiseki->setAccessibleName(SeisekiText::AccGraph);
+    ScrSeiseki->setAccessibleDescription(SeisekiText::AccGraphDescription);
+    BtnRenew->setAccessibleDescription(SeisekiText::AccRenewDescription);
+}
+
+// Ctrl+P prints the part that has the focus: the graph when it is there,
+// else the table; the menu shows the key beside the item it runs.
+void TFrmSeiseki::SetShortcuts()
+{
+    MnuDataRenew->setShortcut(Shortcut::Renew);
+    MnuFileEnd->setShortcut(Shortcut::CloseWindow);
+    AddHelpKey(this);
+    connect(qApp, &QApplication::focusChanged, this, [this] { MovePrintShortcut(); });
+    MovePrintShortcut();
+}
+
+void TFrmSeiseki::MovePrintShortcut()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const bool graph = focus && (focus == ScrSeiseki || ScrSeiseki->isAncestorOf(focus));
+    MnuFileTable->setShortcut(graph ? QKeySequence() : QKeySequence(Shortcut::Print));
+    MnuFileGraph->setShortcut(graph ? QKeySequence(Shortcut::Print) : QKeySequence());
+}
+
 void TFrmSeiseki::KeepAnchors()
 {
     const QSize client = centralWidget()->size();
@@ -178,6 +208,7 @@ void TFrmSeiseki::FormShow()
 
 void TFrmSeiseki::RenewSeiseki()
 {
+    const TBusyCursor busy;
     const QString text = FLoadSeiseki(LogonUserName);
     const int n = CountSeiseki(text);
     // Each record is cut into fields once, for the table and the graph.
@@ -271,6 +302,7 @@ SeisekiPrintSource TFrmSeiseki::PrintSource() const
     return source;
 }
 
+// A stopped job is the user's own doing and is not reported.
 void TFrmSeiseki::ReportPrint(const PrintJobResult& result)
 {
     FLastPrint = result;
@@ -278,12 +310,45 @@ void TFrmSeiseki::ReportPrint(const PrintJobResult& result)
         ShowWarning(result.refusal);
 }
 
+// Runs a job into its spool, showing how far it is once it takes a while;
+// the progress box is modal to this window, so neither this window nor the
+// main window takes input (a log-off, another print) while the job runs.
+// Only a job that ran to its end is handed on to the printer.
+PrintJobResult TFrmSeiseki::RunPrintJob(const PrintJob& job)
+{
+    const std::unique_ptr<TPrintSpool> spool = SpoolFor(*FPrinter, FSendToPrinter);
+    QPagedPaintDevice* device = spool->Open(*FPrinter);
+    if (!device)
+        return PrintJobResult{SeisekiText::CannotBeginPrint, {}};
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("PrnProgress"));
+    progress.setWindowTitle(SeisekiText::PrintProgressTitle);
+    progress.setCancelButtonText(SeisekiText::PrintStop);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(FPrintProgressDelay);
+    // Busy while the job lays out its pages; from the first page on the
+    // progress box is the sign, and its 中止 wants the ordinary arrow.
+    std::optional<TBusyCursor> busy(std::in_place);
+    PrintJobResult result = job(*device, [&progress, &busy](int done, int total) {
+        busy.reset();
+        progress.setMaximum(total);
+        progress.setLabelText(SeisekiText::PrintProgress.arg(done).arg(total));
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    if (result.printed() && !spool->Deliver())
+        result.refusal = SeisekiText::CannotFinishPrint;
+    return result;
+}
+
 void TFrmSeiseki::MnuFileTableClick()
 {
     PrintJobOptions options;
     if (!AskPrintJob(options))
         return;
-    ReportPrint(PrintSeisekiTableJob(*FPrinter, StGrdSeiseki->table(), PrintSource(), options));
+    ReportPrint(RunPrintJob([&](QPagedPaintDevice& device, const PrintProgress& progress) {
+        return PrintSeisekiTableJob(device, StGrdSeiseki->table(), PrintSource(), options, progress);
+    }));
 }
 
 void TFrmSeiseki::MnuFileGraphClick()
@@ -291,8 +356,14 @@ void TFrmSeiseki::MnuFileGraphClick()
     PrintJobOptions options;
     if (!AskPrintJob(options))
         return;
-    const QString text = FLoadSeiseki(LogonUserName);
-    ReportPrint(PrintSeisekiGraphJob(*FPrinter, text, PrintSource(), options));
+    QString text;
+    {
+        const TBusyCursor busy;
+        text = FLoadSeiseki(LogonUserName);
+    }
+    ReportPrint(RunPrintJob([&](QPagedPaintDevice& device, const PrintProgress& progress) {
+        return PrintSeisekiGraphJob(device, text, PrintSource(), options, progress);
+    }));
 }
 
 void TFrmSeiseki::MnuFilePrinterClick()

@@ -1,4 +1,5 @@
 #pragma once
+#include "results/PrintSpool.h"
 #include "results/SeisekiPrint.h"
 #include <QMainWindow>
 #include <functional>
@@ -28,6 +29,10 @@ public:
     // The print dialog and the printer setup dialog: true when confirmed.
     std::function<bool(QPrinter& printer, QWidget* parent)> FRunPrintDialog;
     std::function<bool(QPrinter& printer, QWidget* parent)> FRunPrinterSetup;
+    // Gives a finished print job to the print system.
+    SendToPrinterFunc FSendToPrinter;
+    // How long a print job runs before its progress shows, in milliseconds.
+    int FPrintProgressDelay = 500;
 
     QLabel* LblSeiseki;
     TSeisekiGrid* StGrdSeiseki;
@@ -71,7 +76,12 @@ private:
     void CreateControls();
     void CreateMenu();
     void KeepAnchors();
+    void SetAccessibleTexts();
+    void SetShortcuts();
+    void MovePrintShortcut();
     bool AskPrintJob(PrintJobOptions& options);
+    using PrintJob = std::function<PrintJobResult(QPagedPaintDevice& device, const PrintProgress& progress)>;
+    PrintJobResult RunPrintJob(const PrintJob& job);
     SeisekiPrintSource PrintSource() const;
     void ReportPrint(const PrintJobResult& result);
 

@@ -8,8 +8,7 @@ cd "$(dirname "$0")/.."
 builddir=${BUILD_DIR:-build}
 cmake -S . -B "$builddir" >/dev/null
 cmake --build "$builddir" -j2 --target bench_seiseki >/dev/null
-bench=$(find "$builddir/bin" "$builddir/bench" -type f -name bench_seiseki -perm -u+x | head -1)
 log=$(mktemp)
-QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$bench" 2>"$log"
+QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$builddir/bench/bench_seiseki" 2>"$log"
 grep -E 'Maximum resident set size|Elapsed \(wall clock\)' "$log" | sed 's/^\s*/whole run: /'
 rm -f "$log"

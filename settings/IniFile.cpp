@@ -46,8 +46,8 @@ TMemIniFile TMemIniFile::FromText(const QString& text)
             const QString name = trimBlanks(line.mid(1, line.size() - 2));
             current = ini.findSection(name);
             if (!current) {
-                ini.m_sections.append(Section{name, {}});
-                current = &ini.m_sections.last();
+                ini.FSections.append(Section{name, {}});
+                current = &ini.FSections.last();
             }
             continue;
         }
@@ -64,7 +64,7 @@ TMemIniFile TMemIniFile::FromText(const QString& text)
 QString TMemIniFile::ToText() const
 {
     QStringList lines;
-    for (const Section& s : m_sections) {
+    for (const Section& s : FSections) {
         lines.append(u'[' + s.name + u']');
         for (const Entry& e : s.entries)
             lines.append(e.key + u'=' + e.value);
@@ -75,7 +75,7 @@ QString TMemIniFile::ToText() const
 
 TMemIniFile::Section* TMemIniFile::findSection(const QString& name)
 {
-    for (Section& s : m_sections) {
+    for (Section& s : FSections) {
         if (sameName(s.name, name))
             return &s;
     }
@@ -120,8 +120,8 @@ void TMemIniFile::WriteString(const QString& section, const QString& key, const 
 {
     Section* s = findSection(section);
     if (!s) {
-        m_sections.append(Section{section, {}});
-        s = &m_sections.last();
+        FSections.append(Section{section, {}});
+        s = &FSections.last();
     }
     for (Entry& e : s->entries) {
         if (sameName(e.key, key)) {

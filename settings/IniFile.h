@@ -45,5 +45,5 @@ private:
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
 
-    QList<Section> m_sections;
+    QList<Section> FSections;
 };

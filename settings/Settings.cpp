@@ -1,6 +1,13 @@
 #include "settings/Settings.h"
+#include "settings/SettingDefs.h"
 
 TSettings Settings;
+
+TSettings::TSettings()
+{
+    for (const TSettingDef& def : SettingDefs)
+        SetToStart(*this, def);
+}
 
 void SetDefaultOption()
 {

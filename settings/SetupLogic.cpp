@@ -1,6 +1,8 @@
 #include "settings/SetupLogic.h"
+#include "settings/SettingDefs.h"
 #include "common/AppError.h"
 #include "common/AppState.h"
+#include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include "common/Seams.h"
 #include <QDir>
@@ -32,49 +34,47 @@ std::optional<SetupNumber> refuseBadNumber(const TSetupValues& values)
     return bad;
 }
 
-void applySetupValues(const TSetupValues& v)
+// A setting as its box shows it.
+void showInBox(TSetupValues& values, const TSettingDef& def, const TSettings& s)
 {
-    TSettings& s = Settings;
-    s.MondaiKazu = *SetupNumberValue(v, SetupNumber::MondaiKazu);
-    s.GokakuLine = *SetupNumberValue(v, SetupNumber::GokakuLine);
-    if (!v.KanziFontName.isEmpty())
-        s.KanziFontName = v.KanziFontName;
-    CallSeam(seams().kanziFontChanged);
-    s.CheckUnderLevel = v.CheckUnderLevel;
-    s.UnderLevelHindo = *SetupNumberValue(v, SetupNumber::UnderLevelHindo);
-    s.RandomMondai = !v.NoRandomMondai;
-    s.MondaiOrderStart = *SetupNumberValue(v, SetupNumber::MondaiOrderStart);
-    s.FullName = v.FullName;
-    s.CheckSeisekiSave = v.CheckSeisekiSave;
-    s.MondaiPath = v.MondaiPath;
-    s.BusyuPath = v.BusyuPath;
-    s.BusyuItiPath = v.BusyuItiPath;
-    s.UserPath = v.UserPath;
-    s.LoadIniFile = v.LoadIniFile;
+    std::visit(Overloaded{
+                   [](std::monostate) {},
+                   [&](bool TSetupValues::*box) { values.*box = s.*std::get<bool TSettings::*>(def.Field) != def.Inverted; },
+                   [&](QString TSetupValues::*box) {
+                       if (const auto* number = std::get_if<int TSettings::*>(&def.Field))
+                           values.*box = QString::number(s.**number);
+                       else
+                           values.*box = s.*std::get<QString TSettings::*>(def.Field);
+                   },
+               },
+               def.Box);
+}
+
+// A box's value put into its setting; a number box has been checked.
+void takeFromBox(TSettings& s, const TSettingDef& def, const TSetupValues& values)
+{
+    std::visit(Overloaded{
+                   [](std::monostate) {},
+                   [&](bool TSetupValues::*box) { s.*std::get<bool TSettings::*>(def.Field) = values.*box != def.Inverted; },
+                   [&](QString TSetupValues::*box) {
+                       if (const auto* number = std::get_if<int TSettings::*>(&def.Field))
+                           s.**number = *BoxNumber(values, def);
+                       else if (!(def.KeepIfEmpty && (values.*box).isEmpty()))
+                           s.*std::get<QString TSettings::*>(def.Field) = values.*box;
+                   },
+               },
+               def.Box);
 }
 
 } // namespace
 
 TSetupValues OpeningSetupValues()
 {
-    const TSettings& s = Settings;
+    const bool loggedOn = !LogonUserName.isEmpty();
     TSetupValues v;
-    v.MondaiKazu = QString::number(s.MondaiKazu);
-    v.GokakuLine = QString::number(s.GokakuLine);
-    v.KanziFontName = s.KanziFontName;
-    v.CheckUnderLevel = s.CheckUnderLevel;
-    v.UnderLevelHindo = QString::number(s.UnderLevelHindo);
-    v.NoRandomMondai = !s.RandomMondai;
-    v.MondaiOrderStart = QString::number(s.MondaiOrderStart);
-    if (!LogonUserName.isEmpty()) {
-        v.FullName = s.FullName;
-        v.CheckSeisekiSave = s.CheckSeisekiSave;
-        v.LoadIniFile = s.LoadIniFile;
-    }
-    v.MondaiPath = s.MondaiPath;
-    v.BusyuPath = s.BusyuPath;
-    v.BusyuItiPath = s.BusyuItiPath;
-    v.UserPath = s.UserPath;
+    for (const TSettingDef& def : SettingDefs)
+        if (loggedOn || !def.UserOnly)
+            showInBox(v, def, Settings);
     return v;
 }
 
@@ -84,36 +84,23 @@ void CheckSetupFolders(TSetupValues& values)
         QString& box = values.*f.box;
         if (QDir(box).exists())
             continue;
-        if (AskWarning(QString::fromUtf16(f.message)) == MsgAnswer::Ok)
-            QDir().mkdir(box);
-        else
+        if (AskWarning(QString::fromUtf16(f.message)) != MsgAnswer::Ok)
             box = Settings.*f.setting;
+        else if (f.box == &TSetupValues::UserPath)
+            MakePrivateFolder(box); // the learners' own files
+        else
+            QDir().mkdir(box);
     }
 }
 
 void ResetSetupPage(TSetupValues& v, SetupPage page)
 {
-    switch (page) {
-    case SetupPage::Option:
-        v.MondaiKazu = QStringLiteral("10");
-        v.GokakuLine = QStringLiteral("70");
-        v.KanziFontName = QStringLiteral("ＭＳ 明朝");
-        v.CheckUnderLevel = false;
-        v.UnderLevelHindo = QStringLiteral("1");
-        v.NoRandomMondai = false;
-        v.MondaiOrderStart = QStringLiteral("1");
-        break;
-    case SetupPage::User:
+    for (const TSettingDef& def : SettingDefs)
+        if (def.Page == page)
+            SetBoxToStart(v, def);
+    // The user page goes back to the full name in use, not to an empty one.
+    if (page == SetupPage::User)
         v.FullName = Settings.FullName;
-        v.CheckSeisekiSave = true;
-        break;
-    case SetupPage::Env:
-        v.MondaiPath = QStringLiteral("./mondai/");
-        v.BusyuPath = QStringLiteral("./busyu/");
-        v.BusyuItiPath = QStringLiteral("./busyu/");
-        v.UserPath = QStringLiteral("./user/");
-        break;
-    }
 }
 
 TSetupOutcome SetupOk(TSetupValues& values)
@@ -123,7 +110,9 @@ TSetupOutcome SetupOk(TSetupValues& values)
     if (outcome.refused)
         return outcome;
     CheckSetupFolders(values);
-    applySetupValues(values);
+    for (const TSettingDef& def : SettingDefs)
+        takeFromBox(Settings, def, values);
+    CallSeam(seams().kanziFontChanged);
     if (!Settings.RandomMondai)
         Settings.MondaiOrderNext = Settings.MondaiOrderStart;
     if (!LogonUserName.isEmpty())

@@ -6,9 +6,6 @@
 // what its controls show, carries out the outcome and asks its questions
 // through the message boxes.
 
-// The pages of the settings dialog.
-enum class SetupPage { Option = 0, User = 1, Env = 2 };
-
 // What the controls show when the dialog opens. A guest's user page keeps
 // its initial state: empty full name, results kept, ChkIni unticked.
 TSetupValues OpeningSetupValues();

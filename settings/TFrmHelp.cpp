@@ -1,14 +1,18 @@
 #include "settings/TFrmHelp.h"
 #include "common/AppError.h"
 #include "common/ErrorReport.h"
+#include "common/FileError.h"
+#include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/TextFile.h"
+#include "common/WindowLook.h"
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 const QString kHelpFile = QStringLiteral("readme.txt");
+const QString kAccHelpText = QStringLiteral("ヘルプの本文");
 
 // A help text is prose; a line of megabytes (a damaged file) would keep the
 // text area's layout busy for minutes, so very long lines are shown in
@@ -26,15 +30,15 @@ QString HelpText(const QString& text)
 
 TFrmHelp::TFrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("ヘルプ"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(11);
-    setFont(f);
+    setWindowTitle(WindowTitle::Help);
+    setFont(Font::Help());
+    SetLightLook(this);
     // The help window may stay open without keeping the program running.
     setAttribute(Qt::WA_QuitOnClose, false);
 
     MmoHelp = new QPlainTextEdit(this);
     MmoHelp->setReadOnly(true);
+    MmoHelp->setAccessibleName(kAccHelpText);
     MmoHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MmoHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MmoHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -67,9 +71,9 @@ void TFrmHelp::FrmShow()
     }
     QString text;
     try {
-        text = LoadTextFile(kHelpFile);
-    } catch (const AppError&) {
-        ShowError(QStringLiteral("ヘルプファイル（readme.txt）を読み込めません"));
+        text = LoadTextFile(kHelpFile, FileKind::HelpText);
+    } catch (const AppError& e) {
+        ShowError(FileFailureText(e, QStringLiteral("ヘルプファイル（readme.txt）を読み込めません")));
         return;
     }
     MmoHelp->setPlainText(HelpText(text));

@@ -1,8 +1,13 @@
 #include "settings/TFrmSetup.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
+#include "common/Look.h"
+#include "common/PasswordBox.h"
 #include "common/ProgramFolder.h"
 #include "common/Seams.h"
+#include "common/WindowKeys.h"
+#include "common/WindowLook.h"
+#include "settings/SettingDefs.h"
 #include "settings/TUpDown.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,9 +16,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
+
+// What the controls that show no text of their own, or too little, are
+// called for those who hear them read out; the other boxes are named by
+// their labels.
+const QString kAccPages = QStringLiteral("設定のページ");
+const QString kAccMondaiOrder = QStringLiteral("出題を始める問題の番号");
+const QString kAccBrowse = QStringLiteral("%1のフォルダを選ぶ");
+const QString kAccPasswordChange = QStringLiteral("パスワードを変更します。");
 
 QLabel* label(const QString& text, QWidget* parent, int x, int y)
 {
@@ -30,12 +44,22 @@ QLineEdit* edit(QWidget* parent, int x, int y, int w)
     return e;
 }
 
-QLineEdit* numberBox(QWidget* parent, int x, int y, int w, int min, int max, TUpDown** upDown)
+// A number box with its arrows over the setting's range, holding the
+// setting's start value until the dialog fills it.
+QLineEdit* numberBox(QWidget* parent, int x, int y, int w, SetupNumber number, TUpDown** upDown)
 {
+    const TSettingDef& def = SetupNumberDef(number);
     QLineEdit* e = edit(parent, x, y, w);
-    *upDown = new TUpDown(e, min, max, parent);
+    *upDown = new TUpDown(e, def.Min, def.Max, parent);
     (*upDown)->setGeometry(x + w, y, 16, 22);
+    e->setText(QString::number(def.Start));
     return e;
+}
+
+// The label that names a number box, as its refusal messages do.
+QString boxName(SetupNumber number)
+{
+    return SettingText(SetupNumberDef(number).BoxName);
 }
 
 QCheckBox* checkBox(const QString& text, QWidget* parent, int x, int y)
@@ -61,6 +85,7 @@ QString realOpenDialog(QWidget* parent, const QString& folder, const QString& fi
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetLightLook(&dialog);
     dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -78,18 +103,20 @@ QString folderOf(const QString& path)
 
 TFrmSetup::TFrmSetup(QWidget* parent, int setupFlag) : QDialog(parent), OpenDialogPath(realOpenDialog)
 {
-    setWindowTitle(QStringLiteral("設定"));
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    setFont(f);
+    setWindowTitle(WindowTitle::Setup);
+    setFont(Font::Window());
+    SetLightLook(this);
     setFixedSize(354, 281);
 
     PgCntSetup = new QTabWidget(this);
     PgCntSetup->setGeometry(4, 4, 346, 198);
+    PgCntSetup->setAccessibleName(kAccPages);
+    PgCntSetup->tabBar()->setAccessibleName(kAccPages);
     createOptionPage();
     createUserPage();
     createEnvPage();
     createButtons();
+    AddHelpKey(this);
     FormCreate(setupFlag);
 }
 
@@ -98,30 +125,29 @@ void TFrmSetup::createOptionPage()
     TbShtOption = new QWidget;
     PgCntSetup->addTab(TbShtOption, QStringLiteral("オプション(&O)"));
     QWidget* p = TbShtOption;
-    label(QStringLiteral("出題問題数"), p, 8, 14);
-    EdtMondaiKazu = numberBox(p, 74, 10, 40, 1, 100, &UpDownMondaiKazu);
-    label(QStringLiteral("合格ライン"), p, 160, 14);
-    EdtGokakuLine = numberBox(p, 224, 10, 40, 0, 100, &UpDownGokakuLine);
+    QLabel* mondaiKazu = label(boxName(SetupNumber::MondaiKazu), p, 8, 14);
+    EdtMondaiKazu = numberBox(p, 74, 10, 40, SetupNumber::MondaiKazu, &UpDownMondaiKazu);
+    mondaiKazu->setBuddy(EdtMondaiKazu);
+    QLabel* gokakuLine = label(boxName(SetupNumber::GokakuLine), p, 160, 14);
+    EdtGokakuLine = numberBox(p, 224, 10, 40, SetupNumber::GokakuLine, &UpDownGokakuLine);
+    gokakuLine->setBuddy(EdtGokakuLine);
     label(QStringLiteral("％"), p, 284, 14);
 
-    label(QStringLiteral("漢字のフォント"), p, 8, 46);
+    QLabel* kanziFont = label(QStringLiteral("漢字のフォント"), p, 8, 46);
     CobKanziFont = new QComboBox(p);
+    kanziFont->setBuddy(CobKanziFont);
     CobKanziFont->setGeometry(96, 42, 224, 22);
 
     ChkUnderLevel = checkBox(QStringLiteral("下級の問題を出題する"), p, 8, 74);
     LblUnderLevelHindo = label(QStringLiteral("下級の出題頻度： 当該級/下級 ＝"), p, 24, 102);
-    EdtUnderLevelHindo = numberBox(p, 204, 98, 32, 1, 10, &UpDownUnderLevelHindo);
-    LblUnderLevelHindoMax = label(QStringLiteral("（ 10 以内 ）"), p, 256, 102);
+    EdtUnderLevelHindo = numberBox(p, 204, 98, 32, SetupNumber::UnderLevelHindo, &UpDownUnderLevelHindo);
+    LblUnderLevelHindo->setBuddy(EdtUnderLevelHindo);
+    LblUnderLevelHindoMax = label(QStringLiteral("（ %1 以内 ）").arg(SetupNumberDef(SetupNumber::UnderLevelHindo).Max), p, 256, 102);
 
     ChkNoRandom = checkBox(QStringLiteral("ランダムに出題しない"), p, 8, 132);
-    EdtMondaiOrder = numberBox(p, 164, 130, 48, 1, 2200, &UpDownMondaiOrder);
+    EdtMondaiOrder = numberBox(p, 164, 130, 48, SetupNumber::MondaiOrderStart, &UpDownMondaiOrder);
     LblMondaiOrder = label(QStringLiteral("番目から"), p, 232, 134);
-
-    // Before the dialog fills them.
-    EdtMondaiKazu->setText(QStringLiteral("10"));
-    EdtGokakuLine->setText(QStringLiteral("70"));
-    EdtUnderLevelHindo->setText(QStringLiteral("1"));
-    EdtMondaiOrder->setText(QStringLiteral("1"));
+    EdtMondaiOrder->setAccessibleName(kAccMondaiOrder);
 
     ConnectGuarded(ChkUnderLevel, &QCheckBox::toggled, this, [this] { ChkUnderLevelClick(); });
     ConnectGuarded(ChkNoRandom, &QCheckBox::toggled, this, [this] { ChkNoRandomClick(); });
@@ -142,13 +168,16 @@ void TFrmSetup::createUserPage()
     LblFullName = label(QStringLiteral("フルネーム"), p, 8, 82);
     EdtFullName = edit(p, 80, 78, 240);
     ChkSeisekiSave = checkBox(QStringLiteral("成績を保存する"), p, 8, 114);
+    LblUserName->setBuddy(EdtUserName);
+    LblPassword->setBuddy(EdtPassword);
+    LblFullName->setBuddy(EdtFullName);
+    BtnPasswordChange->setAccessibleDescription(kAccPasswordChange);
 
     for (QLineEdit* e : {EdtUserName, EdtPassword}) {
         e->setReadOnly(true);
         e->setEnabled(false);
     }
-    EdtPassword->setEchoMode(QLineEdit::Password);
-    EdtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    MakePasswordBox(EdtPassword);
     ChkSeisekiSave->setChecked(true);
     ConnectGuarded(BtnPasswordChange, &QPushButton::clicked, this, [this] { BtnPasswordChangeClick(); });
 }
@@ -165,11 +194,13 @@ void TFrmSetup::createEnvPage()
     QPushButton** buttons[] = {&BtnMondaiPath, &BtnBusyuPath, &BtnBusyuItiPath, &BtnUserPath};
     for (int i = 0; i < 4; ++i) {
         const int y = 30 + i * 32;
-        label(captions[i], p, 16, y + 4);
+        QLabel* caption = label(captions[i], p, 16, y + 4);
         *boxes[i] = edit(p, 116, y, 180);
+        caption->setBuddy(*boxes[i]);
         // Tab goes to the browse buttons, not into the folder boxes.
         (*boxes[i])->setFocusPolicy(Qt::ClickFocus);
         *buttons[i] = button(QStringLiteral("..."), p, 300, y, 24, 22);
+        (*buttons[i])->setAccessibleName(kAccBrowse.arg(captions[i]));
         ConnectGuarded(*buttons[i], &QPushButton::clicked, this, [this, i] { BtnPathClick(i); });
     }
 }

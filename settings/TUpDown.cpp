@@ -8,23 +8,23 @@
 #include <algorithm>
 
 TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
-    : QWidget(parent), m_associate(associate), m_min(min), m_max(max)
+    : QWidget(parent), FAssociate(associate), FMin(min), FMax(max)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_up = new QToolButton(this);
-    m_down = new QToolButton(this);
-    m_up->setArrowType(Qt::UpArrow);
-    m_down->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {m_up, m_down}) {
+    FUp = new QToolButton(this);
+    FDown = new QToolButton(this);
+    FUp->setArrowType(Qt::UpArrow);
+    FDown->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {FUp, FDown}) {
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         layout->addWidget(b);
     }
-    ConnectGuarded(m_up, &QToolButton::clicked, this, [this] { Step(1); });
-    ConnectGuarded(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
+    ConnectGuarded(FUp, &QToolButton::clicked, this, [this] { Step(1); });
+    ConnectGuarded(FDown, &QToolButton::clicked, this, [this] { Step(-1); });
 
     // The number box: centred, plain digits, no Japanese input.
     associate->setAlignment(Qt::AlignCenter);
@@ -35,15 +35,15 @@ TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
 
 void TUpDown::Step(int delta)
 {
-    const std::optional<int> current = TryStrToInt(m_associate->text().trimmed());
-    const long long value = current ? std::clamp<long long>(static_cast<long long>(*current) + delta, m_min, m_max)
-                                    : m_min;
-    m_associate->setText(QString::number(value));
+    const std::optional<int> current = TryStrToInt(FAssociate->text().trimmed());
+    const long long value = current ? std::clamp<long long>(static_cast<long long>(*current) + delta, FMin, FMax)
+                                    : FMin;
+    FAssociate->setText(QString::number(value));
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_associate && event->type() == QEvent::KeyPress) {
+    if (watched == FAssociate && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             Step(key == Qt::Key_Up ? 1 : -1);

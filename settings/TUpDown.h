@@ -14,8 +14,8 @@ class TUpDown : public QWidget {
 public:
     TUpDown(QLineEdit* associate, int min, int max, QWidget* parent);
 
-    QToolButton* upButton() const { return m_up; }
-    QToolButton* downButton() const { return m_down; }
+    QToolButton* upButton() const { return FUp; }
+    QToolButton* downButton() const { return FDown; }
 
     void Step(int delta);
 
@@ -23,9 +23,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* m_associate;
-    QToolButton* m_up;
-    QToolButton* m_down;
-    int m_min;
-    int m_max;
+    QLineEdit* FAssociate;
+    QToolButton* FUp;
+    QToolButton* FDown;
+    int FMin;
+    int FMax;
 };

@@ -16,7 +16,7 @@ TMemIniFile installFile()
     const QString path = ExecutableFolder() + QLatin1String(InstallSettingsFileName);
     if (!QFileInfo::exists(path))
         return {};
-    return TMemIniFile::FromText(LoadTextFile(path));
+    return TMemIniFile::FromText(LoadTextFile(path, FileKind::InstallSettings));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "users/LogonDecision.h"
 #include "common/AppState.h"
+#include "common/AppError.h"
 #include "common/ErrorReport.h"
+#include "common/FileError.h"
+#include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include "settings/Settings.h"
 #include "users/UnitCode.h"
@@ -21,6 +24,8 @@ const QString kMsgLogOnExisting = QStringLiteral("既存のユーザー名でロ
 const QString kMsgWrongPassword = QStringLiteral("パスワードが間違っています");
 const QString kMsgLogOnNew = QStringLiteral("新規のユーザー名でログオンしますか？");
 const QString kMsgBadPassword = QStringLiteral("パスワードに不正な文字が使われています");
+const QString kMsgNameTooLong =
+    QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");
 const QString kMsgEnterCurrent = QStringLiteral("現パスワードを入力してください");
 const QString kMsgEnterNew = QStringLiteral("新パスワードを入力してください");
 const QString kMsgEnterReinput = QStringLiteral("新パスワードを再入力してください");
@@ -53,7 +58,7 @@ bool EnsureUserFolder()
     if (QDir(Settings.UserPath).exists())
         return true;
     if (AskWarning(kMsgNoUserFolder) == MsgAnswer::Ok) {
-        QDir().mkdir(Settings.UserPath);
+        MakePrivateFolder(Settings.UserPath);
         return true;
     }
     ShowMessage(kMsgMakeUserFolder);
@@ -99,6 +104,10 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
         if (answer != MsgAnswer::Yes)
             return stay({}, LogonBox::None);
     }
+    // A name that cannot name its files would log on a learner whose
+    // results can never be kept.
+    if (!UserNameFitsFileNames(userName))
+        return refuse(kMsgNameTooLong, {}, LogonBox::UserName);
     if (!IsValidPassword(password))
         return refuse(kMsgBadPassword, {LogonBox::Password}, LogonBox::Password);
     return act(LogonAction::RegisterNew);
@@ -141,14 +150,20 @@ bool RegisterNewUser(const QString& userName, const QString& password)
     LogonUserName = userName;
     LogonPassword = password;
     SetDefaultOption();
-    const bool nameTaken = QFileInfo::exists(UserFilePath(LogonUserName));
-    if (Guarded([] { CreateUserFile(LogonUserName, LogonPassword); }))
-        return true;
-    if (nameTaken) {
+    // Another copy may have registered the name since the dialog looked:
+    // the create is what decides, and its loser is told the name is taken.
+    const bool created = Guarded([] {
+        try {
+            CreateUserFile(LogonUserName, LogonPassword);
+        } catch (const FileError& e) {
+            if (e.problem() == FileProblem::Exists)
+                throw AppError(kMsgNameInUse);
+            throw;
+        }
+    });
+    if (!created)
         ClearLogon();
-        return false;
-    }
-    return true;
+    return created;
 }
 
 void ApplyPasswordChange(const QString& userName, const QString& newPassword)

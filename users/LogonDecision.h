@@ -42,9 +42,9 @@ void LogOnExistingUser(const QString& userName, const QString& password);
 
 // Logs the new user on, puts the settings to their defaults and creates the
 // user file in the default user folder. A failure is shown by the general
-// error report. Returns false (nobody logged on, dialog stays open) when a
-// file of that name already lies in the default folder; true otherwise,
-// also after any other failure, where the user stays logged on.
+// error report (a name taken meanwhile as "このユーザー名はすでに使用されています");
+// then nobody is logged on and the dialog stays open (false): a learner is
+// never logged on without a file that can keep their results.
 bool RegisterNewUser(const QString& userName, const QString& password);
 
 // Rewrites the user's password line; LogonPassword takes the new password

@@ -1,38 +1,31 @@
 #include "users/TFrmLogon.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
+#include "common/Look.h"
+#include "common/PasswordBox.h"
+#include "common/WindowKeys.h"
+#include "common/WindowLook.h"
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QProxyStyle>
 #include <QScreen>
 #include <algorithm>
 
 namespace {
 
-const QString kCaption = QStringLiteral("ほたる君 ver.2");
 const QString kOkLogon = QStringLiteral("OK");
 const QString kOkChange = QStringLiteral("変更");
 const QString kPasswordLogon = QStringLiteral("パスワード");
 const QString kPasswordCurrent = QStringLiteral("現パスワード");
-const QColor kBackground(255, 255, 224);
 constexpr int kLblPasswordWidth = 54;
-
-// Password boxes show one "*" per character, at once.
-class PasswordStarStyle final : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* ret) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '*';
-        if (hint == SH_LineEdit_PasswordMaskDelay)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, ret);
-    }
-};
+// Read out for the check box and the buttons besides their captions; the
+// boxes are named by their labels.
+const QString kNewUserDescription =
+    QStringLiteral("入力したユーザー名で新しく登録してログオンします。");
+const QString kCancelDescription =
+    QStringLiteral("ログオンせずにゲストとして使います。成績は残りません。");
 
 // Labels grow to their text, as the layout's widths are those of the
 // designer's font; they never shrink below them.
@@ -57,16 +50,6 @@ QLineEdit* makeEdit(QWidget* parent, int y)
     return edit;
 }
 
-// Masked, and no input method: what is typed never passes through a
-// composition window, a prediction list or an input-method history.
-void makePasswordBox(QLineEdit* edit, QStyle* style)
-{
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    edit->setStyle(style);
-}
-
 QPushButton* makeButton(QWidget* parent, const QString& text, int x)
 {
     auto* button = new QPushButton(text, parent);
@@ -79,26 +62,19 @@ QPushButton* makeButton(QWidget* parent, const QString& text, int x)
 TFrmLogon::TFrmLogon(QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(WindowTitle::Main);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(289, 206);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBackground);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    setFont(f);
-
-    auto* starStyle = new PasswordStarStyle;
-    starStyle->setParent(this);
+    SetLightLook(this);
+    SetColours(this, Colour::clWindowText, Colour::clLightYellow);
+    setFont(Font::Window());
 
     LblUserName = makeLabel(this, QStringLiteral("ユーザー名"), 16, 24, 60);
     EdtUserName = makeEdit(this, 22);
     EdtUserName->setInputMethodHints(Qt::ImhPreferLatin);
     LblPassword = makeLabel(this, kPasswordLogon, 16, 59, kLblPasswordWidth);
     EdtPassword = makeEdit(this, 57);
-    makePasswordBox(EdtPassword, starStyle);
+    MakePasswordBox(EdtPassword);
     ChkNewUser = new QCheckBox(QStringLiteral("初めてのユーザー名でログオン"), this);
     // The box is 12 pixels high; the style's indicator is taller, so the box
     // grows about the same middle line rather than clip it.
@@ -110,10 +86,17 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     BtnCancel = makeButton(this, QStringLiteral("キャンセル"), 170);
     LblNewPassword = makeLabel(this, QStringLiteral("新パスワード"), 16, 94, 66);
     EdtNewPassword = makeEdit(this, 92);
-    makePasswordBox(EdtNewPassword, starStyle);
+    MakePasswordBox(EdtNewPassword);
     LblNewPasswordReinput = makeLabel(this, QStringLiteral("再入力"), 16, 129, 36);
     EdtNewPasswordReinput = makeEdit(this, 127);
-    makePasswordBox(EdtNewPasswordReinput, starStyle);
+    MakePasswordBox(EdtNewPasswordReinput);
+
+    LblUserName->setBuddy(EdtUserName);
+    LblPassword->setBuddy(EdtPassword);
+    LblNewPassword->setBuddy(EdtNewPassword);
+    LblNewPasswordReinput->setBuddy(EdtNewPasswordReinput);
+    ChkNewUser->setAccessibleDescription(kNewUserDescription);
+    AddHelpKey(this);
 
     setTabOrder(EdtUserName, EdtPassword);
     setTabOrder(EdtPassword, ChkNewUser);
@@ -146,6 +129,7 @@ void TFrmLogon::FormShow()
     LblNotice->setVisible(!change);
     EdtUserName->setText(change ? LogonUserName : QString());
     EdtUserName->setReadOnly(change);
+    BtnCancel->setAccessibleDescription(change ? QString() : kCancelDescription);
     (change ? EdtPassword : EdtUserName)->setFocus();
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());

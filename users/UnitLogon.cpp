@@ -3,18 +3,24 @@
 #include "users/TFrmLogon.h"
 #include "users/UnitCode.h"
 
-bool RunLogonDialog(QWidget* parent)
+// Modal to the windows it opens over only, so that the help window that F1
+// opens from the dialog can be read and scrolled meanwhile.
+static bool RunLogon(QWidget* parent, int tag)
 {
     TFrmLogon dialog(parent);
-    dialog.Tag = 0;
+    dialog.Tag = tag;
+    dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool RunLogonDialog(QWidget* parent)
+{
+    return RunLogon(parent, 0);
 }
 
 bool RunPasswordChangeDialog(QWidget* parent)
 {
-    TFrmLogon dialog(parent);
-    dialog.Tag = 1;
-    return dialog.exec() == QDialog::Accepted;
+    return RunLogon(parent, 1);
 }
 
 void InstallUsersSeams()

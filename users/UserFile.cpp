@@ -1,5 +1,6 @@
 #include "users/UserFile.h"
 #include "common/AppError.h"
+#include "common/FileError.h"
 #include "common/MessageBoxes.h"
 #include "common/Seams.h"
 #include "common/TextFile.h"
@@ -8,8 +9,11 @@
 #include "users/Password.h"
 #include "users/Scrambler.h"
 #include "users/SeisekiRecord.h"
+#include "users/UserFileLock.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +25,13 @@ const QString kMsgSaveFileMissing =
     QStringLiteral("ユーザーデータのファイルが見つかりません。成績の保存を中止します。");
 const QString kMsgSaveFileDamaged =
     QStringLiteral("ユーザーデータのファイルが破壊されています。成績の保存を中止します。");
+// The file is intact, but the record cannot go into it.
+const QString kMsgSaveNotWritten =
+    QStringLiteral("ユーザーデータのファイルに書き込めません（%1）。成績の保存を中止します。\n%2");
+const QString kMsgSaveUnusable =
+    QStringLiteral("ユーザーデータのファイルを使用できません（%1）。成績の保存を中止します。\n%2");
+const QString kMsgSaveBusy =
+    QStringLiteral("ユーザーデータのファイルはほかのほたる君が使用中です（%1）。もう一度保存しますか？");
 const QString kMsgLoadFileMissing =
     QStringLiteral("ユーザーデータのファイルが見つかりません。成績の読み込みを中止します。");
 const QString kMsgLoadFileDamaged =
@@ -60,7 +71,7 @@ UserFileText decodeUserFile(const QString& path, const QByteArray& bytes)
 
 UserFileText readUserFile(const QString& path)
 {
-    return decodeUserFile(path, ReadFileBytes(path));
+    return decodeUserFile(path, ReadFileBytes(path, FileKind::UserFile));
 }
 
 UserFileText readUserFileWithPassword(const QString& path)
@@ -71,10 +82,41 @@ UserFileText readUserFileWithPassword(const QString& path)
     return file;
 }
 
-void writeUserFile(const QString& path, const UserFileText& file)
+QByteArray userFileBytes(const UserFileText& file)
 {
     const QString line = EncodeText(JoinLines(file.lines), ContentKey()) + QLatin1String("\r\n");
-    SaveFileAtomically(path, EncodeFileText(line, file.encoding));
+    return EncodeFileText(line, file.encoding);
+}
+
+void writeUserFile(const QString& path, const UserFileText& file)
+{
+    SaveFileAtomically(path, userFileBytes(file), FileKind::UserFile);
+}
+
+// Appends under the lock; a FileError leaves the file as it was.
+void appendRecord(const QString& userName, const QString& path, const QString& record)
+{
+    UserFileLock lock(userName);
+    UserFileText file = readUserFile(path);
+    file.lines.append(record);
+    writeUserFile(path, file);
+}
+
+// What AddSeiseki tells the learner when the file is intact but the record
+// could not go into it; true when they want to try again.
+bool reportNotSaved(const FileError& e)
+{
+    switch (e.problem()) {
+    case FileProblem::Busy:
+        return AskConfirmation(kMsgSaveBusy.arg(e.reason())) == MsgAnswer::Yes;
+    case FileProblem::NotWritable:
+    case FileProblem::TooLarge:
+        ShowError(kMsgSaveNotWritten.arg(e.reason(), e.path()));
+        return false;
+    default:
+        ShowError(kMsgSaveUnusable.arg(e.reason(), e.path()));
+        return false;
+    }
 }
 
 // Line 1 must stay one line whatever the name: characters that the
@@ -108,14 +150,28 @@ QString UserFilePath(const QString& userName)
     return Settings.UserPath + MakeUserFileName(userName) + kUserFileExtension;
 }
 
+bool UserNameFitsFileNames(const QString& userName)
+{
+    constexpr qsizetype kNameMax = 255;
+    // QLockFile adds ".rmlock" to a lock file's name while it takes over a
+    // stale lock.
+    const QString longestLock = QStringLiteral(".lock.rmlock");
+    const QStringList longest{MakeUserFileName(userName) + kUserFileExtension,
+                              QFileInfo(UserFileLockPath(userName)).fileName() + QStringLiteral(".rmlock"),
+                              QFileInfo(IniFilePath(userName)).fileName() + longestLock};
+    return std::all_of(longest.begin(), longest.end(),
+                       [](const QString& name) { return QFile::encodeName(name).size() <= kNameMax; });
+}
+
 void CreateUserFile(const QString& userName, const QString& password)
 {
     const QString path = UserFilePath(userName);
-    if (QFileInfo::exists(path))
-        throw AppError(QStringLiteral("このユーザー名のファイルはすでに存在します: %1").arg(path));
+    if (QFileInfo::exists(path)) // spares the hashing; the create below decides
+        throw FileError(FileProblem::Exists, path, QStringLiteral("同じ名前のファイルがすでにあります"));
     UserFileText file;
     file.lines = QStringList{nameLine(userName), HashPassword(password)};
-    writeUserFile(path, file);
+    UserFileLock lock(userName);
+    CreateFileExclusively(path, userFileBytes(file), FileKind::UserFile);
 }
 
 bool CheckPassword(const QString& userName, const QString& password)
@@ -131,8 +187,10 @@ bool CheckPassword(const QString& userName, const QString& password)
 void ChangePassword(const QString& userName, const QString& newPassword)
 {
     const QString path = UserFilePath(userName);
+    const QString hash = HashPassword(newPassword); // a fraction of a second: not under the lock
+    UserFileLock lock(userName);
     UserFileText file = readUserFileWithPassword(path);
-    file.lines[1] = HashPassword(newPassword);
+    file.lines[1] = hash;
     writeUserFile(path, file);
 }
 
@@ -147,15 +205,23 @@ AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int monda
         OpenSetupDialog(2);
         return AddSeisekiOutcome::FileMissing;
     }
-    try {
-        UserFileText file = readUserFile(path);
-        file.lines.append(record);
-        writeUserFile(path, file);
-    } catch (const AppError&) {
-        ShowError(kMsgSaveFileDamaged);
-        return AddSeisekiOutcome::FileDamaged;
+    for (;;) {
+        try {
+            appendRecord(userName, path, record);
+            return AddSeisekiOutcome::Saved;
+        } catch (const FileError& e) {
+            if (e.problem() == FileProblem::Missing) { // gone since the look above
+                ShowWarning(kMsgSaveFileMissing);
+                OpenSetupDialog(2);
+                return AddSeisekiOutcome::FileMissing;
+            }
+            if (!reportNotSaved(e))
+                return AddSeisekiOutcome::NotSaved;
+        } catch (const AppError&) {
+            ShowError(kMsgSaveFileDamaged);
+            return AddSeisekiOutcome::FileDamaged;
+        }
     }
-    return AddSeisekiOutcome::Saved;
 }
 
 QString LoadSeiseki(const QString& userName)
@@ -167,7 +233,7 @@ QString LoadSeiseki(const QString& userName)
         return QString();
     }
     // A file that exists but cannot be opened is the caller's error.
-    const QByteArray bytes = ReadFileBytes(path);
+    const QByteArray bytes = ReadFileBytes(path, FileKind::UserFile);
     try {
         return JoinLines(decodeUserFile(path, bytes).lines);
     } catch (const AppError&) {
@@ -179,6 +245,7 @@ QString LoadSeiseki(const QString& userName)
 void DeleteSeiseki(const QString& userName)
 {
     const QString path = UserFilePath(userName);
+    UserFileLock lock(userName);
     UserFileText file = readUserFile(path);
     file.lines = file.lines.mid(0, 2);
     writeUserFile(path, file);

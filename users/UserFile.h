@@ -9,24 +9,41 @@
 QString MakeUserFileName(const QString& userName);
 // UserPath + MakeUserFileName + ".snb".
 QString UserFilePath(const QString& userName);
+// Whether every file the program keeps for this user can be named: the user
+// file and its lock (the scrambled name is two characters per character of
+// the user name) and the settings file with its lock, each within the 255
+// bytes a file name may have.
+bool UserNameFitsFileNames(const QString& userName);
 
-// Writes a new user file (name line, hashed password line); throws AppError
-// when a file already exists there or it cannot be written.
+// Every change of a user file is made under the learner's lock
+// (users/UserFileLock.h) and written whole (common/FileWriter.h): a failed
+// write leaves the file as it was and is never reported as saved.
+
+// Writes a new user file (name line, hashed password line) in one step that
+// fails when anything already has its name: FileError with
+// FileProblem::Exists, or Link for a link planted there. Throws FileError
+// when it cannot be written, or its lock be had.
 void CreateUserFile(const QString& userName, const QString& password);
 // Throws AppError when the file cannot be read or decoded or has fewer than
 // two lines.
 bool CheckPassword(const QString& userName, const QString& password);
-// Throws like CheckPassword, or when the file cannot be written.
+// Throws like CheckPassword, or when the file cannot be written or its lock
+// be had.
 void ChangePassword(const QString& userName, const QString& newPassword);
 
-enum class AddSeisekiOutcome { Saved, FileMissing, FileDamaged };
+// NotSaved: the file is intact but the record could not go into it (a full
+// disk, a read-only folder, the lock held elsewhere and the learner did not
+// try again, a file that is a link, a pipe or too large).
+enum class AddSeisekiOutcome { Saved, FileMissing, FileDamaged, NotSaved };
 // Appends one result record (rate, correct, questions, frequency, level code,
-// today's date); reports a missing or damaged file itself.
+// today's date); reports every outcome but Saved itself, and while the lock
+// is held elsewhere asks whether to try again.
 AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int mondaiKazu,
                              const QString& hindo, const QString& level);
 // The whole plain text of the file (every line followed by CR LF), or an
-// empty text after reporting a missing or damaged file itself.
+// empty text after reporting a missing or damaged file itself. A file that
+// exists but cannot be read throws FileError.
 QString LoadSeiseki(const QString& userName);
 // Keeps the name and password lines and drops every record; throws AppError
-// when the file cannot be read, decoded or written.
+// when the file cannot be read, decoded or written, or its lock be had.
 void DeleteSeiseki(const QString& userName);

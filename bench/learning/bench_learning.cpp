@@ -175,7 +175,7 @@ int main(int argc, char* argv[])
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    const double rewrite = MedianMs(runs, [&] { SaveFileAtomically(path + QStringLiteral(".copy"), whole); }).wall;
+    const double rewrite = MedianMs(runs, [&] { SaveFileAtomically(path + QStringLiteral(".copy"), whole, FileKind::AnswerHistory); }).wall;
     std::printf("save one set of 10 answers: median %.2f ms at 1,000 answers, %.2f ms at 100,000 "
                 "(a rewrite of the 100,000-answer file: %.2f ms)\n", appendSmall, appendBig, rewrite);
 

@@ -38,7 +38,8 @@ void MakeUserFile(const QString& user, int n)
                     .arg(i * 7 % 101).arg(i % 11).arg(QLatin1String(codes[i % 6]));
     SaveFileAtomically(UserFilePath(user),
                        EncodeFileText(EncodeText(text, ContentKey()) + QStringLiteral("\r\n"),
-                                      TextEncoding::Cp932));
+                                      TextEncoding::Cp932),
+                       FileKind::UserFile);
 }
 
 // Opens the window for the user and paints it once; gives the time in ms.

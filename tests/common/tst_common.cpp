@@ -201,10 +201,10 @@ private slots:
     void saveFileAtomically()
     {
         const QString path = writeFile("s.txt", "old");
-        SaveFileAtomically(path, "new contents");
-        QCOMPARE(ReadFileBytes(path), QByteArray("new contents"));
+        SaveFileAtomically(path, "new contents", FileKind::UserSettings);
+        QCOMPARE(ReadFileBytes(path, FileKind::UserSettings), QByteArray("new contents"));
         const QString missingFolder = m_dir.filePath("no/such/folder/s.txt");
-        QVERIFY_THROWS_EXCEPTION(AppError, SaveFileAtomically(missingFolder, "x"));
+        QVERIFY_THROWS_EXCEPTION(AppError, SaveFileAtomically(missingFolder, "x", FileKind::UserSettings));
         QVERIFY(!QFile::exists(missingFolder));
     }
 

@@ -3,6 +3,7 @@
 // Japanese one, the program keeps running, and no file changes that the user
 // did not ask to change.
 #include "common/AppState.h"
+#include "common/FileKind.h"
 #include "common/ProgramFolder.h"
 #include "common/Seams.h"
 #include "common/TextFile.h"
@@ -27,6 +28,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,14 +36,19 @@ namespace {
 enum class Target { ProblemFile, RadicalTable, PositionTable, RadicalPicture, PositionPicture, UserFile,
                     SettingsFile, Readme, KanziItiTable };
 enum class Damage { Missing, Empty, TruncatedMidCharacter, WrongEncoding, Garbage, Directory, NoPermission,
-                    HugeLine };
+                    HugeLine, NamedPipe, LinkToDevZero, BeyondBound, LinkToCopy };
 
 const char* const kTargetNames[] = {"problem file", "radical table", "position table", "radical picture",
                                     "position picture", "user file", "settings file", "readme.txt",
                                     "kanji position table"};
 const char* const kDamageNames[] = {"missing", "empty", "truncated mid-character", "wrong encoding",
                                     "garbage bytes", "directory in its place", "no read permission",
-                                    "huge line"};
+                                    "huge line", "named pipe in its place", "link to /dev/zero",
+                                    "one byte beyond its bound", "link to a good copy"};
+
+// What the reader says for the forms that are no file to read.
+const char16_t* const kWhyNotAFile[] = {u"名前付きパイプです", u"デバイスです", u"MB を超えています",
+                                        u"シンボリックリンクです"};
 
 const QString kUser = QStringLiteral("taro");
 const QString kPassword = QStringLiteral("pw1");
@@ -84,7 +91,13 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(path, it.fileInfo().isDir() ? QByteArray("<dir>") : readBytes(path));
+        const QFileInfo& info = it.fileInfo();
+        if (info.isSymLink())
+            files.insert(path, "<link to " + info.symLinkTarget().toUtf8() + '>');
+        else if (info.isDir() || !info.isFile())
+            files.insert(path, QByteArray("<dir or special>"));
+        else
+            files.insert(path, readBytes(path));
     }
     return files;
 }
@@ -139,6 +152,10 @@ QByteArray damaged(Damage damage, const QByteArray& good, bool picture)
     case Damage::Missing:
     case Damage::Directory:
     case Damage::NoPermission:
+    case Damage::NamedPipe:
+    case Damage::LinkToDevZero:
+    case Damage::BeyondBound:
+    case Damage::LinkToCopy:
         break;
     }
     return good;
@@ -178,6 +195,23 @@ private:
             return m_folder + QStringLiteral("busyu/") + KanziItiName;
         }
         return QString();
+    }
+
+    static FileKind kindOf(Target target)
+    {
+        switch (target) {
+        case Target::RadicalPicture:
+        case Target::PositionPicture:
+            return FileKind::Picture;
+        case Target::UserFile:
+            return FileKind::UserFile;
+        case Target::SettingsFile:
+            return FileKind::UserSettings;
+        case Target::Readme:
+            return FileKind::HelpText;
+        default:
+            return FileKind::DataTable;
+        }
     }
 
     // A small good data set, a user with two records and a settings file.
@@ -223,6 +257,24 @@ private:
             return;
         case Damage::NoPermission:
             QFile::setPermissions(path, QFileDevice::WriteOwner);
+            return;
+        case Damage::NamedPipe:
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            return;
+        case Damage::LinkToDevZero:
+            QFile::remove(path);
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+            return;
+        case Damage::BeyondBound: {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(RulesOf(kindOf(target)).maxBytes + 1)); // sparse: nothing is written
+            return;
+        }
+        case Damage::LinkToCopy:
+            QVERIFY(QFile::rename(path, m_folder + QStringLiteral("copy")));
+            QVERIFY(QFile::link(m_folder + QStringLiteral("copy"), path));
             return;
         default:
             writeBytes(path, damaged(kind, good, picture));
@@ -319,6 +371,8 @@ private slots:
         QTest::addColumn<int>("target");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected"); // the message that must be among those shown; empty: any
+        QTest::addColumn<QString>("why");      // ... holding this reason and the file's name; empty: none
+        QTest::addColumn<bool>("silent");      // no message at all
         const QString cannotRead[] = {
             QStringLiteral("問題データのファイルが見つかりません"),
             QStringLiteral("部首ファイルが見つかりません"),
@@ -352,7 +406,39 @@ private slots:
                     expected = QStringLiteral("漢字別の部首位置ファイル");
                 if ((Target(t) == Target::Readme || Target(t) == Target::UserFile) && Damage(k) == Damage::Directory)
                     expected = QString(); // a folder in the file's place is reported in its own words
-                QTest::addRow("%s, %s", kTargetNames[t], kDamageNames[k]) << t << k << expected;
+                QTest::addRow("%s, %s", kTargetNames[t], kDamageNames[k]) << t << k << expected << QString() << false;
+            }
+        // No file to read: refused before anything waits or grows, with the
+        // file and why; a link to a good copy is the shared data set's own
+        // layout, but a learner's own file is never read through a link.
+        for (int t = 0; t <= int(Target::Readme); ++t)
+            for (int k = int(Damage::NamedPipe); k <= int(Damage::LinkToCopy); ++k) {
+                const Target target = Target(t);
+                const Damage damage = Damage(k);
+                const bool ownFile = target == Target::UserFile || target == Target::SettingsFile;
+                if (damage == Damage::LinkToCopy && !ownFile) {
+                    QTest::addRow("%s, %s", kTargetNames[t], kDamageNames[k]) << t << k << QString() << QString() << true;
+                    continue;
+                }
+                QString expected = cannotRead[t];
+                QString why = QString::fromUtf16(kWhyNotAFile[k - int(Damage::NamedPipe)]);
+                if (ownFile && damage == Damage::LinkToDevZero)
+                    why = QString::fromUtf16(kWhyNotAFile[int(Damage::LinkToCopy) - int(Damage::NamedPipe)]);
+                if (target == Target::UserFile)
+                    expected = QStringLiteral("ファイルを使用できません");
+                if (target == Target::SettingsFile)
+                    expected = QStringLiteral("設定ファイルを読み込めないため、設定を読み込みませんでした");
+                if (target == Target::Readme)
+                    expected = QStringLiteral("ヘルプファイル（readme.txt）を読み込めません");
+                // A picture too large is there all the same: it cannot be shown.
+                if (damage == Damage::BeyondBound && target == Target::RadicalPicture)
+                    expected = QStringLiteral("部首の画像が大きすぎて表示できません");
+                if (damage == Damage::BeyondBound && target == Target::PositionPicture)
+                    expected = QStringLiteral("部首の位置の画像が大きすぎて表示できません");
+                if (damage == Damage::BeyondBound && !ownFile && target != Target::Readme
+                    && kindOf(target) == FileKind::Picture)
+                    why = QStringLiteral("大きすぎて表示できません");
+                QTest::addRow("%s, %s", kTargetNames[t], kDamageNames[k]) << t << k << expected << why << false;
             }
     }
     void damagedFile()
@@ -360,6 +446,8 @@ private slots:
         QFETCH(int, target);
         QFETCH(int, kind);
         QFETCH(QString, expected);
+        QFETCH(QString, why);
+        QFETCH(bool, silent);
         if (Damage(kind) == Damage::NoPermission && geteuid() == 0)
             QSKIP("running as root: every file can be read");
         damage(Target(target), Damage(kind));
@@ -380,6 +468,16 @@ private slots:
         if (!expected.isEmpty())
             QVERIFY2(std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return t.startsWith(expected); }),
                      qPrintable(shown.join(QStringLiteral(" | ")).left(400)));
+        if (!why.isEmpty()) {
+            const QString name = QFileInfo(targetPath(Target(target))).fileName();
+            QVERIFY2(std::any_of(shown.begin(), shown.end(),
+                                 [&](const QString& t) {
+                                     return t.startsWith(expected) && t.contains(why) && t.contains(name);
+                                 }),
+                     qPrintable(shown.join(QStringLiteral(" | ")).left(400)));
+        }
+        if (silent)
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral(" | ")).left(400)));
         QCOMPARE(snapshot(m_folder), before);
         QStringList briefly;
         for (const QString& text : shown)

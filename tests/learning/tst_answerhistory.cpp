@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -262,6 +263,36 @@ private slots:
         ScratchFolder folder;
         const QString path = HistoryFilePath(QStringLiteral("taro"));
         QVERIFY(QDir().mkpath(path));
+        QVERIFY_THROWS_EXCEPTION(AppError, ReadHistoryFile(path, T0));
+        QVERIFY_THROWS_EXCEPTION(AppError, AppendHistoryFile(path, {A1}));
+    }
+
+    // The history is a learner's own file: a new one is private, and a
+    // link planted in its place is neither read nor written through.
+    void aNewFileIsPrivate()
+    {
+        ScratchFolder folder;
+        const QString path = HistoryFilePath(QStringLiteral("taro"));
+        AppendHistoryFile(path, {A1});
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+    void aPlantedLinkIsRefused()
+    {
+        ScratchFolder folder;
+        const QString path = HistoryFilePath(QStringLiteral("taro"));
+        const QString target = path + QStringLiteral(".target");
+        WriteBytes(target, FileLine(A1));
+        QVERIFY(QFile::link(target, path));
+        QVERIFY_THROWS_EXCEPTION(AppError, ReadHistoryFile(path, T0));
+        QVERIFY_THROWS_EXCEPTION(AppError, AppendHistoryFile(path, {A2}));
+        QCOMPARE(ReadBytes(target), FileLine(A1));
+    }
+    void aNamedPipeIsNeitherReadNorWritten()
+    {
+        ScratchFolder folder;
+        const QString path = HistoryFilePath(QStringLiteral("taro"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         QVERIFY_THROWS_EXCEPTION(AppError, ReadHistoryFile(path, T0));
         QVERIFY_THROWS_EXCEPTION(AppError, AppendHistoryFile(path, {A1}));
     }

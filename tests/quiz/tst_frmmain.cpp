@@ -3,6 +3,7 @@
 // the menus and the caption. Data files are made in a temporary folder.
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
+#include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
 #include "common/TextFile.h"
 #include "quiz/BusyuTable.h"
@@ -10,7 +11,9 @@
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/TCaptionPanel.h"
 #include "quiz/TFrmMain.h"
+#include "quiz/TMissedList.h"
 #include "settings/Settings.h"
+#include "support/RealMessageBox.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include <QAction>
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -95,6 +99,56 @@ private:
         if (slot)
             QTest::mouseClick(m_frm->RdBtnBusyus[slot], Qt::LeftButton);
         QTest::keyClicks(m_frm->EdtBusyuMei, keys);
+    }
+
+    // Keys as the keyboard sends them, to a window (the one that has the
+    // focus unless given) and from there to its focused control: "\n" is
+    // Enter, "\t" Tab, "^" Shift+Tab, "v" the down arrow; every other
+    // character is its own key.
+    void press(const QString& keys, QWindow* to = nullptr)
+    {
+        for (QChar k : keys) {
+            QWindow* w = to ? to : QGuiApplication::focusWindow();
+            QVERIFY(w);
+            if (k == u'\n')
+                QTest::keyClick(w, Qt::Key_Return);
+            else if (k == u'\t')
+                QTest::keyClick(w, Qt::Key_Tab);
+            else if (k == u'^')
+                QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (k == u'v')
+                QTest::keyClick(w, Qt::Key_Down);
+            else
+                QTest::keyClick(w, k.toLatin1());
+        }
+    }
+
+    // The control that has the keyboard focus when the main window is active.
+    QWidget* focus() const { return m_frm->focusWidget(); }
+
+    int checkedSlot() const
+    {
+        for (int c = 1; c <= 4; ++c)
+            if (m_frm->RdBtnBusyus[c]->isChecked())
+                return c;
+        return 0;
+    }
+
+    // The missed list as text: one line per row, its cells joined by "|",
+    // a struck-through cell between "~".
+    QStringList missedRows() const
+    {
+        QStringList rows;
+        const TMissedList* list = m_frm->StGrdMissed;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < TMissedList::ColumnCount; ++c) {
+                const QTableWidgetItem* it = list->item(r, c);
+                cells << (it->font().strikeOut() ? "~" + it->text() + "~" : it->text());
+            }
+            rows << cells.join('|');
+        }
+        return rows;
     }
 
     bool inRun() const { return m_frm->PnlMondai->isVisible() && !m_frm->PnlLevel->isVisible(); }
@@ -272,7 +326,7 @@ private slots:
         QTest::addColumn<int>("seikai");
         QTest::newRow("both right") << 2 << "gonbenn" << "正解" << "○" << clLime << clLime
                                     << "ごんべん" << clLime << 1;
-        QTest::newRow("radical right, name wrong") << 2 << "gonben " << "間違い" << "×" << clRed
+        QTest::newRow("radical right, name wrong") << 2 << "gonbe " << "間違い" << "×" << clRed
                                                    << clLime << "ごんべん" << clRed << 0;
         QTest::newRow("radical wrong, name right") << 3 << "gonbenn" << "間違い" << "×" << clRed
                                                    << clRed << "ごんべん" << clLime << 0;
@@ -590,6 +644,325 @@ private slots:
         QTRY_VERIFY(m_frm->LblSeigo->isVisible());
         QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
         QCOMPARE(m_frm->EdtBusyuMei->text(), QString("げん"));
+    }
+
+    // A learner drilling a level answers with a digit, the romaji and two
+    // Enters: here for 海, whose radical さんずい is in slot 1.
+    void keystrokesOfOneQuestion()
+    {
+        writeText("mondai/6.dat", "海,85,30,9,40,85\r\n休,9,30,40,64,9\r\n");
+        createWindow();
+        QCOMPARE(focus(), m_frm->BtnLevel6);
+        press("\n");
+        QCOMPARE(m_frm->LblKanzi->text(), QString("海"));
+        const QString keys = "1sanzui\n\n";
+        QCOMPARE(keys.size(), 9);
+        press(keys.left(8)); // up to the first Enter: judged
+        QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
+        QCOMPARE(m_frm->EdtBusyuMei->text(), QString("さんずい"));
+        press(keys.right(1)); // the second Enter goes on
+        QCOMPARE(m_frm->LblKanzi->text(), QString("休"));
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 1);
+        QCOMPARE(focus(), m_frm->EdtBusyuMei); // ready for the next digit
+    }
+
+    // On desktops whose theme makes Enter press buttons (GNOME's), a group
+    // box takes Enter as well: Enter in the name box must judge all the same.
+    void enterJudgesWhereGroupBoxesTakeEnter()
+    {
+        struct TakesEnter : QObject {
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                const bool enter = e->type() == QEvent::KeyPress
+                    && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return;
+                if (enter)
+                    e->accept();
+                return enter;
+            }
+        } takesEnter;
+        createWindow();
+        m_frm->GpBoxBusyuMei->installEventFilter(&takesEnter);
+        startLevel6();
+        press("2gonben\n");
+        QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
+    }
+
+    // Two sets and a review, with the keyboard only. 語: slot 2 ごんべん;
+    // 休: slot 1 にんべん; 字: slot 1 うかんむり (slots 2 and 4 empty).
+    void keyboardOnlySetsWithAReview()
+    {
+        LogonUserName = "taro";
+        createWindow();
+        press("\n2gonben\n\n1x\n\n3ukanmuri\n");
+        QCOMPARE(m_frm->BtnNext->text(), QString("正解率（&N）"));
+        press("\n");
+        QCOMPARE(m_frm->PnlMondai->caption(), QString("1 / 3"));
+        QCOMPARE(m_added, QStringList{"taro,1,3,-,6"});
+        QCOMPARE(focus(), m_frm->BtnNext);
+        QVERIFY(m_frm->StGrdMissed->isVisible() && m_frm->BtnReview->isVisible());
+        QVERIFY(!m_frm->LblReview->isVisible());
+        QCOMPARE(missedRows(), (QStringList{"休|にんべん|へん|にんべん|~x~", "字|うかんむり|かんむり|~にんべん~|うかんむり"}));
+        QVERIFY(!m_frm->StGrdMissed->item(0, TMissedList::ColBusyu)->icon().isNull()); // the right radical's picture
+
+        // The list read with the keyboard, then the review button.
+        press("\t");
+        QCOMPARE(focus(), m_frm->BtnReview);
+        press("\t");
+        QCOMPARE(focus(), m_frm->StGrdMissed);
+        press("v");
+        QCOMPARE(m_frm->StGrdMissed->currentRow(), 1);
+        press("^\n");
+        QCOMPARE(m_frm->FRun.SetKind(), TSetKind::Review);
+        QCOMPARE(m_frm->LblKanzi->text(), QString("休"));
+        QCOMPARE(m_frm->LblMondaiNo->text(), QString("問題 1"));
+        QCOMPARE(focus(), m_frm->EdtBusyuMei);
+        QVERIFY(!m_frm->StGrdMissed->isVisible() && !m_frm->BtnReview->isVisible());
+
+        press("1ninben\n\n1ukanmuri\n\n");
+        QCOMPARE(m_frm->PnlMondai->caption(), QString("2 / 2"));
+        QCOMPARE(m_frm->LblSeigo->text(), QString("GOOD"));
+        QVERIFY(m_frm->LblReview->isVisible());
+        QCOMPARE(m_frm->LblReview->text(), QString("間違えた問題の復習です（成績には記録されません）"));
+        QCOMPARE(m_added.size(), 1); // a review is not kept
+        QVERIFY(!m_frm->BtnReview->isVisible() && !m_frm->StGrdMissed->isVisible()); // nothing missed
+
+        press("\n"); // a new set of the level, kept again
+        QCOMPARE(m_frm->FRun.SetKind(), TSetKind::Level);
+        QCOMPARE(m_frm->LblKanzi->text(), QString("持"));
+        QVERIFY(!m_frm->LblReview->isVisible());
+        QCOMPARE(focus(), m_frm->EdtBusyuMei);
+        press("1tehen\n");
+        QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
+    }
+
+    // Keys typed while the name box has the focus, or a click on a picture.
+    // "#n" is n on the keypad, "@n" a click on picture n, "!" judges.
+    void pickingWithDigitsAndPictures_data()
+    {
+        QTest::addColumn<QString>("kanzi");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("main key") << "語" << "3" << 3 << "";
+        QTest::newRow("keypad") << "語" << "#4" << 4 << "";
+        QTest::newRow("the last digit wins") << "語" << "13#2" << 2 << "";
+        QTest::newRow("digits between romaji") << "語" << "go2nben" << 2 << "ごんべn";
+        QTest::newRow("digits outside 1-4 do nothing") << "語" << "059ka" << 0 << "か";
+        QTest::newRow("a slot without a choice") << "字" << "24#4" << 0 << "";
+        QTest::newRow("a slot with a choice") << "字" << "2#3" << 3 << "";
+        QTest::newRow("picture") << "語" << "@3ka" << 3 << "か";
+        QTest::newRow("picture of an empty slot") << "字" << "@2" << 0 << "";
+        QTest::newRow("after judging nothing changes") << "語" << "1!2@3" << 1 << "ごんべん";
+    }
+    void pickingWithDigitsAndPictures()
+    {
+        QFETCH(QString, kanzi);
+        QFETCH(QString, keys);
+        QFETCH(int, picked);
+        QFETCH(QString, box);
+        writeText("mondai/6.dat", QString(kanzi == "語" ? "語,9,149,30,85,149" : "字,40,,9,,40") + "\r\n");
+        createWindow();
+        startLevel6();
+        QCOMPARE(focus(), m_frm->EdtBusyuMei);
+        for (int i = 0; i < keys.size(); ++i) {
+            if (keys[i] == u'#')
+                QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key(Qt::Key_0 + keys[++i].digitValue()),
+                                Qt::KeypadModifier);
+            else if (keys[i] == u'@')
+                QTest::mouseClick(m_frm->ImgBusyus[keys[++i].digitValue()], Qt::LeftButton);
+            else if (keys[i] == u'!')
+                pressNext();
+            else
+                press(keys.mid(i, 1));
+        }
+        QCOMPARE(checkedSlot(), picked);
+        QCOMPARE(m_frm->EdtBusyuMei->text(), box);
+        if (m_frm->FRun.Step() == TMondaiStep::Judge)
+            QCOMPARE(focus(), m_frm->EdtBusyuMei);
+    }
+
+    // Row 語: correct 149 in slot 2, name ごんべん. The line says which half
+    // was right; a wrong pick gets a × beside its picture; a wrong name
+    // stays visible, struck through; the radio buttons keep their own colours.
+    void judgedInWords_data()
+    {
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("halves");
+        QTest::addColumn<int>("batsuSlot");
+        QTest::addColumn<QString>("struck");
+        QTest::newRow("both right") << 2 << "gonbenn" << "部首 ○　名前 ○" << 0 << "";
+        QTest::newRow("radical right, name wrong") << 2 << "gonbe" << "部首 ○　名前 ×" << 0 << "ごんべ";
+        QTest::newRow("radical wrong, name right") << 3 << "gonbenn" << "部首 ×　名前 ○" << 3 << "";
+        QTest::newRow("both wrong") << 1 << "kuchi" << "部首 ×　名前 ×" << 1 << "くち";
+        QTest::newRow("nothing picked, nothing typed") << 0 << "" << "部首 ×　名前 ×" << 0 << "";
+        QTest::newRow("blanks around a right name") << 4 << "  gonben  " << "部首 ×　名前 ○" << 4 << "";
+    }
+    void judgedInWords()
+    {
+        QFETCH(int, picked);
+        QFETCH(QString, keys);
+        QFETCH(QString, halves);
+        QFETCH(int, batsuSlot);
+        QFETCH(QString, struck);
+        createWindow();
+        startLevel6();
+        answer(picked, keys);
+        pressNext();
+        QCOMPARE(m_frm->LblSeigoHalves->text(), halves);
+        QVERIFY(m_frm->LblSeigoHalves->isVisible());
+        QCOMPARE(m_frm->LblBusyuBatsu->isVisible(), batsuSlot != 0);
+        if (batsuSlot) {
+            QCOMPARE(m_frm->LblBusyuBatsu->text(), QString("×"));
+            QCOMPARE(textColour(m_frm->LblBusyuBatsu), clRed);
+            // Beside the picture of the wrong pick.
+            const QRect picture = m_frm->ImgBusyus[batsuSlot]->geometry();
+            const QRect mark = m_frm->LblBusyuBatsu->geometry();
+            QVERIFY(mark.left() >= picture.right() && mark.center().y() == picture.center().y());
+        }
+        QCOMPARE(m_frm->LblBusyuMeiTyped->isVisible(), !struck.isEmpty());
+        if (!struck.isEmpty()) {
+            QCOMPARE(m_frm->LblBusyuMeiTyped->text(), struck);
+            QVERIFY(m_frm->LblBusyuMeiTyped->font().strikeOut());
+            QVERIFY(m_frm->LblBusyuMeiTyped->geometry().left() > m_frm->LblSeigoHalves->geometry().right());
+        }
+        QVERIFY(!m_frm->EdtBusyuMei->font().strikeOut()); // the box shows the right name as before
+        // No radio button is drawn in the group box's green.
+        for (int c = 1; c <= 4; ++c) {
+            const QImage dot = m_frm->RdBtnBusyus[c]->grab().toImage();
+            for (int y = 0; y < dot.height(); ++y)
+                for (int x = 0; x < dot.width(); ++x) {
+                    const QColor p = dot.pixelColor(x, y);
+                    QVERIFY2(!(p.green() > 90 && p.red() < 90 && p.blue() < 90), qPrintable(QString("slot %1").arg(c)));
+                }
+        }
+        pressNext(); // the next question shows none of it
+        QVERIFY(!m_frm->LblSeigoHalves->isVisible() && !m_frm->LblBusyuBatsu->isVisible()
+                && !m_frm->LblBusyuMeiTyped->isVisible());
+    }
+
+    void longWrongNameIsCutShort()
+    {
+        createWindow();
+        startLevel6();
+        answer(1, "kuchikuchikuchikuchikuchi");
+        pressNext();
+        const QLabel* typed = m_frm->LblBusyuMeiTyped;
+        QCOMPARE(typed->toolTip(), QString("くちくちくちくちくち"));
+        QVERIFY(typed->text().endsWith(QChar(0x2026)));
+        QVERIFY(typed->fontMetrics().horizontalAdvance(typed->text()) <= typed->width());
+        QVERIFY(typed->geometry().right() < m_frm->PnlMondai->width());
+    }
+
+    // Enter while an input method composes is its own; once the text is
+    // committed, Enter judges. Digits in committed text never reach the box.
+    void enterWaitsForTheInputMethod()
+    {
+        createWindow();
+        startLevel6();
+        press("2");
+        QInputMethodEvent composing("ごんべ", {});
+        QApplication::sendEvent(m_frm->EdtBusyuMei, &composing);
+        press("\n");
+        QVERIFY(!m_frm->LblSeigo->isVisible());
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
+        QInputMethodEvent commit;
+        commit.setCommitString("ご2ん１べん");
+        QApplication::sendEvent(m_frm->EdtBusyuMei, &commit);
+        QCOMPARE(m_frm->EdtBusyuMei->text(), QString("ごんべん"));
+        press("\n");
+        QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
+    }
+
+    // A warning comes up as question 2 is shown (its picture is missing).
+    // Keys typed while it is open go to it alone; the Enter that closes it
+    // does not judge the question behind it.
+    void keysWhileAMessageBoxIsOpenChangeNothingBehindIt()
+    {
+        QFile::remove(path("busyu/64.jpg"));
+        createWindow();
+        startLevel6();
+        press("2gonben\n");
+        m_boxes.reset();
+        QtMessageBoxes real;
+        setMessageBoxes(&real);
+        SeenMessageBox seen;
+        WhenMessageBoxShows(
+            [this](QMessageBox& box) {
+                // Closed whatever happens here, so that a failure cannot hang the test.
+                const auto close = qScopeGuard([&box] { box.done(0); });
+                // To the box, and to the window behind it (where a window
+                // system without a window manager may leave the keyboard).
+                press("1ka3", box.windowHandle());
+                press("2ka\n", m_frm->windowHandle());
+                QVERIFY(box.isVisible());
+                press("\n", box.windowHandle());
+                QVERIFY(!box.isVisible());
+            },
+            &seen);
+        press("\n");
+        setMessageBoxes(nullptr);
+        QCOMPARE(seen.text, QString("部首の画像が見つかりません。問題の表示を中止します。"));
+        QCOMPARE(m_frm->LblKanzi->text(), QString("休"));
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
+        QCOMPARE(checkedSlot(), 0);
+        QVERIFY(m_frm->EdtBusyuMei->text().isEmpty());
+        QVERIFY(!m_frm->LblSeigo->isVisible());
+        QCOMPARE(focus(), m_frm->EdtBusyuMei);
+    }
+
+    // After every change of screen the focus is where the learner works next.
+    void focusFollowsTheScreen()
+    {
+        Settings.MondaiKazu = 1;
+        createWindow();
+        QCOMPARE(focus(), m_frm->BtnLevel6);
+        startLevel6();
+        QCOMPARE(focus(), m_frm->EdtBusyuMei);
+        pressNext();
+        QCOMPARE(focus(), m_frm->BtnNext);
+        pressNext();
+        QCOMPARE(focus(), m_frm->BtnNext); // the score
+        pressNext();
+        QCOMPARE(focus(), m_frm->EdtBusyuMei); // 新たな問題
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QTRY_VERIFY(!inRun());
+        QCOMPARE(focus(), m_frm->BtnLevel6);
+        // The set runs out after 字, 持 and 海 (file order goes on): the
+        // message, then the level choice.
+        Settings.MondaiKazu = 10;
+        startLevel6();
+        for (int press = 0; press < 6; ++press)
+            pressNext();
+        QCOMPARE(m_boxes->texts(), QStringList{"問題をすべて出題しました。出題を終わります。"});
+        QCOMPARE(focus(), m_frm->BtnLevel6);
+    }
+
+    // The romaji still waiting for keys is underlined: moving the cursor
+    // away from it (it is then no longer pending) changes only a thin line
+    // under it.
+    void pendingRomajiIsUnderlined()
+    {
+        createWindow();
+        startLevel6();
+        press("kak");
+        TBusyuMeiEdit* box = m_frm->EdtBusyuMei;
+        QCOMPARE(box->text(), QString("かk"));
+        QCOMPARE(box->pendingRomaji(), QString("k"));
+        m_frm->BtnNext->setFocus(); // no caret in the pictures
+        const QImage underlined = box->grab().toImage();
+        box->setCursorPosition(0);
+        QVERIFY(box->pendingRomaji().isEmpty());
+        const QImage plain = box->grab().toImage();
+        QRect changed;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (plain.pixel(x, y) != underlined.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(changed.height() <= 2, qPrintable(QString::number(changed.height())));
+        const int kanaWidth = box->fontMetrics().horizontalAdvance("か");
+        QVERIFY(changed.left() >= kanaWidth && changed.width() <= box->fontMetrics().horizontalAdvance("k") + 1);
     }
 
     void captionFollowsLogon_data()

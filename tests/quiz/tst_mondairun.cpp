@@ -106,6 +106,30 @@ QString describe(const TRunView& v, const TMondaiRun& run)
     return d.join(" + ") + QString(" @ %1,%2").arg(stepName(run.Step())).arg(run.SeikaiCount());
 }
 
+// The questions a score screen lists as missed, one after another.
+QString missed(const std::vector<TMissedMondai>& list)
+{
+    QStringList entries;
+    for (const TMissedMondai& m : list)
+        entries << QString("%1 %2 %3 %4 | picked %5(%6) | typed %7")
+                       .arg(m.Judgement.Kanzi, m.Judgement.SeikaiBusyu, m.BusyuMei, m.ItiWord,
+                            m.Judgement.PickedBusyu, m.PickedBusyuMei, m.Judgement.Typed);
+    return entries.join("; ");
+}
+
+// A view as describe() gives it, with what a score screen adds for a review:
+// whether the set was a review and the questions it missed; and whether
+// the set on show is a review.
+QString describeWithReview(const TRunView& v, const TMondaiRun& run)
+{
+    QString d = describe(v, run);
+    if (v.Score)
+        d += QString(" | %1missed: %2").arg(v.Score->Review ? "review, " : "", missed(v.Score->Missed));
+    if (run.SetKind() == TSetKind::Review)
+        d += " [review]";
+    return d;
+}
+
 } // namespace
 
 class TstMondaiRun : public QObject {
@@ -139,6 +163,14 @@ private:
     }
 
     QString play(const QString& e) { return describe(event(e), *m_run); }
+
+    // As event(), with "review" for the review button.
+    QString playWithReview(const QString& e)
+    {
+        if (e == "review")
+            return describeWithReview(m_run->StartReview(), *m_run);
+        return describeWithReview(event(e), *m_run);
+    }
 
     // Rows of one question each: 休 with slot 1 right, name にんべん.
     static TMondai sameQuestion(int count) { return TMondai(count, TMondaiRow{"休", "9", "30", "40", "64", "9"}); }
@@ -451,6 +483,175 @@ private slots:
         event("next 1 うかんむり");
         QCOMPARE(play("next"), QString("score 1 / 1 GOOD green 合格ラインは70％ 新たな問題（&N）/maroon"
                                        " + handoff taro,1,1,-,6 @ newset,1"));
+    }
+
+    // The questions missed in a set are listed on its score screen and can be
+    // asked again at once: a review is judged and scored like any set, hands
+    // off no result and says that it was a review. Row 語: correct 149 in
+    // slot 2 (ごんべん); 休: 9 in slot 1 (にんべん); 字: 40 in slot 1 (うかんむり).
+    void reviewOfMissedQuestions_data()
+    {
+        QTest::addColumn<int>("kazu");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("views");
+        QTest::newRow("two missed, reviewed, one missed again and reviewed, then a new set of the level")
+            << 3
+            << QStringList{"level 6", "next 2 ごんべん", "next", "next 1 x", "next", "next 3 うかんむり", "next",
+                           "review", "next 1 にんべん", "next", "next 0", "next",
+                           "review", "next 1 うかんむり", "next", "review", "next"}
+            << QStringList{
+                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
+                   "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime | iti 1 へん @ next,1",
+                   "mondai 問題 2 休 9,30,40,64 正解をみる（&N）/green @ judge,1",
+                   "judged 次の問題（&N）/blue | 間違い× red | slot1 lime | name にんべん red | iti 1 へん @ next,1",
+                   "mondai 問題 3 字 40,,9, 正解をみる（&N）/green @ judge,1",
+                   "judged 正解率（&N）/red | 間違い× red | slot1 red | name = lime | iti 3 かんむり @ score,1",
+                   "score 1 / 3 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,1,3,-,6"
+                   " @ newset,1 | missed: 休 9 にんべん へん | picked 9(にんべん) | typed x;"
+                   " 字 40 うかんむり かんむり | picked 9(にんべん) | typed うかんむり",
+                   "reset + mondai 問題 1 休 9,30,40,64 正解をみる（&N）/green @ judge,0 [review]",
+                   "judged 次の問題（&N）/blue | 正解○ lime | slot1 lime | name = lime | iti 1 へん @ next,1 [review]",
+                   "mondai 問題 2 字 40,,9, 正解をみる（&N）/green @ judge,1 [review]",
+                   "judged 正解率（&N）/red | 間違い× red | slot1 red | name うかんむり red | iti 3 かんむり @ score,1 [review]",
+                   "score 1 / 2 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon @ newset,1"
+                   " | review, missed: 字 40 うかんむり かんむり | picked () | typed  [review]",
+                   "reset + mondai 問題 1 字 40,,9, 正解をみる（&N）/green @ judge,0 [review]",
+                   "judged 正解率（&N）/red | 正解○ lime | slot1 lime | name = lime | iti 3 かんむり @ score,1 [review]",
+                   "score 1 / 1 GOOD green 合格ラインは70％ 新たな問題（&N）/maroon @ newset,1 | review, missed:  [review]",
+                   " @ newset,1 [review]",
+                   "reset + mondai 問題 1 持 64,9,30, 正解をみる（&N）/green @ judge,0",
+               };
+        QTest::newRow("nothing missed: no review")
+            << 1 << QStringList{"level 6", "next 2 ごんべん", "next", "review"}
+            << QStringList{
+                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
+                   "judged 正解率（&N）/red | 正解○ lime | slot2 lime | name = lime | iti 1 へん @ score,1",
+                   "score 1 / 1 GOOD green 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,1,1,-,6"
+                   " @ newset,1 | missed: ",
+                   " @ newset,1",
+               };
+        QTest::newRow("no review before the score, nor after leaving the score screen")
+            << 1 << QStringList{"level 6", "review", "next 1 x", "review", "next", "end", "review"}
+            << QStringList{
+                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
+                   " @ judge,0",
+                   "judged 正解率（&N）/red | 間違い× red | slot2 red | name ごんべん red | iti 1 へん @ score,0",
+                   " @ score,0",
+                   "score 0 / 1 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,0,1,-,6"
+                   " @ newset,0 | missed: 語 149 ごんべん へん | picked 9(にんべん) | typed x",
+                   "levels @ newset,0",
+                   " @ newset,0",
+               };
+        QTest::newRow("leaving a review: the next level's set is kept again")
+            << 1 << QStringList{"level 6", "next 0", "next", "review", "end", "level 6", "next 1 にんべん", "next"}
+            << QStringList{
+                   "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
+                   "judged 正解率（&N）/red | 間違い× red | slot2 red | name ごんべん red | iti 1 へん @ score,0",
+                   "score 0 / 1 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,0,1,-,6"
+                   " @ newset,0 | missed: 語 149 ごんべん へん | picked () | typed ",
+                   "reset + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0 [review]",
+                   "levels @ judge,0 [review]",
+                   "reset + enter ６級 + mondai 問題 1 休 9,30,40,64 正解をみる（&N）/green @ judge,0",
+                   "judged 正解率（&N）/red | 正解○ lime | slot1 lime | name = lime | iti 1 へん @ score,1",
+                   "score 1 / 1 GOOD green 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,1,1,-,6"
+                   " @ newset,1 | missed: ",
+               };
+    }
+    void reviewOfMissedQuestions()
+    {
+        QFETCH(int, kazu);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, views);
+        LogonUserName = "taro";
+        Settings.MondaiKazu = kazu;
+        QCOMPARE(events.size(), views.size());
+        for (int e = 0; e < events.size(); ++e)
+            QCOMPARE(playWithReview(events[e]), views[e]);
+    }
+
+    // The five questions of the level answered as given: the score screen
+    // lists those not fully right, in the order asked, each radical by the
+    // first of its names. 持 has くち+くちへん (30) in slot 3, 海 さんずい+みず.
+    void missedQuestionsListed_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("all missed")
+            << QStringList{"0", "0", "0", "2 x", "4 みず"}
+            << "語 149 ごんべん へん | picked () | typed ; 休 9 にんべん へん | picked () | typed ;"
+               " 字 40 うかんむり かんむり | picked () | typed ; 持 64 てへん へん | picked 9(にんべん) | typed x;"
+               " 海 85 さんずい へん | picked 40(うかんむり) | typed みず";
+        QTest::newRow("right ones left out")
+            << QStringList{"2 ごんべん", "1 x", "1 うかんむり", "3 てへん", "1 さんずい"}
+            << "休 9 にんべん へん | picked 9(にんべん) | typed x; 持 64 てへん へん | picked 30(くち) | typed てへん";
+        QTest::newRow("none missed") << QStringList{"2 ごんべん", "1 にんべん", "1 うかんむり", "1 てへん", "1 みず"}
+                                     << "";
+    }
+    void missedQuestionsListed()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, listed);
+        Settings.MondaiKazu = 5;
+        event("level 6");
+        TRunView score;
+        for (const QString& a : answers) {
+            event("next " + a);
+            score = event("next");
+        }
+        QVERIFY(score.Score);
+        QCOMPARE(missed(score.Score->Missed), listed);
+        // A review is offered exactly when something was missed.
+        QCOMPARE(bool(m_run->StartReview().Mondai), !listed.isEmpty());
+    }
+
+    // What was answered is reported question by question, wrong or right,
+    // for whoever keeps the learner's answers.
+    void judgedAnswersOfTheSet()
+    {
+        event("level 6");
+        for (const char* e : {"next 2 ごんべん", "next", "next 3 にん", "next"})
+            event(e);
+        const std::vector<TJudgedMondai>& judged = m_run->Judged();
+        QCOMPARE(judged.size(), size_t(2));
+        QCOMPARE(judged[0].Mondai, (TMondaiRow{"語", "9", "149", "30", "85", "149"}));
+        QVERIFY(judged[0].Judgement.allRight());
+        QCOMPARE(judged[1].Mondai, (TMondaiRow{"休", "9", "30", "40", "64", "9"}));
+        QCOMPARE(judged[1].Judgement.PickedBusyu, QString("40"));
+        QCOMPARE(judged[1].Judgement.Typed, QString("にん"));
+        event("next");
+        event("next");
+        QCOMPARE(m_run->Judged().size(), size_t(3));
+        event("next"); // a new set starts its own list
+        QVERIFY(m_run->Judged().empty());
+    }
+
+    // Row 字 has choices in slots 1 and 3 only.
+    void pickingNeedsAChoiceOnShow_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("pickable");
+        QTest::newRow("before any level") << QStringList{} << "----";
+        QTest::newRow("question 語") << QStringList{"level 6"} << "1234";
+        QTest::newRow("question 字: slots 2 and 4 hold nothing")
+            << QStringList{"level 6", "next", "next", "next", "next"} << "1-3-";
+        QTest::newRow("judged") << QStringList{"level 6", "next"} << "----";
+        QTest::newRow("score") << QStringList{"level 6", "next", "next", "next", "next", "next", "next"} << "----";
+        QTest::newRow("left with Esc") << QStringList{"level 6", "end"} << "----";
+        QTest::newRow("the set ran out") << QStringList{"level 6", "next", "next", "next", "next", "next", "next",
+                                                         "next", "next", "next", "next"} << "----";
+    }
+    void pickingNeedsAChoiceOnShow()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QString, pickable);
+        Settings.MondaiKazu = events.size() > 7 ? 10 : 3;
+        for (const QString& e : events)
+            event(e);
+        QString picks;
+        for (int slot = 1; slot <= 4; ++slot)
+            picks += m_run->CanPick(slot) ? QChar(u'0' + slot) : QChar(u'-');
+        QCOMPARE(picks, pickable);
+        QVERIFY(!m_run->CanPick(0) && !m_run->CanPick(5));
     }
 
     // Another way of drawing a set is used for the level's first set and for

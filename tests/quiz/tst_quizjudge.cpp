@@ -7,6 +7,19 @@
 #include "support/TestState.h"
 #include <QtTest>
 
+namespace {
+
+// The box text after the keys are typed one by one into an empty box.
+QString typeKeys(const QString& keys)
+{
+    QString text;
+    for (QChar k : keys)
+        text = TypeRomajiKey(text, k);
+    return text;
+}
+
+} // namespace
+
 class TstQuizJudge : public QObject {
     Q_OBJECT
 
@@ -169,7 +182,7 @@ private slots:
         QTest::newRow("small kana") << "xaliyxyalyo" << "ぁぃyゃょ" << "ぁぃyゃょ";
         QTest::newRow("long mark") << "ra-men" << "らーめn" << "らーめん";
         QTest::newRow("upper case") << "KUCHI" << "くち" << "くち";
-        QTest::newRow("letters that spell nothing") << "qa" << "qあ" << "qあ";
+        QTest::newRow("letters that spell nothing") << "kqa" << "kくぁ" << "kくぁ";
         QTest::newRow("gyou") << "gyouninben" << "ぎょうにんべn" << "ぎょうにんべん";
         QTest::newRow("wo and wa") << "wowa" << "をわ" << "をわ";
     }
@@ -178,11 +191,65 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, box);
         QFETCH(QString, finished);
-        QString text;
-        for (QChar k : keys)
-            text = TypeRomajiKey(text, k);
+        const QString text = typeKeys(keys);
         QCOMPARE(text, box);
         QCOMPARE(FinishRomaji(text), finished);
+    }
+
+    // Keys typed one by one into an empty box, against the kana an everyday
+    // input method gives for them; `pending` is how much romaji still waits
+    // for more keys (shown underlined), `answer` the name as judged.
+    void romajiAsAnInputMethodTypesIt_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("n before a consonant") << "sanzui" << 0 << "さんずい";
+        QTest::newRow("nn before a consonant") << "sannzui" << 0 << "さんずい";
+        QTest::newRow("n at the end") << "gonben" << 1 << "ごんべん";
+        QTest::newRow("n' before a vowel") << "kan'i" << 0 << "かんい";
+        QTest::newRow("nn' before a vowel") << "kann'i" << 0 << "かんい";
+        QTest::newRow("n' before y") << "kin'you" << 0 << "きんよう";
+        QTest::newRow("nn before y") << "kinnyou" << 0 << "きんよう";
+        QTest::newRow("n then ya-row") << "kinyou" << 0 << "きにょう";
+        QTest::newRow("n' at the end") << "hen'" << 0 << "へん";
+        QTest::newRow("qa and kwa") << "qakwa" << 0 << "くぁくぁ";
+        QTest::newRow("qi qu qe qo") << "qiquqeqo" << 0 << "くぃくくぇくぉ";
+        QTest::newRow("gwa") << "gwa" << 0 << "ぐぁ";
+        QTest::newRow("tsa tsi tse tso") << "tsatsitsetso" << 0 << "つぁつぃつぇつぉ";
+        QTest::newRow("wha whi whu whe who") << "whawhiwhuwhewho" << 0 << "うぁうぃううぇうぉ";
+        QTest::newRow("fa fi fu fe fo fyu") << "fafifufefofyu" << 0 << "ふぁふぃふふぇふぉふゅ";
+        QTest::newRow("va vi vu ve vo") << "vavivuvevo" << 0 << "ゔぁゔぃゔゔぇゔぉ";
+        QTest::newRow("ye yi wu") << "yeyiwu" << 0 << "いぇいう";
+        QTest::newRow("tha thi thu the tho") << "thathithuthetho" << 0 << "てゃてぃてゅてぇてょ";
+        QTest::newRow("dha dhi dhu dhe dho") << "dhadhidhudhedho" << 0 << "でゃでぃでゅでぇでょ";
+        QTest::newRow("twu dwu swa") << "twudwuswa" << 0 << "とぅどぅすぁ";
+        QTest::newRow("ca ci cu ce co") << "cacicuceco" << 0 << "かしくせこ";
+        QTest::newRow("wyi wye") << "wyiwye" << 0 << "ゐゑ";
+        QTest::newRow("xyi lye") << "xyilye" << 0 << "ぃぇ";
+        QTest::newRow("doubled before ch") << "kocchi" << 0 << "こっち";
+        QTest::newRow("pending sh") << "sh" << 2 << "sh";
+        QTest::newRow("pending ts after kana") << "kats" << 2 << "かts";
+        QTest::newRow("pending q after a letter that spells nothing") << "kq" << 1 << "kq";
+        QTest::newRow("blanks around") << "  sanzui  " << 0 << "さんずい";
+        QTest::newRow("full-width blanks around") << "\u3000sanzui\u3000" << 0 << "さんずい";
+        QTest::newRow("a blank ends a pending n") << "gonben " << 0 << "ごんべん";
+        QTest::newRow("a blank inside stays") << "kuchi hen" << 1 << "くち へん";
+    }
+    void romajiAsAnInputMethodTypesIt()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, pending);
+        QFETCH(QString, answer);
+        const QString text = typeKeys(keys);
+        QCOMPARE(PendingRomajiLength(text), qsizetype(pending));
+        QCOMPARE(AnswerText(text), answer);
+    }
+
+    void digitsNeverReachTheName()
+    {
+        QCOMPARE(WithoutDigits("さん2ず１い0"), QString("さんずい"));
+        QCOMPARE(WithoutDigits("１２３"), QString());
     }
 
     void romajiAfterKanaAlreadyInTheBox()

@@ -2,6 +2,7 @@
 #include "common/AppState.h"
 #include "common/Fonts.h"
 #include "common/ProgramFolder.h"
+#include "common/Seams.h"
 #include "results/SeisekiGraphView.h"
 #include "results/SeisekiGrid.h"
 #include "results/SeisekiTexts.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -416,6 +418,117 @@ private slots:
         QCOMPARE(CountSeiseki(LoadSeiseki(QStringLiteral("taro"))), 0);
         QVERIFY(CheckPassword(QStringLiteral("taro"), QStringLiteral("pass1")));
         QCOMPARE(boxes.texts(), QStringList{SeisekiText::AskDelete});
+    }
+
+    // A long job shows its progress; the box's 中止 stops it before the next
+    // page, and the file printed to keeps what it held: nothing is reported
+    // as printed and no message follows the user's own stop.
+    void printStoppedFromTheProgressBox()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("t.pdf");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the table printed last week");
+        }
+        ScriptedMessageBoxes boxes;
+        TFrmSeiseki& w = open(ManyRecords(3));
+        w.FPrintProgressDelay = 0;
+        w.FRunPrintDialog = [&](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printer.setCopyCount(10);
+            return true;
+        };
+        // The user presses 中止 once the box shows three pages done.
+        bool seen = false;
+        QTimer user;
+        user.setInterval(0);
+        connect(&user, &QTimer::timeout, this, [&] {
+            auto* box = w.findChild<QProgressDialog*>(QStringLiteral("PrnProgress"));
+            if (!box || !box->isVisible() || box->value() != 3)
+                return;
+            seen = true;
+            QVERIFY(box->isModal());
+            QVERIFY(box->labelText().contains(QStringLiteral("3 / 10")));
+            QPushButton* stop = box->findChild<QPushButton*>();
+            QCOMPARE(stop->text(), SeisekiText::PrintStop);
+            QTest::mouseClick(stop, Qt::LeftButton);
+            user.stop();
+        });
+        user.start();
+        w.MnuFileTable->trigger();
+        QVERIFY(seen);
+        QVERIFY(w.LastPrint().stopped);
+        QVERIFY(!w.LastPrint().printed());
+        QCOMPARE(w.LastPrint().pages, IntList({1, 1, 1}));
+        QCOMPARE(boxes.texts(), QStringList());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the table printed last week"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.pdf"});
+    }
+
+    // F5 reloads, Ctrl+P prints the part with the focus, F1 opens the help,
+    // Ctrl+W closes; the menu shows them.
+    void shortcuts()
+    {
+        int helpShown = 0;
+        seams().showHelp = [&] { ++helpShown; };
+        TFrmSeiseki& w = open(ManyRecords(3));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.MnuDataRenew->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(w.MnuFileEnd->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(FFile.loadedFor.size(), 2);
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(helpShown, 1);
+
+        QStringList printed;
+        w.FRunPrintDialog = [&](QPrinter&, QWidget*) { return false; };
+        connect(w.MnuFileTable, &QAction::triggered, this, [&] { printed.append("table"); });
+        connect(w.MnuFileGraph, &QAction::triggered, this, [&] { printed.append("graph"); });
+        w.StGrdSeiseki->setFocus();
+        QCOMPARE(w.MnuFileTable->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QVERIFY(w.MnuFileGraph->shortcut().isEmpty());
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+        w.ScrSeiseki->setFocus();
+        QCOMPARE(w.MnuFileGraph->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QVERIFY(w.MnuFileTable->shortcut().isEmpty());
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printed, QStringList({"table", "graph"}));
+
+        QPointer<TFrmSeiseki> alive(&w);
+        QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!SeisekiOpen);
+        QTRY_VERIFY(!alive);
+        FWindow.release();
+    }
+
+    // While a modal box is open over the window, its keys do nothing.
+    void shortcutsWaitForAModalBox()
+    {
+        int helpShown = 0;
+        seams().showHelp = [&] { ++helpShown; };
+        TFrmSeiseki& w = open(ManyRecords(3));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        int asked = 0;
+        w.FRunPrintDialog = [&](QPrinter&, QWidget*) { ++asked; return false; };
+        QDialog box(&w);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.open();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        for (const QKeyCombination key : {QKeyCombination(Qt::Key_F5), QKeyCombination(Qt::Key_F1),
+                                          Qt::CTRL | Qt::Key_P, Qt::CTRL | Qt::Key_W})
+            QTest::keyClick(&w, key.key(), key.keyboardModifiers());
+        QCoreApplication::processEvents();
+        QCOMPARE(FFile.loadedFor.size(), 1);
+        QCOMPARE(helpShown, 0);
+        QCOMPARE(asked, 0);
+        QVERIFY(SeisekiOpen);
+        box.close();
     }
 
     void printerSetup()

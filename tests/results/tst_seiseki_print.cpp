@@ -49,6 +49,14 @@ class TstSeisekiPrint : public QObject {
         QTest::newRow("1200 dpi") << 1200;
     }
 
+    // Attempts a graph page of this printer holds, from the job's own rule.
+    static int GraphPointsPerPage(QPrinter& printer)
+    {
+        const QMargins margins = PageMargins(double(printer.width()) / printer.widthMM());
+        const GraphScale scale = MakeGraphScale(PrintScale(printer.logicalDpiX(), 96), margins);
+        return PointsPerPage(printer.width(), scale, margins.right());
+    }
+
     // Record rows a table page of this printer holds, from the job's own rule.
     static int TableRowsPerPage(QPrinter& printer)
     {
@@ -312,6 +320,49 @@ private slots:
         const PrintJobResult none = PrintSeisekiTableJob(*printer, table, Source(), o);
         QCOMPARE(none.pages, IntList());
         QCOMPARE(none.refusal, SeisekiText::NoPagesInRange);
+    }
+
+    // The job asks before every page whether to go on, and a "no" stops it
+    // before that page: the pages done are told, nothing after them.
+    void jobStopsWhereItIsTold_data()
+    {
+        QTest::addColumn<bool>("graph");
+        QTest::addColumn<int>("stopAt");  // pages done when told to stop; -1 never
+        QTest::addColumn<IntList>("pages");
+        QTest::newRow("table, never") << false << -1 << IntList{1, 2, 1, 2};
+        QTest::newRow("table, before the first page") << false << 0 << IntList{};
+        QTest::newRow("table, after three pages") << false << 3 << IntList{1, 2, 1};
+        QTest::newRow("graph, never") << true << -1 << IntList{1, 2, 1, 2};
+        QTest::newRow("graph, after one page") << true << 1 << IntList{1};
+    }
+    void jobStopsWhereItIsTold()
+    {
+        QFETCH(bool, graph);
+        QFETCH(int, stopAt);
+        QFETCH(IntList, pages);
+        auto printer = PdfPrinter(FDir.filePath(QStringLiteral("stop.pdf")));
+        QList<std::pair<int, int>> asked;
+        const PrintProgress progress = [&](int done, int total) {
+            asked.append({done, total});
+            return done != stopAt;
+        };
+        const PrintJobOptions twoCopies{2, true};
+        // Two pages each: the table one row more than a page holds, the
+        // graph one record more than a page's axis.
+        const PrintJobResult r = graph
+            ? PrintSeisekiGraphJob(*printer, UserText(ManyRecords(GraphPointsPerPage(*printer) + 1)), Source(),
+                                   twoCopies, progress)
+            : PrintSeisekiTableJob(*printer, ShowSeisekiTable(UserText(ManyRecords(TableRowsPerPage(*printer) + 1))),
+                                   Source(), twoCopies, progress);
+        QCOMPARE(r.pages, pages);
+        QCOMPARE(r.stopped, stopAt >= 0);
+        QCOMPARE(r.printed(), stopAt < 0);
+        QVERIFY(r.refusal.isEmpty());
+        // Asked before each page with the pages done, and once more at the end.
+        QList<std::pair<int, int>> expected;
+        for (int done = 0; done <= (stopAt < 0 ? 4 : stopAt); ++done)
+            expected.append({done, 4});
+        QCOMPARE(asked, expected);
     }
 
     // A page too small for one row or one attempt step prints nothing and

@@ -389,6 +389,42 @@ private slots:
             QCOMPARE(fileBytes(), bytes);
     }
 
+    // A settings file that is a link (planted in a shared folder, or made
+    // by hand) is neither read nor written through: the file it points to
+    // keeps every line.
+    void linkIsNeverWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to another file") << false;
+        QTest::newRow("dangling link") << true;
+    }
+    void linkIsNeverWrittenThrough()
+    {
+        QFETCH(bool, dangling);
+        const QString other = m_dir.filePath(QStringLiteral("other.txt"));
+        const QByteArray otherBytes("[IniFile]\r\nLoadIniFile=1\r\n[Mine]\r\nKeep=me\r\n; and this\r\n");
+        if (!dangling) {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(otherBytes);
+        }
+        QVERIFY(QFile::link(other, iniPath()));
+
+        Settings = unusualSettings();
+        ReadIni();
+        QCOMPARE(Settings.LoadIniFile, false);
+        QCOMPARE(Settings.MondaiKazu, 33);
+        QVERIFY_THROWS_EXCEPTION(AppError, WriteIni(valuesShowing(TSettings{})));
+        QVERIFY(QFileInfo(iniPath()).isSymLink());
+        QFile f(other);
+        QCOMPARE(f.exists(), !dangling);
+        if (!dangling) {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), otherBytes);
+        }
+        QVERIFY(QFile::remove(iniPath()));
+    }
+
     void guestHasNoSettingsFile()
     {
         LogonUserName.clear();

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(LogonAction)
 Q_DECLARE_METATYPE(LogonBox)
@@ -42,6 +44,31 @@ const QString mCurWrong = QStringLiteral("現パスワードが間違ってい�
 const QString mNewBad = QStringLiteral("新パスワードに不正な文字が使われています");
 const QString mSame = QStringLiteral("現パスワードと新パスワードが同じです");
 const QString mReWrong = QStringLiteral("新パスワ-ドの再入力が間違っています");
+const QString mTooLong =
+    QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");
+
+// The current directory, for a test, is a fresh folder with an empty
+// "user" folder: the default user folder "./user/" of a registration.
+class InFreshFolder {
+public:
+    InFreshFolder() : m_old(QDir::currentPath())
+    {
+        QDir::setCurrent(m_dir.path());
+        QDir().mkdir(QStringLiteral("user"));
+    }
+    ~InFreshFolder() { QDir::setCurrent(m_old); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_old;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
 
 // The kind and buttons each text must be shown with.
 void verifyBoxKinds(const ScriptedMessageBoxes& boxes)
@@ -161,6 +188,21 @@ private slots:
             << NoBox;
         QTest::newRow("Japanese name") << true << QStringLiteral("山田 太郎") << "pw1" << true
                                        << Answers{} << QStringList{} << Register << Boxes{} << NoBox;
+        // The user file's name is two characters per character of the user
+        // name, the settings file's the name in UTF-8; with their locks,
+        // each must stay within 255 bytes.
+        QTest::newRow("121 characters fit the user file's name")
+            << true << QString(121, u'a') << "pw1" << true << Answers{} << QStringList{} << Register
+            << Boxes{} << NoBox;
+        QTest::newRow("122 characters are refused, the name kept")
+            << true << QString(122, u'a') << "pw1" << true << Answers{} << QStringList{mTooLong} << Stay
+            << Boxes{} << Name;
+        QTest::newRow("77 kanji fit the settings file's name")
+            << true << QString(77, QChar(0x6F22)) << "pw1" << true << Answers{} << QStringList{} << Register
+            << Boxes{} << NoBox;
+        QTest::newRow("78 kanji are refused")
+            << true << QString(78, QChar(0x6F22)) << "pw1" << false << Answers{Yes}
+            << QStringList{mNewName, mTooLong} << Stay << Boxes{} << Name;
     }
     void decideLogon()
     {
@@ -312,16 +354,82 @@ private slots:
         QVERIFY(LogonPassword.isEmpty());
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].kind, MsgKind::Error);
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("このユーザー名はすでに使用されています"));
         QVERIFY(CheckPassword("hanako", "pw1"));
 
-        // Any other failure (no default folder): shown, but logged on.
+        // Any other failure (no default folder): shown with its reason, and
+        // nobody is logged on, who could never keep a result.
         QVERIFY(QDir("user").removeRecursively());
-        QVERIFY(RegisterNewUser("jiro", "pw2"));
-        QCOMPARE(LogonUserName, "jiro");
+        QVERIFY(!RegisterNewUser("jiro", "pw2"));
+        QVERIFY(LogonUserName.isEmpty());
+        QVERIFY(LogonPassword.isEmpty());
         QCOMPARE(boxes.shown.size(), 2);
         QCOMPARE(boxes.shown[1].kind, MsgKind::Error);
+        QVERIFY2(boxes.shown[1].text.contains(QStringLiteral("フォルダが見つかりません")),
+                 qPrintable(boxes.shown[1].text));
         QVERIFY(!boxes.shown[1].text.contains("pw2"));
         QVERIFY(QDir::setCurrent(oldCwd));
+    }
+
+    // Two copies register one new name at once: both found no file, one
+    // creates it, the other is told the name is taken and logs nobody on.
+    void registrationRaceLoserIsToldTheNameIsTaken()
+    {
+        InFreshFolder cwd;
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(DecideLogon("saburo", "mine1", true).action, LogonAction::RegisterNew);
+        Settings.UserPath = "./user/";
+        CreateUserFile("saburo", "theirs1"); // the other copy, in between
+        const QByteArray theirs = [] {
+            QFile f(UserFilePath("saburo"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        QVERIFY(!RegisterNewUser("saburo", "mine1"));
+        QVERIFY(LogonUserName.isEmpty());
+        QCOMPARE(boxes.texts(), QStringList{mInUse});
+        QFile f(UserFilePath("saburo"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), theirs);
+        QVERIFY(CheckPassword("saburo", "theirs1"));
+    }
+
+    // In a shared folder anyone may plant a link named as the file of a user
+    // not yet registered: registering never creates the file at its target.
+    void registrationNeverWritesThroughAPlantedLink()
+    {
+        InFreshFolder cwd;
+        Settings.UserPath = "./user/";
+        const QString planted = UserFilePath("shiro");
+        const QString target = cwd.filePath("elsewhere.snb");
+        QVERIFY(QFile::link(target, planted));
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(DecideLogon("shiro", "pw1", true).action, LogonAction::RegisterNew);
+        QVERIFY(!RegisterNewUser("shiro", "pw1"));
+        QVERIFY(LogonUserName.isEmpty());
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown[0].text.contains(QStringLiteral("シンボリックリンク")), qPrintable(boxes.shown[0].text));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QFileInfo(planted).isSymLink());
+    }
+
+    // A learner's files are readable by their owner only when the program
+    // makes them; what already exists keeps its mode.
+    void privateModes()
+    {
+        Settings.UserPath = m_missingDir;
+        ScriptedMessageBoxes boxes;
+        boxes.answer(Ok); // make the folder
+        QCOMPARE(DecideLogon("goro", "pw1", true).action, LogonAction::RegisterNew);
+        QCOMPARE(modeOf(m_missingDir), mode_t(0700));
+        CreateUserFile("goro", "pw1");
+        QCOMPARE(modeOf(UserFilePath("goro")), mode_t(0600));
+        QCOMPARE(AddSeiseki("goro", 1, 2, "-", "3"), AddSeisekiOutcome::Saved);
+        QCOMPARE(modeOf(UserFilePath("goro")), mode_t(0600));
+        QVERIFY(QFile::setPermissions(UserFilePath("goro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        ChangePassword("goro", "pw2");
+        DeleteSeiseki("goro");
+        QCOMPARE(modeOf(UserFilePath("goro")), mode_t(0640));
     }
 
     void applyPasswordChange()

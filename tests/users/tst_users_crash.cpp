@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <memory>
 
 // A worker appends records in a loop and is killed (SIGKILL) at random
 // moments. After every kill the user file must decode and hold every record
@@ -19,15 +20,24 @@
 class TstUsersCrash : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    // A fresh user folder holding the file of `user`.
+    QString userFolderWith(const QString& user)
+    {
+        ResetProgramState();
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString userDir = m_dir->path() + "/";
+        Settings.UserPath = userDir;
+        SetProgramFolderForTesting(userDir);
+        CreateUserFile(user, "pw");
+        return userDir;
+    }
+
 private slots:
     void killedWhileAppending()
     {
-        ResetProgramState();
-        QTemporaryDir dir;
-        const QString userDir = dir.path() + "/";
-        Settings.UserPath = userDir;
-        SetProgramFolderForTesting(userDir);
-        CreateUserFile("crash", "pw");
+        const QString userDir = userFolderWith("crash");
 
         QRandomGenerator rng(20261215);
         const int rounds = 100;
@@ -83,6 +93,77 @@ private slots:
         const QString userFile = QFileInfo(UserFilePath("crash")).fileName();
         for (const QString& name : leftovers)
             QVERIFY2(name == userFile || !name.endsWith(".snb"), qPrintable(name));
+    }
+
+    // Two copies appending to one user file (two seats of one learner), both
+    // killed at random moments: after every round each copy's records are in
+    // the file in its order, every acknowledged one there, and at most the
+    // one in flight of each copy kept without its acknowledgement.
+    void killedWhileTwoCopiesAppend()
+    {
+        const QString userDir = userFolderWith("race");
+
+        QRandomGenerator rng(20261216);
+        const int rounds = 50;
+        const QStringList ids{"0", "1"};
+        int kills = 0, losses = 0, inFlightKept = 0;
+        qsizetype acknowledged = 0;
+        QMap<QString, qsizetype> held{{"0", 0}, {"1", 0}};
+        for (int round = 0; round < rounds; ++round) {
+            QMap<QString, qsizetype> acked;
+            std::vector<std::unique_ptr<QProcess>> copies;
+            for (const QString& id : ids) {
+                copies.push_back(std::make_unique<QProcess>());
+                copies.back()->start(QStringLiteral(RACE_WORKER),
+                                     {"append", userDir, id, QString::number(held[id]), "0"});
+                QVERIFY(copies.back()->waitForStarted());
+            }
+            for (const auto& copy : copies)
+                copy->waitForReadyRead(30000);
+            for (const auto& copy : copies) {
+                QThread::msleep(rng.bounded(0, 120));
+                if (copy->state() == QProcess::Running) {
+                    ::kill(static_cast<pid_t>(copy->processId()), SIGKILL);
+                    ++kills;
+                }
+            }
+            for (int c = 0; c < 2; ++c) {
+                QVERIFY(copies[c]->waitForFinished());
+                qsizetype n = held[ids[c]];
+                const QList<QByteArray> out = copies[c]->readAllStandardOutput().split('\n');
+                for (const QByteArray& line : out.mid(0, out.size() - 1)) {
+                    QCOMPARE(line, "ack " + ids[c].toLatin1() + ' ' + QByteArray::number(n));
+                    ++n;
+                }
+                acked[ids[c]] = n;
+                acknowledged += n - held[ids[c]];
+            }
+
+            ScriptedMessageBoxes boxes;
+            const QStringList lines = SplitLines(LoadSeiseki("race"));
+            QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(' ')));
+            QMap<QString, qsizetype> count;
+            for (const QString& record : lines.mid(2)) {
+                const QStringList idAndNumber = SplitFields(record).value(3).split('-');
+                QCOMPARE(idAndNumber.value(1), QString::number(count[idAndNumber.value(0)]++));
+            }
+            for (const QString& id : ids) {
+                if (count[id] < acked[id])
+                    losses += acked[id] - count[id];
+                QVERIFY(count[id] <= acked[id] + 1);
+                if (count[id] == acked[id] + 1)
+                    ++inFlightKept;
+                held[id] = count[id];
+            }
+        }
+        qInfo("2 copies, %d rounds, %d kills, %lld records acknowledged, %lld records in the file, "
+              "%d records lost, %d kills after a write before its acknowledgement",
+              rounds, kills, static_cast<long long>(acknowledged), static_cast<long long>(held["0"] + held["1"]),
+              losses, inFlightKept);
+        QCOMPARE(losses, 0);
+        QVERIFY(kills > rounds);
+        QVERIFY(held["0"] > 0 && held["1"] > 0);
+        QVERIFY(CheckPassword("race", "pw"));
     }
 };
 

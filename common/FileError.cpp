@@ -1,0 +1,99 @@
+#include "common/FileError.h"
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+QString messageFor(FileProblem problem, const QString& path, const QString& reason)
+{
+    switch (problem) {
+    case FileProblem::Missing:
+        return QStringLiteral("ファイルが見つかりません: %1").arg(path);
+    case FileProblem::NotWritable:
+    case FileProblem::Exists:
+        return QStringLiteral("ファイルに書き込めません（%1）: %2").arg(reason, path);
+    case FileProblem::Busy:
+        return QStringLiteral("ファイルはほかのほたる君が使用中です（%1）。しばらくしてからもう一度お試しください: %2")
+            .arg(reason, path);
+    case FileProblem::Link:
+    case FileProblem::NotRegular:
+    case FileProblem::TooLarge:
+        return QStringLiteral("ファイルを使用できません（%1）: %2").arg(reason, path);
+    case FileProblem::NotReadable:
+        break;
+    }
+    return QStringLiteral("ファイルを読み込めません（%1）: %2").arg(reason, path);
+}
+
+} // namespace
+
+FileError::FileError(FileProblem problem, const QString& path, const QString& reason)
+    : AppError(messageFor(problem, path, reason)), FProblem(problem), FPath(path), FReason(reason)
+{
+}
+
+FileError TooLargeError(const QString& path, qint64 maxBytes)
+{
+    return FileError(FileProblem::TooLarge, path,
+                     QStringLiteral("%1 MB を超えています").arg(maxBytes / (1024 * 1024)));
+}
+
+FileError NotRegularError(const QString& path, unsigned mode)
+{
+    QString reason = QStringLiteral("通常のファイルではありません");
+    if (S_ISDIR(mode))
+        reason = QStringLiteral("フォルダです");
+    else if (S_ISFIFO(mode))
+        reason = QStringLiteral("通常のファイルではなく、名前付きパイプです");
+    else if (S_ISCHR(mode) || S_ISBLK(mode))
+        reason = QStringLiteral("通常のファイルではなく、デバイスです");
+    return FileError(FileProblem::NotRegular, path, reason);
+}
+
+QString ErrnoReason(int err)
+{
+    switch (err) {
+    case ENOSPC:
+        return QStringLiteral("ディスクの空きが足りません");
+    case EDQUOT:
+        return QStringLiteral("ディスクの使用量の上限に達しています");
+    case EFBIG:
+        return QStringLiteral("ファイルの大きさの上限を超えます");
+    case EROFS:
+        return QStringLiteral("読み込み専用のディスクです");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセスする権限がありません");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("フォルダが見つかりません");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きでエラーが起きました");
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ETIMEDOUT:
+        return QStringLiteral("ネットワーク上のフォルダに接続できません");
+    case EISDIR:
+        return QStringLiteral("フォルダです");
+    case ELOOP:
+        return QStringLiteral("シンボリックリンクです");
+    default:
+        break;
+    }
+    return QStringLiteral("エラー %1: %2").arg(err).arg(QString::fromLocal8Bit(std::strerror(err)));
+}
+
+QString FileFailureText(const AppError& error, const QString& text)
+{
+    const auto* fileError = dynamic_cast<const FileError*>(&error);
+    if (!fileError || fileError->problem() == FileProblem::Missing)
+        return text;
+    return text + u'\n' + fileError->message();
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "common/FileKind.h"
+#include <QByteArray>
+#include <QString>
+
+// Reads a whole file of the given kind. The file must be a regular file
+// (a link to one is followed, except for a learner's own files, which must
+// not be links) no larger than the kind's bound; nothing beyond the bound
+// is read, and a named pipe or a device is never opened for reading.
+// Throws FileError (common/FileError.h) naming the file and why.
+QByteArray ReadFileBytes(const QString& path, FileKind kind);
+
+// Opens a file of the given kind for reading, after the same checks as
+// ReadFileBytes, for a reader that takes it in pieces. The caller closes
+// the descriptor. Throws FileError.
+int OpenFileToRead(const QString& path, FileKind kind);

@@ -1,0 +1,270 @@
+#include "common/FileWriter.h"
+#include "common/FileError.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A failed system call, carried to where the file's name is known.
+struct SystemError {
+    int err;
+};
+
+FileError notWritable(const QString& path, int err)
+{
+    return FileError(FileProblem::NotWritable, path, ErrnoReason(err));
+}
+
+// The permission bits of the file now at `native`, or nullopt when there is
+// none. A link or anything but a regular file in its place is refused.
+std::optional<mode_t> existingMode(const QString& path, const QByteArray& native)
+{
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw notWritable(path, errno);
+    }
+    if (S_ISLNK(st.st_mode))
+        throw FileError(FileProblem::Link, path, ErrnoReason(ELOOP));
+    if (!S_ISREG(st.st_mode))
+        throw NotRegularError(path, st.st_mode);
+    return st.st_mode & 07777;
+}
+
+void writeAll(int fd, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw SystemError{errno};
+        if (n == 0)
+            throw SystemError{ENOSPC};
+        p += n;
+        left -= n;
+    }
+}
+
+// Writes, flushes to the disk and checks that the file holds every byte;
+// closes `fd` in any case. Throws SystemError for the first failure.
+void writeSyncClose(int fd, const QByteArray& bytes)
+{
+    try {
+        writeAll(fd, bytes);
+        if (::fsync(fd) != 0)
+            throw SystemError{errno};
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            throw SystemError{errno};
+        if (st.st_size != bytes.size())
+            throw SystemError{EIO};
+    } catch (const SystemError&) {
+        ::close(fd);
+        throw;
+    }
+    // A network file system may report a failed write only here.
+    if (::close(fd) != 0 && errno != EINTR)
+        throw SystemError{errno};
+}
+
+void syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd); // some file systems cannot sync a folder; the rename stands anyway
+    ::close(fd);
+}
+
+// A file written in full beside the target, removed again unless it has
+// been given the target's name.
+class TempFile {
+public:
+    TempFile(const QString& target, const QByteArray& bytes, mode_t mode, bool keepMode)
+        : FTarget(target), FFolder(QFile::encodeName(QFileInfo(target).absolutePath()))
+    {
+        const int fd = create(mode);
+        try {
+            // The umask may have taken bits an existing file had.
+            if (keepMode && ::fchmod(fd, mode) != 0)
+                throw SystemError{errno};
+            writeSyncClose(fd, bytes);
+        } catch (const SystemError& e) {
+            discard();
+            throw notWritable(target, e.err);
+        }
+    }
+    ~TempFile() { discard(); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const QByteArray& native() const { return FNative; }
+    const QByteArray& folder() const { return FFolder; }
+    void discard()
+    {
+        if (!FNative.isEmpty())
+            ::unlink(FNative.constData());
+        FNative.clear();
+    }
+    // The file has been given the target's name: nothing to remove.
+    void release() { FNative.clear(); }
+
+private:
+    int create(mode_t mode)
+    {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QByteArray name = FFolder + "/.hotaru-"
+                + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                FNative = name;
+                return fd;
+            }
+            if (errno != EEXIST)
+                throw notWritable(FTarget, errno);
+        }
+        throw notWritable(FTarget, EEXIST);
+    }
+
+    QString FTarget;
+    QByteArray FFolder;
+    QByteArray FNative;
+};
+
+void checkSize(const QString& path, const QByteArray& bytes, const FileKindRules& rules)
+{
+    if (bytes.size() > rules.maxBytes)
+        throw TooLargeError(path, rules.maxBytes);
+}
+
+mode_t newFileMode(const FileKindRules& rules)
+{
+    return rules.privateMode ? 0600 : 0666;
+}
+
+// The name is taken: by a link (refused as such) or by a file.
+FileError takenError(const QString& path, const QByteArray& native)
+{
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return FileError(FileProblem::Link, path, ErrnoReason(ELOOP));
+    return FileError(FileProblem::Exists, path, QStringLiteral("同じ名前のファイルがすでにあります"));
+}
+
+// For file systems without hard links: the target itself is created
+// exclusively and written; a failed write removes it again.
+void createInPlace(const QString& path, const QByteArray& native, const QByteArray& bytes, mode_t mode)
+{
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            throw takenError(path, native);
+        throw notWritable(path, errno);
+    }
+    try {
+        writeSyncClose(fd, bytes);
+    } catch (const SystemError& e) {
+        ::unlink(native.constData());
+        throw notWritable(path, e.err);
+    }
+}
+
+} // namespace
+
+void SaveFileAtomically(const QString& path, const QByteArray& bytes, FileKind kind)
+{
+    const FileKindRules rules = RulesOf(kind);
+    checkSize(path, bytes, rules);
+    const QByteArray native = QFile::encodeName(path);
+    const std::optional<mode_t> mode = existingMode(path, native);
+    TempFile temp(path, bytes, mode.value_or(newFileMode(rules)), mode.has_value());
+    // rename() replaces the name itself: a link planted since the check is
+    // replaced, never written through.
+    if (::rename(temp.native().constData(), native.constData()) != 0)
+        throw notWritable(path, errno);
+    temp.release();
+    syncFolder(temp.folder());
+}
+
+void CreateFileExclusively(const QString& path, const QByteArray& bytes, FileKind kind)
+{
+    const FileKindRules rules = RulesOf(kind);
+    checkSize(path, bytes, rules);
+    const QByteArray native = QFile::encodeName(path);
+    if (existingMode(path, native))
+        throw takenError(path, native);
+    TempFile temp(path, bytes, newFileMode(rules), false);
+    // link() gives the written file the target's name only if the name is
+    // free, in one step, on local and network file systems alike.
+    if (::link(temp.native().constData(), native.constData()) != 0) {
+        const int err = errno;
+        if (err == EEXIST)
+            throw takenError(path, native);
+        if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS && err != EMLINK)
+            throw notWritable(path, err);
+        createInPlace(path, native, bytes, newFileMode(rules));
+    }
+    temp.discard();
+    syncFolder(temp.folder());
+}
+
+void AppendLinesDurably(const QString& path, const QByteArray& lines, FileKind kind)
+{
+    const FileKindRules rules = RulesOf(kind);
+    const QByteArray native = QFile::encodeName(path);
+    const std::optional<mode_t> mode = existingMode(path, native);
+    const int fd = ::open(native.constData(),
+                          O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                          mode.value_or(newFileMode(rules)));
+    if (fd < 0)
+        throw errno == ELOOP ? FileError(FileProblem::Link, path, ErrnoReason(ELOOP)) : notWritable(path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw notWritable(path, err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw NotRegularError(path, st.st_mode);
+    }
+    const qint64 before = st.st_size;
+    QByteArray bytes = lines;
+    char last = '\n';
+    if (before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n')
+        bytes.prepend("\r\n");
+    if (before + bytes.size() > rules.maxBytes) {
+        ::close(fd);
+        throw TooLargeError(path, rules.maxBytes);
+    }
+    try {
+        writeAll(fd, bytes);
+        if (::fsync(fd) != 0)
+            throw SystemError{errno};
+    } catch (const SystemError& e) {
+        // Whatever part was written goes again, so that no half line stays.
+        if (::ftruncate(fd, before) == 0)
+            ::fsync(fd);
+        ::close(fd);
+        throw notWritable(path, e.err);
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        throw notWritable(path, errno);
+    if (!mode)
+        syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+}
+
+bool MakePrivateFolder(const QString& path)
+{
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
+}

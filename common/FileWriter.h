@@ -1,0 +1,39 @@
+#pragma once
+#include "common/FileKind.h"
+#include <QByteArray>
+#include <QString>
+
+// Every file the program writes is written here, whole, in one of two ways.
+// The new content goes to a temporary file beside the target (".hotaru-"
+// and random letters, ending in ".tmp"), every write and the flush to the
+// disk are checked, and only a file that holds every byte takes the
+// target's name. A full disk, a quota, a size limit, a read-only or vanished
+// folder: the target stays as it was, byte for byte, the temporary file is
+// removed, and FileError (common/FileError.h) says why. A kill leaves at
+// most the temporary file behind.
+//
+// The target is never written through a symbolic link: one in its place is
+// refused. Neither function locks anything; a read-change-write takes its
+// lock (common/FileLock.h) around the read and the write.
+
+// Replaces the file at `path` (or creates it). An existing file keeps its
+// permission bits; a new one is created 0600 for private kinds, else as the
+// umask says.
+void SaveFileAtomically(const QString& path, const QByteArray& bytes, FileKind kind);
+
+// Creates the file at `path` in one step that fails with
+// FileProblem::Exists when anything, a dangling link included, already has
+// that name: of two copies creating one name, exactly one succeeds.
+void CreateFileExclusively(const QString& path, const QByteArray& bytes, FileKind kind);
+
+// Adds text lines at the end of the file (creating it when there is none)
+// and makes them durable before returning. A last line that an interrupted
+// write left without its line break gets one first; the lines already in
+// the file are never changed. On failure the file is cut back to what it
+// held before. A link or anything but a regular file in the file's place
+// is refused, as is growing the file beyond its kind's bound.
+void AppendLinesDurably(const QString& path, const QByteArray& lines, FileKind kind);
+
+// Makes one folder level readable by its owner only (0700), for the
+// learners' own files; false when it cannot be made.
+bool MakePrivateFolder(const QString& path);

@@ -1,0 +1,13 @@
+#pragma once
+#include <QtCore/qnamespace.h>
+
+// The program's keyboard shortcuts, each defined once. None of them is a
+// plain digit, Enter or Esc (the keys that answer a question) or an Alt
+// key (the captions' accelerators).
+namespace Shortcut {
+inline constexpr QKeyCombination Help{Qt::Key_F1};
+inline constexpr QKeyCombination Print = Qt::CTRL | Qt::Key_P;
+inline constexpr QKeyCombination Renew{Qt::Key_F5};
+inline constexpr QKeyCombination CloseWindow = Qt::CTRL | Qt::Key_W;
+inline constexpr QKeyCombination Quit = Qt::CTRL | Qt::Key_Q;
+} // namespace Shortcut

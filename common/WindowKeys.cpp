@@ -1,0 +1,21 @@
+#include "common/WindowKeys.h"
+#include "common/ErrorReport.h"
+#include "common/Seams.h"
+#include "common/Shortcuts.h"
+#include <QAction>
+#include <QWidget>
+
+QAction* AddWindowKey(QWidget* window, QKeyCombination key, const std::function<void()>& handler)
+{
+    auto* action = new QAction(window);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    ConnectGuarded(action, &QAction::triggered, window, handler);
+    return action;
+}
+
+QAction* AddHelpKey(QWidget* window)
+{
+    return AddWindowKey(window, Shortcut::Help, [] { CallSeam(seams().showHelp); });
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QtCore/qnamespace.h>
+#include <functional>
+
+class QAction;
+class QWidget;
+
+// A key that runs `handler` while `window` is the active window, for a
+// command that no menu of the window shows. The handler runs inside the
+// general error report.
+QAction* AddWindowKey(QWidget* window, QKeyCombination key, const std::function<void()>& handler);
+
+// F1 opens the help window.
+QAction* AddHelpKey(QWidget* window);

@@ -1,0 +1,22 @@
+#pragma once
+
+class QColor;
+class QPalette;
+class QWidget;
+
+// The colours of the windows. Every window shows the light palette of the
+// program's own style whatever the desktop's colour scheme, and a control
+// whose background the program sets gets its text colour with it, so a
+// dark scheme changes nothing on screen.
+
+// The light palette the windows show.
+QPalette LightPalette();
+// Gives a window the light palette; the windows it owns (its menus, its
+// dialogs and message boxes) take it too.
+void SetLightLook(QWidget* window);
+// A control that shows text on a background of its own.
+void SetColours(QWidget* control, const QColor& text, const QColor& back);
+// The text colour of a control, on the background the light palette gives it.
+void SetTextColour(QWidget* control, const QColor& text);
+// The colour of a control that shows no text.
+void SetFill(QWidget* control, const QColor& back);

@@ -1,0 +1,112 @@
+#include "quiz/TMissedList.h"
+#include "quiz/MainTexts.h"
+#include <QEvent>
+#include <QHeaderView>
+#include <QPixmap>
+
+namespace {
+
+constexpr int kRowHeight = 30;
+constexpr int kPictureSize = 26;
+
+QTableWidgetItem* cell(const QString& text)
+{
+    auto* it = new QTableWidgetItem(text);
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    it->setToolTip(text);
+    return it;
+}
+
+QIcon busyuPicture(const QString& file)
+{
+    QPixmap picture;
+    if (!picture.load(file))
+        return {};
+    return QIcon(picture.scaled(kPictureSize, kPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace
+
+TMissedList::TMissedList(QWidget* parent)
+    : QTableWidget(0, ColumnCount, parent)
+{
+    setHorizontalHeaderLabels({MainText::MissedKanzi, MainText::MissedBusyu, MainText::MissedIti,
+                               MainText::MissedPicked, MainText::MissedTyped});
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setStretchLastSection(true);
+    setIconSize(QSize(kPictureSize, kPictureSize));
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setTabKeyNavigation(false); // Tab leaves the list; the arrows move in it
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitToFont();
+}
+
+void TMissedList::changeEvent(QEvent* event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitToFont();
+}
+
+// The headers keep a font of their own, and widths set while they had
+// another one were held to its minimum.
+void TMissedList::FitToFont()
+{
+    horizontalHeader()->setFont(font());
+    verticalHeader()->setFont(font());
+    verticalHeader()->setMinimumSectionSize(kRowHeight);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    setColumnWidth(ColKanzi, 40);
+    setColumnWidth(ColBusyu, 150);
+    setColumnWidth(ColIti, 100);
+    setColumnWidth(ColPicked, 130);
+}
+
+void TMissedList::ShowMissed(const std::vector<TMissedMondai>& missed,
+                             const std::function<QString(const QString&)>& picture,
+                             const QString& kanziFamily)
+{
+    clearContents();
+    setRowCount(static_cast<int>(missed.size()));
+    for (int row = 0; row < rowCount(); ++row)
+        AddRow(row, missed[row], picture, kanziFamily);
+    resizeRowsToContents(); // a long text wraps to a second line
+    scrollToTop();
+}
+
+void TMissedList::AddRow(int row, const TMissedMondai& m,
+                         const std::function<QString(const QString&)>& picture, const QString& kanziFamily)
+{
+    const TJudgement& j = m.Judgement;
+    QFont kanziFont(kanziFamily);
+    kanziFont.setPixelSize(kRowHeight - 6);
+    QFont struck = font();
+    struck.setStrikeOut(true);
+
+    QTableWidgetItem* kanzi = cell(j.Kanzi);
+    kanzi->setFont(kanziFont);
+    kanzi->setTextAlignment(Qt::AlignCenter);
+    setItem(row, ColKanzi, kanzi);
+
+    QTableWidgetItem* busyu = cell(m.BusyuMei);
+    busyu->setIcon(busyuPicture(picture(j.SeikaiBusyu)));
+    setItem(row, ColBusyu, busyu);
+    setItem(row, ColIti, cell(m.ItiWord));
+
+    QTableWidgetItem* picked = cell(j.PickedSlot == 0 ? MainText::NotPicked : m.PickedBusyuMei);
+    if (j.PickedSlot != 0) {
+        picked->setIcon(busyuPicture(picture(j.PickedBusyu)));
+        if (!j.BusyuRight)
+            picked->setFont(struck);
+    }
+    setItem(row, ColPicked, picked);
+
+    QTableWidgetItem* typed = cell(j.Typed.isEmpty() ? MainText::NotTyped : j.Typed);
+    if (!j.Typed.isEmpty() && !j.NameRight)
+        typed->setFont(struck);
+    setItem(row, ColTyped, typed);
+}

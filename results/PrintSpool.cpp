@@ -1,0 +1,113 @@
+#include "results/PrintSpool.h"
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cups/cups.h>
+#include <list>
+#include <utility>
+
+TPrintSpool::TPrintSpool(const QString& fileName) : FFileName(fileName)
+{
+}
+
+TPrintSpool::TPrintSpool(SendFunc send) : FSend(std::move(send))
+{
+}
+
+TPrintSpool::~TPrintSpool() = default;
+
+QPagedPaintDevice* TPrintSpool::Open(const QPrinter& printer)
+{
+    if (FSend) {
+        auto temp = std::make_unique<QTemporaryFile>(QDir::tempPath()
+                                                     + QStringLiteral("/hotaru-print-XXXXXX.pdf"));
+        if (!temp->open())
+            return nullptr;
+        FFile = std::move(temp);
+    } else {
+        auto save = std::make_unique<QSaveFile>(FFileName);
+        if (FFileName.isEmpty() || !save->open(QIODevice::WriteOnly))
+            return nullptr;
+        FFile = std::move(save);
+    }
+    FWriter = std::make_unique<QPdfWriter>(FFile.get());
+    FWriter->setPageLayout(printer.pageLayout());
+    FWriter->setResolution(printer.resolution());
+    FWriter->setTitle(printer.docName());
+    FWriter->setCreator(printer.creator());
+    return FWriter.get();
+}
+
+bool TPrintSpool::Deliver()
+{
+    FWriter.reset();
+    // The spool goes when this ends: renamed into place, or removed.
+    const std::unique_ptr<QFileDevice> file = std::move(FFile);
+    if (!file)
+        return false;
+    if (auto* save = qobject_cast<QSaveFile*>(file.get()))
+        return save->commit();
+    return file->flush() && FSend(file->fileName());
+}
+
+std::unique_ptr<TPrintSpool> SpoolFor(const QPrinter& printer, const SendToPrinterFunc& send)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return std::make_unique<TPrintSpool>(printer.outputFileName());
+    return std::make_unique<TPrintSpool>([&printer, send](const QString& path) {
+        return send(printer, path);
+    });
+}
+
+namespace {
+// The options the print dialog's own settings page gives CUPS, as name and
+// value one after the other; Qt keeps them under this key of its print engine.
+constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+const char* SidesOption(const QPrinter& printer)
+{
+    switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide:
+        return "two-sided-long-edge";
+    case QPrinter::DuplexShortSide:
+        return "two-sided-short-edge";
+    case QPrinter::DuplexAuto:
+        return printer.pageLayout().orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                            : "two-sided-short-edge";
+    case QPrinter::DuplexNone:
+        break;
+    }
+    return "one-sided";
+}
+} // namespace
+
+bool SendToPrintSystem(const QPrinter& printer, const QString& pdfPath)
+{
+    // The texts live as long as the options that point into them.
+    std::list<QByteArray> texts;
+    QList<cups_option_t> options;
+    auto add = [&](const QByteArray& name, const QByteArray& value) {
+        char* n = texts.emplace_back(name).data();
+        char* v = texts.emplace_back(value).data();
+        options.append(cups_option_t{n, v});
+    };
+    add("media", printer.pageLayout().pageSize().key().toUtf8());
+    add("sides", SidesOption(printer));
+    if (printer.pageLayout().orientation() == QPageLayout::Landscape)
+        add("landscape", QByteArray());
+    if (QPrintEngine* engine = printer.printEngine()) {
+        const QStringList dialogOptions = engine->property(CupsOptionsKey).toStringList();
+        for (qsizetype i = 0; i + 1 < dialogOptions.size(); i += 2)
+            add(dialogOptions.at(i).toUtf8(), dialogOptions.at(i + 1).toUtf8());
+    }
+    // A printer's instance ("name/instance") prints on the printer itself.
+    const QByteArray queue = printer.printerName().section(u'/', 0, 0).toUtf8();
+    const int job = cupsPrintFile(queue.constData(), QFile::encodeName(pdfPath).constData(),
+                                  printer.docName().toUtf8().constData(), int(options.size()),
+                                  options.data());
+    return job > 0;
+}

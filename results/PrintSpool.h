@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPrinter;
+class QFileDevice;
+class QPdfWriter;
+
+// Where a print job's pages go before they reach the printer. A job is
+// handed on only whole: its pages are written to a PDF file of its own,
+// and only a finished file goes further, renamed into place for a print
+// to a file, given to the print system otherwise. A job that is stopped
+// or fails is thrown away, so no half document ever comes out and a file
+// printed to keeps what it held.
+class TPrintSpool {
+public:
+    // Hands a finished spool file to the print system; true when it took it.
+    using SendFunc = std::function<bool(const QString& pdfPath)>;
+
+    // A print to the file `fileName`.
+    explicit TPrintSpool(const QString& fileName);
+    // A print that `send` hands to the print system.
+    explicit TPrintSpool(SendFunc send);
+    // Throws away what was not delivered.
+    ~TPrintSpool();
+    TPrintSpool(const TPrintSpool&) = delete;
+    TPrintSpool& operator=(const TPrintSpool&) = delete;
+
+    // The page device, laid out as `printer` lays out its pages; nullptr
+    // when the spool file cannot be made.
+    QPagedPaintDevice* Open(const QPrinter& printer);
+    // Hands the finished job on; false when that failed (nothing is left
+    // behind then either).
+    bool Deliver();
+
+private:
+    QString FFileName;
+    SendFunc FSend;
+    // The writer goes before the file it writes to.
+    std::unique_ptr<QFileDevice> FFile;
+    std::unique_ptr<QPdfWriter> FWriter;
+};
+
+// Gives a finished PDF file to the print system for a printer; true when
+// it took it.
+using SendToPrinterFunc = std::function<bool(const QPrinter& printer, const QString& pdfPath)>;
+
+// The spool for `printer`: its output file when it prints to a PDF file,
+// else a temporary file that `send` gives to the printer it names.
+std::unique_ptr<TPrintSpool> SpoolFor(const QPrinter& printer, const SendToPrinterFunc& send);
+
+// Gives a finished PDF file to the print system (CUPS) for `printer`, with
+// the paper, orientation, two-sided printing and the print dialog's further
+// options the printer holds. Copies are already in the file.
+bool SendToPrintSystem(const QPrinter& printer, const QString& pdfPath);

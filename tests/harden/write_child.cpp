@@ -1,0 +1,73 @@
+// One change of the files, made the way the program's windows make it, in a
+// process that the write-failure test starts under a file-size limit or on
+// a full, read-only or inode-less folder. Prints every message box as
+// "box: TEXT" and what the caller was told as the last line:
+//   "result: saved" only when the caller reports success.
+//   hotaru_write_child create|append|password|delete|settings FOLDER
+#include "CrashSteps.h"
+#include "common/AppError.h"
+#include "common/AppState.h"
+#include "common/ErrorReport.h"
+#include "common/MessageBoxes.h"
+#include "settings/SetupLogic.h"
+#include "settings/Settings.h"
+#include "users/LogonDecision.h"
+#include "users/UnitCode.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+namespace {
+
+// Prints each box; a question is answered No (no retry, no creating).
+class PrintedBoxes final : public MessageBoxes {
+public:
+    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons) override
+    {
+        std::printf("box: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : buttons == MsgButtons::YesNo ? MsgAnswer::No
+                                                                                         : MsgAnswer::Cancel;
+    }
+};
+
+// Carries out the change as its caller does; true when the caller reports
+// success.
+bool change(const QByteArray& op)
+{
+    if (op == "create") {
+        QDir::setCurrent(Settings.UserPath + QStringLiteral("..")); // the default "./user/"
+        return RegisterNewUser(QStringLiteral("jiro"), QStringLiteral("pw1"));
+    }
+    if (op == "append")
+        return AddSeiseki(CrashUserName(), 3, 4, QStringLiteral("-"), QStringLiteral("3"))
+            == AddSeisekiOutcome::Saved;
+    if (op == "password") {
+        const QString before = LogonPassword;
+        Guarded([] { ApplyPasswordChange(CrashUserName(), QStringLiteral("newpw9")); });
+        return LogonPassword != before;
+    }
+    if (op == "delete") // the results window's 成績の削除
+        return Guarded([] { DeleteSeiseki(CrashUserName()); });
+    TSetupValues values = OpeningSetupValues(); // the settings dialog's Save
+    values.FullName = QStringLiteral("保存 花子");
+    values.LoadIniFile = false;
+    SetupSave(values);
+    return values.LoadIniFile;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    PrintedBoxes boxes;
+    setMessageBoxes(&boxes);
+    PrepareCrashFolder(QString::fromLocal8Bit(argv[2]));
+    LogonPassword = QStringLiteral("pw0");
+    const bool saved = change(argv[1]);
+    std::printf("result: %s\n", saved ? "saved" : "not saved");
+    setMessageBoxes(nullptr);
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The table of settings read by everything that knows a setting: the start
+// values, the settings file's reader and writer, the dialog's arrows,
+// refusals and リセット. Every row of the table is walked, so a setting that
+// one of them knows otherwise shows here.
+#include "common/AppState.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "settings/IniFile.h"
+#include "settings/SettingDefs.h"
+#include "settings/SetupLogic.h"
+#include "settings/TFrmSetup.h"
+#include "settings/TUpDown.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestState.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QString name(const TSettingDef& def)
+{
+    return SettingText(def.Name);
+}
+
+// A setting as text, whatever its kind.
+QString valueText(const TSettings& s, const TSettingDef& def)
+{
+    return std::visit(Overloaded{
+                          [&](int TSettings::*f) { return QString::number(s.*f); },
+                          [&](bool TSettings::*f) { return QString(s.*f ? "true" : "false"); },
+                          [&](QString TSettings::*f) { return s.*f; },
+                      },
+                      def.Field);
+}
+
+// Every setting away from its start value and inside its range.
+TSettings unusualSettings()
+{
+    TSettings s;
+    for (const TSettingDef& def : SettingDefs)
+        std::visit(Overloaded{
+                       [&](int TSettings::*f) { s.*f = def.Min + 1; },
+                       [&](bool TSettings::*f) { s.*f = def.Start == 0; },
+                       [&](QString TSettings::*f) { s.*f = "/unusual/" + name(def) + "/"; },
+                   },
+                   def.Field);
+    return s;
+}
+
+// How refusals name the number boxes.
+const QHash<QString, QString> kBoxNames = {{"MondaiKazu", "出題問題数"},
+                                           {"GokakuLine", "合格ライン"},
+                                           {"UnderLevelHindo", "下級の出題頻度"},
+                                           {"MondaiOrderStart", "出題開始番号"}};
+
+const SetupNumber kNumbers[] = {SetupNumber::MondaiKazu, SetupNumber::GokakuLine, SetupNumber::UnderLevelHindo,
+                                SetupNumber::MondaiOrderStart};
+
+} // namespace
+
+class TstSettingDefs : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
+
+    TMemIniFile writtenFile()
+    {
+        return TMemIniFile::FromText(LoadTextFile(IniFilePath(LogonUserName)));
+    }
+
+private slots:
+    void init()
+    {
+        ResetProgramState();
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        SetProgramFolderForTesting(m_dir.path());
+        LogonUserName = "taro";
+        m_boxes = std::make_unique<ScriptedMessageBoxes>();
+    }
+    void cleanup() { m_boxes.reset(); }
+
+    void everyNumberSettingHasARangeAroundItsStart()
+    {
+        for (const TSettingDef& def : SettingDefs)
+            if (std::holds_alternative<int TSettings::*>(def.Field))
+                QVERIFY2(def.Min <= def.Start && def.Start <= def.Max, qPrintable(name(def)));
+    }
+
+    // The arrows stop at the ends of the table's range, and a text just
+    // outside it is refused by OK with the table's name and range.
+    void numberBoxesFollowTheTable()
+    {
+        Settings.CheckUnderLevel = true;
+        Settings.RandomMondai = false;
+        for (SetupNumber number : kNumbers) {
+            const TSettingDef& def = SetupNumberDef(number);
+            TFrmSetup dlg(nullptr, 0);
+            QLineEdit* const edits[] = {dlg.EdtMondaiKazu, dlg.EdtGokakuLine, dlg.EdtUnderLevelHindo,
+                                        dlg.EdtMondaiOrder};
+            TUpDown* const arrows[] = {dlg.UpDownMondaiKazu, dlg.UpDownGokakuLine, dlg.UpDownUnderLevelHindo,
+                                       dlg.UpDownMondaiOrder};
+            QLineEdit* edit = edits[static_cast<int>(number)];
+            TUpDown* upDown = arrows[static_cast<int>(number)];
+            edit->setText(QString::number(def.Max));
+            upDown->upButton()->click();
+            QCOMPARE(edit->text(), QString::number(def.Max));
+            edit->setText(QString::number(def.Min));
+            upDown->downButton()->click();
+            QCOMPARE(edit->text(), QString::number(def.Min));
+
+            m_boxes->clear();
+            const QString before = valueText(Settings, def);
+            edit->setText(QString::number(def.Max + 1));
+            dlg.BtnOk->click();
+            QCOMPARE(m_boxes->texts(), QStringList{QString("%1には %2 から %3 までの整数を入力してください")
+                                                       .arg(kBoxNames.value(name(def)))
+                                                       .arg(def.Min)
+                                                       .arg(def.Max)});
+            QCOMPARE(valueText(Settings, def), before);
+        }
+    }
+
+    // Each number key of a file that is read comes into the table's range.
+    void readIniBringsNumbersIntoTheirRange()
+    {
+        for (const TSettingDef& def : SettingDefs) {
+            if (def.Section == TIniSection::None || !std::holds_alternative<int TSettings::*>(def.Field))
+                continue;
+            for (const int outside : {def.Min - 1, def.Max + 1}) {
+                TMemIniFile ini;
+                ini.WriteBool("IniFile", "LoadIniFile", true);
+                ini.WriteInteger(SectionName(def.Section), SettingText(def.Key), outside);
+                SaveFileAtomically(IniFilePath(LogonUserName), EncodeFileText(ini.ToText(), TextEncoding::Cp932),
+                                   FileKind::UserSettings);
+                ReadIni();
+                QCOMPARE(valueText(Settings, def), QString::number(std::clamp(outside, def.Min, def.Max)));
+            }
+        }
+    }
+
+    // Saved from the dialog and read at the next logon, every kept setting
+    // comes back, each under its key in its section; the others are never
+    // written.
+    void everyKeptSettingRoundTripsThroughTheFile()
+    {
+        const TSettings unusual = unusualSettings();
+        Settings = unusual;
+        WriteIni(OpeningSetupValues());
+        Settings = TSettings{};
+        ReadIni();
+        const TMemIniFile file = writtenFile();
+        for (const TSettingDef& def : SettingDefs) {
+            const std::optional<QString> stored = file.Value(SectionName(def.Section), SettingText(def.Key));
+            if (def.Section == TIniSection::None) {
+                QVERIFY2(!file.Value("Option", name(def)) && !file.Value("Path", name(def)), qPrintable(name(def)));
+                continue;
+            }
+            QVERIFY2(stored.has_value(), qPrintable(name(def)));
+            QCOMPARE(valueText(Settings, def), valueText(unusual, def));
+        }
+    }
+
+    // A fresh start shows in the dialog as リセット puts its page back, for
+    // the pages whose boxes go back to the start values.
+    void resetGivesTheStartValues()
+    {
+        const TSetupValues start = OpeningSetupValues();
+        Settings = unusualSettings();
+        for (SetupPage page : {SetupPage::Option, SetupPage::Env}) {
+            TSetupValues v = OpeningSetupValues();
+            ResetSetupPage(v, page);
+            for (const TSettingDef& def : SettingDefs) {
+                if (def.Page != page)
+                    continue;
+                std::visit(Overloaded{
+                               [](std::monostate) {},
+                               [&](bool TSetupValues::*box) { QCOMPARE(v.*box, start.*box); },
+                               [&](QString TSetupValues::*box) { QCOMPARE(v.*box, start.*box); },
+                           },
+                           def.Box);
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TstSettingDefs)
+#include "tst_settingdefs.moc"

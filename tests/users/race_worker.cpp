@@ -1,0 +1,76 @@
+// One copy of the program working on the user file "race" in FOLDER, as the
+// racing and kill tests start several at once.
+//   users_race_worker append FOLDER ID FIRST SECONDS
+//       appends records "ID-n" (n from FIRST on) for SECONDS (0: until
+//       killed), printing "ack ID n" once each has been saved, and at the
+//       end "waits W" (locks it had to wait for)
+//   users_race_worker password FOLDER ID FIRST SECONDS
+//       changes the password to "pwN" likewise, printing "pw N"
+//   users_race_worker hold FOLDER
+//       takes the user's lock, prints "held" and sleeps until killed
+#include "common/AppError.h"
+#include "common/FileLock.h"
+#include "common/ProgramFolder.h"
+#include "settings/Settings.h"
+#include "users/UnitCode.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+const QString kUser = QStringLiteral("race");
+
+// One step of a mode; false when it did not succeed.
+bool step(const QByteArray& mode, const QString& id, long n)
+{
+    if (mode == "append") {
+        const QString hindo = id + u'-' + QString::number(n);
+        if (AddSeiseki(kUser, 1, 2, hindo, QStringLiteral("3")) != AddSeisekiOutcome::Saved)
+            return false;
+        std::printf("ack %s %ld\n", qPrintable(id), n);
+        return true;
+    }
+    try {
+        ChangePassword(kUser, QStringLiteral("pw%1").arg(n));
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+    std::printf("pw %ld\n", n);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const QByteArray mode = argv[1];
+    Settings.UserPath = QString::fromLocal8Bit(argv[2]);
+    SetProgramFolderForTesting(Settings.UserPath);
+    if (mode == "hold") {
+        UserFileLock lock(kUser);
+        std::printf("held\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(60);
+    }
+    if (argc != 6)
+        return 2;
+    const QString id = QString::fromLocal8Bit(argv[3]);
+    const long first = std::atol(argv[4]);
+    const qint64 ms = std::atol(argv[5]) * 1000;
+    QElapsedTimer clock;
+    clock.start();
+    for (long n = first; ms == 0 || clock.elapsed() < ms; ++n) {
+        if (!step(mode, id, n))
+            return 1;
+        std::fflush(stdout);
+    }
+    std::printf("waits %d\n", FileLock::WaitCount());
+    return 0;
+}

@@ -1,0 +1,13 @@
+#include "users/UserFileLock.h"
+#include "settings/Settings.h"
+#include "users/UserFile.h"
+
+QString UserFileLockPath(const QString& userName)
+{
+    return Settings.UserPath + MakeUserFileName(userName) + QStringLiteral(".lock");
+}
+
+UserFileLock::UserFileLock(const QString& userName)
+    : FLock(UserFileLockPath(userName), UserFilePath(userName))
+{
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "common/FileLock.h"
+#include <QString>
+
+// The lock of one learner's files: the user file and everything kept beside
+// it for the same learner (the answer history). Every read-change-write of
+// those files holds it, so two copies of the program (two windows, two
+// seats in a classroom) never undo each other's change. The lock file lies
+// beside the user file: UserPath + MakeUserFileName + ".lock". Reading
+// alone needs no lock: a file is only ever replaced whole.
+//
+//   { UserFileLock lock(userName); read; change; write; }
+//
+// Throws FileError like FileLock (FileProblem::Busy naming the holder).
+class UserFileLock {
+public:
+    explicit UserFileLock(const QString& userName);
+
+private:
+    FileLock FLock;
+};
+
+// The lock file of a learner's files.
+QString UserFileLockPath(const QString& userName);
