@@ -25,6 +25,9 @@ struct Seams {
         addSeiseki;
     // Creates the results window (owned by parent, not yet shown).
     std::function<QWidget*(QWidget* parent)> createSeisekiWindow;
+    // Shows the statistics per radical of the session's answers (one such
+    // window at a time, owned by parent).
+    std::function<void(QWidget* parent)> showBusyuSeiseki;
     // The kanji font setting changed: the main window's kanji label takes it.
     std::function<void()> kanziFontChanged;
     // The logon state or the full name changed: the main window's caption.

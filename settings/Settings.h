@@ -13,6 +13,7 @@ struct TSettings {
     bool CheckUnderLevel{};    // mix in the lower levels
     int UnderLevelHindo{};     // weight of the chosen level
     bool RandomMondai{};       // false: take lines in file order
+    bool WeakFirstMondai{};    // 「苦手を優先」: draw by the answer history
     int MondaiOrderStart{};    // first line for file order
     int MondaiOrderNext{};     // running line for file order
     QString FullName;
