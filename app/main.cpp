@@ -18,6 +18,10 @@
 
 int main(int argc, char* argv[])
 {
+    // The windows keep the program's own light colours and fonts whatever
+    // the desktop's scheme: a theme's palettes for buttons, tables and
+    // headers would otherwise win over the windows' own.
+    QApplication::setDesktopSettingsAware(false);
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     // Qt's own dialogs (the file and print dialogs) speak Japanese too.

@@ -1,18 +1,35 @@
 #include "common/WindowLook.h"
+#include "common/Look.h"
 #include <QLabel>
 #include <QPalette>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
-#include <memory>
 
 QPalette LightPalette()
 {
+    // Written out rather than asked of the style: under a desktop theme the
+    // style's standard palette may be the theme's dark one.
     static const QPalette light = [] {
-        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-        QPalette p = fusion->standardPalette();
-        // Every colour set as its own, so that no role of any state (the
-        // disabled boxes' among them) falls back to the desktop's scheme.
+        const QColor window(239, 239, 239);
+        QPalette p(Qt::black, window, Qt::white, QColor(159, 159, 159), QColor(184, 184, 184), Qt::black,
+                   Qt::white, Qt::white, window);
+        p.setColor(QPalette::Midlight, QColor(202, 202, 202));
+        p.setColor(QPalette::Shadow, QColor(118, 118, 118));
+        p.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
+        p.setColor(QPalette::Highlight, QColor(48, 140, 198));
+        p.setColor(QPalette::HighlightedText, Qt::white);
+        p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+        p.setColor(QPalette::ToolTipText, Qt::black);
+        p.setColor(QPalette::Link, QColor(0, 0, 255));
+        p.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
+        p.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+        const QColor disabledText(190, 190, 190);
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, r, disabledText);
+        p.setColor(QPalette::Disabled, QPalette::Base, window);
+        p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+        // Every colour set as its own, so that no role of any state falls
+        // back to the desktop's scheme.
         for (int g = 0; g < QPalette::NColorGroups; ++g)
             for (int r = 0; r < QPalette::NColorRoles; ++r)
                 p.setColor(QPalette::ColorGroup(g), QPalette::ColorRole(r),
@@ -59,4 +76,12 @@ void FitTextToWidth(QLabel* label, int width)
         font.setPixelSize(font.pixelSize() - 1);
         label->setFont(font);
     }
+}
+
+void SetTableLook(QWidget* table)
+{
+    SetColours(table, Colour::clWindowText, Colour::clWhite);
+    QPalette p = table->palette();
+    p.setColor(QPalette::Button, Colour::clLightYellow);
+    table->setPalette(p);
 }

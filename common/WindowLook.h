@@ -26,3 +26,7 @@ void SetFill(QWidget* control, const QColor& back);
 // made for, a label's font shrinks by the pixel until its whole text fits
 // `width` (its height stays).
 void FitTextToWidth(QLabel* label, int width);
+
+// A table: black text on white cells, its header row light yellow as the
+// results table's.
+void SetTableLook(QWidget* table);

@@ -1,5 +1,6 @@
-#include "common/Look.h"
 #include "learning/TBusyuChart.h"
+#include "common/Look.h"
+#include "common/WindowLook.h"
 #include "learning/BusyuPictures.h"
 #include "learning/LearningTexts.h"
 #include <QPainter>
@@ -24,10 +25,7 @@ int Top(int i)
 
 TBusyuChart::TBusyuChart(TBusyuPictures& pictures, QWidget* parent) : QWidget(parent), FPictures(pictures)
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Colour::clWhite);
-    setPalette(pal);
+    SetFill(this, Colour::clWhite);
 }
 
 void TBusyuChart::SetBars(std::vector<TBusyuRow> bars, int gokakuLine)

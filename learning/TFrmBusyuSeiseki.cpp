@@ -1,8 +1,11 @@
-#include "common/Look.h"
-#include "common/SaveCsvDialog.h"
 #include "learning/TFrmBusyuSeiseki.h"
 #include "common/CsvFile.h"
 #include "common/ErrorReport.h"
+#include "common/Look.h"
+#include "common/SaveCsvDialog.h"
+#include "common/Shortcuts.h"
+#include "common/WindowKeys.h"
+#include "common/WindowLook.h"
 #include "learning/LearningCsv.h"
 #include "learning/LearningTexts.h"
 #include "learning/TBusyuChart.h"
@@ -67,10 +70,8 @@ TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
 {
     setWindowTitle(WindowTitle::BusyuSeiseki);
     setFont(Font::Window());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Colour::clWhite);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetLightLook(this);
+    SetFill(this, Colour::clWhite);
     FBusyuModel->SetTitles(LearningText::BusyuColumns.split(u','));
     FConfusionModel->SetTitles(LearningText::ConfusionColumns.split(u','));
     FItiModel->SetTitles(LearningText::ItiColumns.split(u','));
@@ -78,6 +79,11 @@ TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
         Guarded([&] { StGrdBusyuSort(column, order); });
     };
     CreateControls();
+    // Closed as other windows are: Ctrl+W, and Esc as a window with a
+    // 閉じる button; F1 opens the help.
+    AddWindowKey(this, Shortcut::CloseWindow, [this] { close(); });
+    AddWindowKey(this, QKeyCombination(Qt::Key_Escape), [this] { close(); });
+    AddHelpKey(this);
     resize(DesignClient);
 }
 
@@ -96,9 +102,7 @@ QTableView* TFrmBusyuSeiseki::CreateTable(TCellTableModel* model, const int (&wi
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
-    table->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; border: 0px;"
-                                        " border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }")
-                             .arg(Colour::clLightYellow.name()));
+    SetTableLook(table);
     return table;
 }
 

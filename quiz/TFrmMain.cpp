@@ -219,11 +219,7 @@ void TFrmMain::CreateControls()
     }
     StGrdMissed = place<TMissedList>(PnlMondai, "StGrdMissed", 184, 80, 550, 126);
     StGrdMissed->setFont(Font::Pixel(16));
-    SetFill(StGrdMissed, clWhite);
-    SetTextColour(StGrdMissed, clWindowText);
-    QPalette header = StGrdMissed->palette(); // the header row as the results table's
-    header.setColor(QPalette::Button, clLightYellow);
-    StGrdMissed->setPalette(header);
+    SetTableLook(StGrdMissed);
     StGrdMissed->hide();
     BtnReview = button(PnlMondai, "BtnReview", 415, 405, 305, 60, MainText::BtnReview);
     BtnReview->setFont(Font::Pixel(24));
