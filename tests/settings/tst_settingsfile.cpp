@@ -93,6 +93,18 @@ const QStringList kAllSettings = {"MondaiKazu", "GokakuLine", "KanziFontName", "
                                   "FullName", "CheckSeisekiSave", "MondaiPath", "BusyuPath", "BusyuName",
                                   "BusyuItiPath", "BusyuItiName", "UserPath"};
 
+// The end of [Option] and the section [Path] at the start values, as a new
+// file holds them.
+const QByteArray kStartPathLines = "\r\n"
+                                   "[Path]\r\n"
+                                   "MondaiPath=./mondai/\r\n"
+                                   "BusyuPath=./busyu/\r\n"
+                                   "BusyuName=busyu.dat\r\n"
+                                   "BusyuItiPath=./busyu/\r\n"
+                                   "BusyuItiName=iti.dat\r\n"
+                                   "UserPath=./user/\r\n"
+                                   "\r\n";
+
 QByteArray cp932(const char* utf8)
 {
     QStringEncoder e("windows-31j");
@@ -173,16 +185,8 @@ private slots:
                                                "MondaiOrderStart=1\r\n"
                                                "FullName=\r\n"
                                                "CheckSeisekiSave=1\r\n"
-                                               "WeakFirstMondai=0\r\n"
-                                               "\r\n"
-                                               "[Path]\r\n"
-                                               "MondaiPath=./mondai/\r\n"
-                                               "BusyuPath=./busyu/\r\n"
-                                               "BusyuName=busyu.dat\r\n"
-                                               "BusyuItiPath=./busyu/\r\n"
-                                               "BusyuItiName=iti.dat\r\n"
-                                               "UserPath=./user/\r\n"
-                                               "\r\n");
+                                               "WeakFirstMondai=0\r\n")
+            + kStartPathLines;
         QCOMPARE(fileBytes(), expected);
         QCOMPARE(fileBytes().count("\r\n"), 23);
     }
@@ -205,16 +209,7 @@ private slots:
                                             "MondaiOrderStart=1\r\n"
                                             "FullName=\r\n"
                                             "CheckSeisekiSave=0\r\n");
-        const QByteArray path = "\r\n"
-                                "[Path]\r\n"
-                                "MondaiPath=./mondai/\r\n"
-                                "BusyuPath=./busyu/\r\n"
-                                "BusyuName=busyu.dat\r\n"
-                                "BusyuItiPath=./busyu/\r\n"
-                                "BusyuItiName=iti.dat\r\n"
-                                "UserPath=./user/\r\n"
-                                "\r\n";
-        writeFile(older + path);
+        writeFile(older + kStartPathLines);
         Settings.WeakFirstMondai = true;
         ReadIni();
         QCOMPARE(Settings.WeakFirstMondai, false);
@@ -224,7 +219,7 @@ private slots:
         TSetupValues v = valuesShowing(Settings);
         v.WeakFirstMondai = true;
         WriteIni(v);
-        QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\n" + path);
+        QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\n" + kStartPathLines);
         Settings.WeakFirstMondai = false;
         ReadIni();
         QCOMPARE(Settings.WeakFirstMondai, true);
