@@ -1,8 +1,11 @@
+#include "common/AppState.h"
 #include "common/ErrorReport.h"
 #include "common/FocusFrame.h"
 #include "common/Look.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
+#include "learning/BusyuSeisekiWindow.h"
+#include "learning/SessionHistory.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
 #include "settings/TFrmHelp.h"
@@ -60,8 +63,25 @@ int main(int argc, char* argv[])
     // --- Results: one results window at a time, created by the main window.
     seams().createSeisekiWindow = [](QWidget* parent) -> QWidget* { return new TFrmSeiseki(parent); };
 
+    // --- Learning: the answer history follows the logged-on user, keeps
+    // every judged answer of the main window's runs and draws the sets of
+    // 「苦手を優先」; the statistics window shows it.
+    SwitchHistoryUser(SessionHistory, LogonUserName);
+    seams().logonChanged = [] {
+        CloseBusyuSeisekiWindow();
+        SwitchHistoryUser(SessionHistory, LogonUserName);
+    };
+    KeepRunAnswers(frmMain.Run(), SessionHistory);
+    frmMain.Run().SetDrawMondaiSet(
+        [](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
+            DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers());
+        });
+    seams().showBusyuSeiseki = [&frmMain](QWidget*) { ShowBusyuSeisekiWindow(&frmMain, SessionHistory); };
+
     frmMain.show();
     const int rc = app.exec();
+    // The answers of a set left open when the window closed are kept too.
+    Guarded([] { SessionHistory.LogOff(); });
     seams() = Seams{};
     setMessageBoxes(nullptr);
     return rc;

@@ -36,4 +36,11 @@ inline const QString Program = QStringLiteral("ほたる君");
 inline const QString Main = QStringLiteral("ほたる君 ver.2");
 inline const QString Setup = QStringLiteral("設定");
 inline const QString Help = QStringLiteral("ヘルプ");
+inline const QString BusyuSeiseki = QStringLiteral("部首別の成績");
 } // namespace WindowTitle
+
+// The menu item that opens 「部首別の成績」, in the ファイル menu of the main
+// window and of the results window.
+namespace MenuText {
+inline const QString BusyuSeiseki = QStringLiteral("部首別の成績(&B)");
+} // namespace MenuText

@@ -30,6 +30,9 @@ struct Seams {
     std::function<void(QWidget* parent)> showBusyuSeiseki;
     // The kanji font setting changed: the main window's kanji label takes it.
     std::function<void()> kanziFontChanged;
+    // Another user logged on, or the user logged off: what is kept of the
+    // session's answers follows.
+    std::function<void()> logonChanged;
     // The logon state or the full name changed: the main window's caption.
     std::function<void()> updateMainCaption;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Look.h"
 #include <QString>
 
 // Every text of the answer history and the statistics window, in one place.
@@ -13,7 +14,6 @@ inline const QString HistoryUnsaved = QStringLiteral(
     "解答の履歴を保存できません。保存できなかった解答は、次の問題が終わったときにもう一度保存します。");
 
 // The statistics window.
-inline const QString Caption = QStringLiteral("部首別の成績");
 inline const QString NotInData = QStringLiteral("（データにない漢字）");
 inline const QString NoIti = QStringLiteral("（位置なし）");
 inline const QString AllLevels = QStringLiteral("すべての級");

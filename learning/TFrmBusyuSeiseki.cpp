@@ -64,7 +64,7 @@ TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
       FConfusionModel(new TCellTableModel(FPictures, this)),
       FItiModel(new TCellTableModel(FPictures, this))
 {
-    setWindowTitle(LearningText::Caption);
+    setWindowTitle(WindowTitle::BusyuSeiseki);
     setFont(Font::Window());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Colour::clWhite);

@@ -55,6 +55,9 @@ inline const QString TablesNotLoaded = QStringLiteral(
 inline const QString AskLogOff = QStringLiteral("ログオフしますか");
 inline const QString Version = QStringLiteral("ほたる君 ver.2.0");
 inline const QString MnuFile = QStringLiteral("ファイル(&F)");
+// Drawing a set.
+inline const QString NoMondaiInData = QStringLiteral("問題データに問題がありません");
+inline const QString MondaiKazuBelowOne = QStringLiteral("出題数は1以上にしてください");
 inline const QString MnuFileSeisekiOpen = QStringLiteral("成績を開く(&O)");
 inline const QString MnuFileEnd = QStringLiteral("終了(&X)");
 inline const QString MnuSetup = QStringLiteral("設定(&S)");

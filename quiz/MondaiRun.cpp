@@ -169,6 +169,8 @@ TRunView TMondaiRun::End()
 {
     TRunView view;
     view.LevelChoice = true;
+    if (FInRun && FStep != TMondaiStep::NewSet)
+        EndSet();
     FInRun = false;
     return view;
 }
@@ -229,6 +231,8 @@ void TMondaiRun::ShowMondai(TRunView& view, int i)
     if (!inSet || FMondaiSet[i][MondaiField::Kanzi].isEmpty()) {
         view.Message = TRunMessage{MsgKind::Plain, MainText::AllAsked};
         view.LevelChoice = true;
+        if (FInRun)
+            EndSet();
         FInRun = false;
         return;
     }
@@ -264,6 +268,8 @@ TRunView TMondaiRun::JudgeMondai(const TAnswer& answer)
         if (j.allRight())
             ++FSeikaiCount;
         FJudged.push_back(TJudgedMondai{FMondaiSet[i], j});
+        if (FOnJudged)
+            FOnJudged(FJudged.back(), FLevel);
         markJudgement(judged, j);
         markIti(judged, j);
     } catch (const AppError& e) {
@@ -287,6 +293,7 @@ TRunView TMondaiRun::ShowSeikaiRitsu()
     score.Next = NextButtonFor(TMondaiStep::NewSet);
     score.Review = FSetKind == TSetKind::Review;
     score.Missed = MissedMondai();
+    EndSet();
     TRunView view;
     view.Score = score;
     // A review asks again what a kept result already counted.
@@ -311,6 +318,12 @@ TRunView TMondaiRun::NewSet()
     }
     BeginSet(view);
     return view;
+}
+
+void TMondaiRun::EndSet()
+{
+    if (FOnSetEnd)
+        FOnSetEnd();
 }
 
 std::vector<TMissedMondai> TMondaiRun::MissedMondai() const

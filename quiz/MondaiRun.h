@@ -172,6 +172,12 @@ public:
     // What was answered in the set on show so far, in the order asked.
     const std::vector<TJudgedMondai>& Judged() const { return FJudged; }
 
+    // Told of each question judged (with the run's level code), and of the
+    // end of each set: its score shown, left with 終, or its questions run
+    // out. The answer history keeps what they report.
+    std::function<void(const TJudgedMondai& judged, const QString& level)> FOnJudged;
+    std::function<void()> FOnSetEnd;
+
 private:
     // The tables are loaded, or the warning that says why they are not.
     std::optional<QString> TablesNotReady();
@@ -182,6 +188,7 @@ private:
     TRunView ShowSeikaiRitsu();
     TRunView NewSet();
     std::vector<TMissedMondai> MissedMondai() const;
+    void EndSet();
 
     TSettings& FSettings;
     const QString& FLogonUserName;

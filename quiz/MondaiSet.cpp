@@ -1,6 +1,7 @@
 #include "quiz/MondaiSet.h"
 #include "common/AppError.h"
 #include "common/TextFile.h"
+#include "quiz/MainTexts.h"
 #include "settings/Settings.h"
 #include <chrono>
 
@@ -103,7 +104,7 @@ void takeRandom(TMondai& set, const std::vector<QStringView>& lines, MondaiRando
         if (!isBlankLine(lines[k]))
             filled.push_back(k);
     if (filled.empty())
-        throw AppError(QStringLiteral("問題データに問題がありません"));
+        throw AppError(MainText::NoMondaiInData);
     for (TMondaiRow& row : set) {
         const int k = filled[rng.draw(static_cast<int>(filled.size()))];
         takeLine(row, lines[k], k + 1);
@@ -146,7 +147,7 @@ QString MakeMondaiText(int n, const TSettings& settings)
 void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)
 {
     if (settings.MondaiKazu < 1)
-        throw AppError(QStringLiteral("出題数は1以上にしてください"));
+        throw AppError(MainText::MondaiKazuBelowOne);
     set.assign(settings.MondaiKazu, TMondaiRow{});
     // A set takes only a few of possibly many thousand lines: they are not copied.
     const std::vector<QStringView> lines = SplitLineViews(text);
@@ -154,4 +155,17 @@ void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, Monda
         takeRandom(set, lines, rng);
     else
         takeInFileOrder(set, lines, settings.MondaiOrderNext);
+}
+
+TMondai MondaiRows(const QString& text)
+{
+    TMondai rows;
+    for (const QStringView line : SplitLineViews(text)) {
+        if (isBlankLine(line))
+            continue;
+        const QStringList f = SplitFields(line.toString());
+        if (f.size() >= 6)
+            rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5]});
+    }
+    return rows;
 }

@@ -54,3 +54,8 @@ QString MakeMondaiText(int n, const TSettings& settings);
 // a text without a non-blank line, on a MondaiOrderNext below 1 and on a
 // MondaiKazu below 1; the rows taken before the failure stay in `set`.
 void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng);
+
+// Every line of `text` with six fields or more, as rows in file order, for
+// a way of drawing that looks at all of them. Blank and shorter lines are
+// passed over: they could never be asked.
+TMondai MondaiRows(const QString& text);

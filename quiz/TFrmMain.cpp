@@ -256,6 +256,7 @@ void TFrmMain::CreateMenus()
     MnuFile = bar->addMenu(MainText::MnuFile);
     MnuFile->setObjectName(QStringLiteral("MnuFile"));
     MnuFileSeisekiOpen = MnuFile->addAction(MainText::MnuFileSeisekiOpen);
+    MnuFileBusyuSeiseki = MnuFile->addAction(MenuText::BusyuSeiseki);
     MnuFile->addSeparator()->setObjectName(QStringLiteral("MnuFileSpl1"));
     MnuFileEnd = MnuFile->addAction(MainText::MnuFileEnd);
     MnuFileEnd->setShortcut(Shortcut::Quit);
@@ -280,6 +281,7 @@ void TFrmMain::CreateMenus()
     MnuHelpVersion = MnuHelp->addAction(MainText::MnuHelpVersion);
 
     MnuFileSeisekiOpen->setObjectName(QStringLiteral("MnuFileSeisekiOpen"));
+    MnuFileBusyuSeiseki->setObjectName(QStringLiteral("MnuFileBusyuSeiseki"));
     MnuFileEnd->setObjectName(QStringLiteral("MnuFileEnd"));
     MnuSetupOption->setObjectName(QStringLiteral("MnuSetupOption"));
     MnuSetupUser->setObjectName(QStringLiteral("MnuSetupUser"));
@@ -300,6 +302,7 @@ void TFrmMain::ConnectHandlers()
     for (int c = 1; c <= 4; ++c)
         ConnectGuarded(RdBtnBusyus[c], &QRadioButton::clicked, this, [this] { RdBtnBusyuClick(); });
     ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });
+    ConnectGuarded(MnuFileBusyuSeiseki, &QAction::triggered, this, [this] { MnuFileBusyuSeisekiClick(); });
     ConnectGuarded(MnuFileEnd, &QAction::triggered, this, [this] { MnuFileEndClick(); });
     for (QAction* a : {MnuSetupOption, MnuSetupUser, MnuSetupEnv})
         ConnectGuarded(a, &QAction::triggered, this, [this, a] { MnuSetupClick(a); });
@@ -433,6 +436,7 @@ void TFrmMain::MnuLogOnOffClick()
 {
     if (MnuLogOnOff->data().toInt() == 0) {
         if (CallSeam(seams().runLogonDialog, this)) {
+            CallSeam(seams().logonChanged);
             ReadIni();
             ApplyKanziFont();
             UpdateCaption();
@@ -442,9 +446,16 @@ void TFrmMain::MnuLogOnOffClick()
     if (AskWarning(MainText::AskLogOff) != MsgAnswer::Ok)
         return;
     ClearLogon();
+    CallSeam(seams().logonChanged);
     Settings.FullName.clear();
     CloseSeiseki();
     UpdateCaption();
+}
+
+// The statistics per radical, of a guest's answers too.
+void TFrmMain::MnuFileBusyuSeisekiClick()
+{
+    CallSeam(seams().showBusyuSeiseki, this);
 }
 
 void TFrmMain::CloseSeiseki()

@@ -29,6 +29,9 @@ public:
     void UpdateCaption();
     // The kanji label takes the KanziFontName setting.
     void ApplyKanziFont();
+    // The run of question sets the window shows, for the program to hook
+    // the answer history to.
+    TMondaiRun& Run() { return FRun; }
 
     int FSetupFlag = 0;
     // The run of question sets; the window shows what it says.
@@ -79,6 +82,7 @@ public:
 
     QMenu* MnuFile;
     QAction* MnuFileSeisekiOpen;
+    QAction* MnuFileBusyuSeiseki;
     QAction* MnuFileEnd;
     QMenu* MnuSetup;
     QAction* MnuSetupOption;
@@ -114,6 +118,7 @@ private:
     void ImgBusyuClick(int slot);
     void BtnReviewClick();
     void MnuFileSeisekiOpenClick();
+    void MnuFileBusyuSeisekiClick();
     void MnuFileEndClick();
     void MnuSetupClick(QAction* item);
     void MnuLogOnOffClick();

@@ -1014,6 +1014,34 @@ private slots:
         QVERIFY(m_frm->MnuFileSeisekiOpen->isEnabled());
     }
 
+    // The answer history follows every change of user: a logon that was
+    // accepted and a log-off, never a refused logon or a cancelled log-off.
+    // The statistics window opens over the main window, for a guest too.
+    void historyFollowsTheUserAndStatisticsOpen()
+    {
+        QStringList changes;
+        seams().logonChanged = [&] { changes << (LogonUserName.isEmpty() ? "guest" : LogonUserName); };
+        QWidget* statisticsOwner = nullptr;
+        seams().showBusyuSeiseki = [&](QWidget* parent) { statisticsOwner = parent; };
+        bool accept = false;
+        seams().runLogonDialog = [&](QWidget*) {
+            if (accept)
+                LogonUserName = "hana";
+            return accept;
+        };
+        createWindow();
+        QVERIFY(m_frm->MnuFileBusyuSeiseki->isEnabled());
+        m_frm->MnuFileBusyuSeiseki->trigger();
+        QCOMPARE(statisticsOwner, m_frm.get());
+        m_frm->MnuLogOnOff->trigger();
+        accept = true;
+        m_frm->MnuLogOnOff->trigger();
+        m_boxes->answer(MsgAnswer::Cancel);
+        m_frm->MnuLogOnOff->trigger();
+        m_frm->MnuLogOnOff->trigger();
+        QCOMPARE(changes, (QStringList{"hana", "guest"}));
+    }
+
     void resultsWindowAndLogOff()
     {
         LogonUserName = "taro";
@@ -1086,7 +1114,7 @@ private slots:
         QStringList file;
         for (QAction* a : m_frm->MnuFile->actions())
             file.append(a->isSeparator() ? "-" : a->text());
-        QCOMPARE(file, (QStringList{"成績を開く(&O)", "-", "終了(&X)"}));
+        QCOMPARE(file, (QStringList{"成績を開く(&O)", "部首別の成績(&B)", "-", "終了(&X)"}));
         QStringList help;
         for (QAction* a : m_frm->MnuHelp->actions())
             help.append(a->isSeparator() ? "-" : a->text());

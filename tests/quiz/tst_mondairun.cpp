@@ -489,6 +489,54 @@ private slots:
     // asked again at once: a review is judged and scored like any set, hands
     // off no result and says that it was a review. Row 語: correct 149 in
     // slot 2 (ごんべん); 休: 9 in slot 1 (にんべん); 字: 40 in slot 1 (うかんむり).
+    // The run tells of every judged question and of the end of each set,
+    // for the answer history: a score, 終 during a set, a file-order set
+    // that runs out. 終 on the score screen ends nothing more.
+    void answersAndSetEndsAreReported_data()
+    {
+        QTest::addColumn<int>("kazu");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("a whole set and its score")
+            << 2 << QStringList{"level 6", "next 2 ごんべん", "next", "next 3 x", "next", "end"}
+            << QStringList{"6 語 all right", "6 休 picked 40", "set end"};
+        QTest::newRow("left with 終 after one answer")
+            << 3 << QStringList{"level 6", "next 0", "end"}
+            << QStringList{"6 語 picked none", "set end"};
+        QTest::newRow("left with 終 before any answer")
+            << 3 << QStringList{"level 6", "end"} << QStringList{"set end"};
+        QTest::newRow("file order runs out")
+            << 10 << QStringList{"level 6", "next", "next", "next", "next", "next", "next", "next", "next", "next", "next"}
+            << QStringList{"6 語 picked none", "6 休 picked none", "6 字 picked none", "6 持 picked none",
+                           "6 海 picked none", "set end"};
+        QTest::newRow("a review set is reported as a set of its own")
+            << 1 << QStringList{"level 6", "next 1 にんべん", "next", "review", "next 2 ごんべん", "next"}
+            << QStringList{"6 語 picked 9", "set end", "6 語 all right", "set end"};
+    }
+    void answersAndSetEndsAreReported()
+    {
+        QFETCH(int, kazu);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, reports);
+        Settings.MondaiKazu = kazu;
+        QStringList got;
+        m_run->FOnJudged = [&got](const TJudgedMondai& j, const QString& level) {
+            const TJudgement& g = j.Judgement;
+            got << QString("%1 %2 %3").arg(level, g.Kanzi,
+                                            g.allRight() ? QString("all right")
+                                            : g.PickedSlot == 0 ? QString("picked none")
+                                                                : "picked " + g.PickedBusyu);
+        };
+        m_run->FOnSetEnd = [&got] { got << "set end"; };
+        for (const QString& e : events) {
+            if (e == "review")
+                m_run->StartReview();
+            else
+                event(e);
+        }
+        QCOMPARE(got, reports);
+    }
+
     void reviewOfMissedQuestions_data()
     {
         QTest::addColumn<int>("kazu");

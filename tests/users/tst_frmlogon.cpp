@@ -79,7 +79,8 @@ private slots:
             {dlg.LblNewPasswordReinput, {16, 129, 36, 12}}, {dlg.EdtNewPasswordReinput, {105, 127, 160, 20}},
             {dlg.BtnOk, {45, 170, 80, 25}},               {dlg.BtnCancel, {170, 170, 80, 25}},
         };
-        // Labels keep their place and height and grow to their text; the
+        // Labels keep their place and height and grow to their text (a line
+        // that would pass the dialog's edge takes a smaller font instead); the
         // check box grows about its middle line to show its whole indicator.
         for (const auto& c : controls) {
             if (c.w == dlg.ChkNewUser) {
@@ -93,6 +94,8 @@ private slots:
                 QCOMPARE(c.w->height(), c.geometry.height());
                 QVERIFY(c.w->width() >= c.geometry.width());
                 QVERIFY(c.w->width() >= c.w->sizeHint().width());
+                // ... but never beyond the dialog's edge, whatever the face.
+                QVERIFY2(c.w->geometry().right() < dlg.width(), qPrintable(c.w->objectName()));
             } else {
                 QCOMPARE(c.w->geometry(), c.geometry);
             }

@@ -1,0 +1,62 @@
+#include "learning/SessionHistory.h"
+#include "common/AppError.h"
+#include "learning/WeakFirst.h"
+#include "quiz/MainTexts.h"
+#include "quiz/MondaiRun.h"
+#include "settings/Settings.h"
+#include "users/UserFileLock.h"
+#include <QDateTime>
+
+TAnswerHistory SessionHistory;
+
+qint64 HistoryNow()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
+{
+    history.LogOff();
+    history.FSaveAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
+        const UserFileLock lock(userName);
+        AppendHistoryFile(path, answers);
+    };
+    history.LogOn(userName, HistoryNow());
+}
+
+void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history)
+{
+    run.FOnJudged = [&history](const TJudgedMondai& judged, const QString& level) {
+        history.Record(MakeAnswer(judged.Judgement, level, HistoryNow()));
+    };
+    run.FOnSetEnd = [&history] { history.EndSet(); };
+}
+
+void DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
+                            const THistoryAnswers& history)
+{
+    if (!settings.WeakFirstMondai || !settings.RandomMondai) {
+        MakeMondaiSet(set, text, settings, rng);
+        return;
+    }
+    if (settings.MondaiKazu < 1)
+        throw AppError(MainText::MondaiKazuBelowOne);
+    set = MakeWeakFirstSet(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng);
+    if (set.empty())
+        throw AppError(MainText::NoMondaiInData);
+}
+
+QSet<QString> DataSetKanzi(const TSettings& settings)
+{
+    TSettings ownLevelsOnly = settings;
+    ownLevelsOnly.CheckUnderLevel = false;
+    QSet<QString> kanzi;
+    for (int file = 1; file <= 7; ++file) {
+        try {
+            for (const TMondaiRow& row : MondaiRows(MakeMondaiText(file, ownLevelsOnly)))
+                kanzi.insert(row[MondaiField::Kanzi]);
+        } catch (const AppError&) {
+        }
+    }
+    return kanzi;
+}

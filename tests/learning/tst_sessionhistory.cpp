@@ -1,0 +1,219 @@
+// The answer history in the program: the run reports each judged answer to
+// the session's history, which saves a logged-on user's answers beside the
+// user file when a set ends; 「苦手を優先」 draws sets by it.
+#include "LearningFixtures.h"
+#include "common/AppError.h"
+#include "common/AppState.h"
+#include "common/TextFile.h"
+#include "learning/HistoryFile.h"
+#include "learning/SessionHistory.h"
+#include "quiz/MondaiRun.h"
+#include "support/ScriptedMessageBoxes.h"
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QString kSixDat = QStringLiteral("休,9,30,85,,9\r\n池,85,9,30,,85\r\n海,85,9,30,,85\r\n");
+
+void WriteText(const QString& path, const QString& text)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(EncodeFileText(text, TextEncoding::Utf8Bom));
+}
+
+QStringList KanziOf(const TMondai& set)
+{
+    QStringList k;
+    for (const TMondaiRow& row : set)
+        k << row[MondaiField::Kanzi];
+    return k;
+}
+
+} // namespace
+
+class TstSessionHistory : public QObject {
+    Q_OBJECT
+
+    // The problem file of ６級 and a radical table in the scratch folder.
+    static void WriteDataSet(const ScratchFolder& folder)
+    {
+        WriteText(folder.path() + QStringLiteral("mondai/6.dat"), kSixDat);
+        WriteText(folder.path() + QStringLiteral("busyu/busyu.dat"),
+                  QStringLiteral("9,にんべん,1\r\n30,くち,1\r\n85,さんずい,1\r\n"));
+        WriteText(folder.path() + QStringLiteral("busyu/iti.dat"), QStringLiteral("1,へん\r\n"));
+        Settings.MondaiPath = folder.path() + QStringLiteral("mondai/");
+        Settings.BusyuPath = Settings.BusyuItiPath = folder.path() + QStringLiteral("busyu/");
+        Settings.RandomMondai = false;
+        Settings.MondaiKazu = 2;
+    }
+
+    // One set of ６級 in file order: 休 answered right, 池 with くち picked
+    // and no name, then the score.
+    static void PlayOneSet(TMondaiRun& run)
+    {
+        Settings.MondaiOrderNext = 1;
+        run.ChooseLevel(6);
+        run.Next(TAnswer{1, QStringLiteral("にんべん")});
+        run.Next(TAnswer{});
+        run.Next(TAnswer{3, QString()});
+        run.Next(TAnswer{});
+    }
+
+private slots:
+    void cleanup() { ResetProgramState(); }
+
+    void aUsersSetGoesIntoTheHistoryFileAtItsEnd()
+    {
+        ScratchFolder folder;
+        ScriptedMessageBoxes boxes;
+        WriteDataSet(folder);
+        LogonUserName = QStringLiteral("taro");
+        MondaiRandom rng;
+        TMondaiRun run(Settings, LogonUserName, rng);
+        TAnswerHistory history;
+        SwitchHistoryUser(history, LogonUserName);
+        KeepRunAnswers(run, history);
+
+        const qint64 before = HistoryNow();
+        PlayOneSet(run);
+        const QString path = HistoryFilePath(LogonUserName);
+        const THistoryAnswers kept = ReadHistoryFile(path, HistoryNow()).Answers;
+        QCOMPARE(kept.size(), size_t(2));
+        QCOMPARE(kept[0].Kanzi, QStringLiteral("休"));
+        QVERIFY(kept[0].allRight());
+        QCOMPARE(kept[1].Kanzi, QStringLiteral("池"));
+        QCOMPARE(kept[1].Seikai, 85);
+        QCOMPARE(kept[1].Picked, std::optional<int>(30));
+        QVERIFY(!kept[1].NameRight);
+        for (const THistoryAnswer& a : kept) {
+            QCOMPARE(a.Level, QStringLiteral("6"));
+            QVERIFY(a.When >= before && a.When <= HistoryNow());
+        }
+        QCOMPARE(history.Answers(), kept);
+        QVERIFY(history.Unsaved().empty());
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
+    // The next user sees none of the last one's answers; a guest's stay in
+    // memory and nothing is written.
+    void theHistoryFollowsTheLoggedOnUser()
+    {
+        ScratchFolder folder;
+        ScriptedMessageBoxes boxes;
+        WriteDataSet(folder);
+        LogonUserName = QStringLiteral("taro");
+        MondaiRandom rng;
+        TMondaiRun run(Settings, LogonUserName, rng);
+        TAnswerHistory history;
+        SwitchHistoryUser(history, LogonUserName);
+        KeepRunAnswers(run, history);
+        PlayOneSet(run);
+
+        LogonUserName.clear();
+        SwitchHistoryUser(history, LogonUserName);
+        QVERIFY(history.Answers().empty());
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        PlayOneSet(run);
+        QCOMPARE(history.Answers().size(), size_t(2));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
+
+        LogonUserName = QStringLiteral("taro");
+        SwitchHistoryUser(history, LogonUserName);
+        QCOMPARE(history.Answers().size(), size_t(2)); // taro's own, read back
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
+    // 「苦手を優先」 puts the kanji missed yesterday before those answered
+    // right; unseen kanji are mixed in.
+    void weakFirstDrawsByTheHistory_data()
+    {
+        QTest::addColumn<THistoryAnswers>("history");
+        QTest::addColumn<int>("kazu");
+        QTest::addColumn<QStringList>("first");
+        const qint64 yesterday = HistoryNow() - Day;
+        const THistoryAnswers allSeen{Ans(yesterday, QStringLiteral("休"), 9, 9, true),
+                                      Ans(yesterday, QStringLiteral("池"), 85, 9, false),
+                                      Ans(yesterday, QStringLiteral("海"), 85, 85, true)};
+        QTest::newRow("the missed kanji first") << allSeen << 1 << QStringList{QStringLiteral("池")};
+        QTest::newRow("no kanji twice, however many are asked for")
+            << allSeen << 10 << QStringList{QStringLiteral("池")};
+    }
+    void weakFirstDrawsByTheHistory()
+    {
+        QFETCH(THistoryAnswers, history);
+        QFETCH(int, kazu);
+        QFETCH(QStringList, first);
+        Settings.WeakFirstMondai = true;
+        Settings.RandomMondai = true;
+        Settings.MondaiKazu = kazu;
+        MondaiRandom rng;
+        TMondai set;
+        DrawMondaiSetByHistory(set, kSixDat, Settings, rng, history);
+        const QStringList drawn = KanziOf(set);
+        QCOMPARE(drawn.mid(0, first.size()), first);
+        QCOMPARE(drawn.size(), std::min(kazu, 3));
+        QCOMPARE(QSet<QString>(drawn.begin(), drawn.end()).size(), drawn.size());
+    }
+
+    // Without 「苦手を優先」, or in file order, the set is drawn as it always
+    // was, whatever the history says.
+    void otherDrawingsTakeNoNoticeOfTheHistory_data()
+    {
+        QTest::addColumn<bool>("weakFirst");
+        QTest::addColumn<bool>("random");
+        QTest::newRow("random") << false << true;
+        QTest::newRow("file order") << false << false;
+        QTest::newRow("weak-first ticked, file order") << true << false;
+    }
+    void otherDrawingsTakeNoNoticeOfTheHistory()
+    {
+        QFETCH(bool, weakFirst);
+        QFETCH(bool, random);
+        Settings.WeakFirstMondai = weakFirst;
+        Settings.RandomMondai = random;
+        Settings.MondaiKazu = 5;
+        Settings.MondaiOrderNext = 2;
+        TSettings plain = Settings;
+        MondaiRandom rng1, rng2;
+        rng1.seed(7);
+        rng2.seed(7);
+        TMondai expected, drawn;
+        MakeMondaiSet(expected, kSixDat, plain, rng1);
+        const THistoryAnswers history{Ans(HistoryNow() - Day, QStringLiteral("海"), 85, 9, false)};
+        DrawMondaiSetByHistory(drawn, kSixDat, Settings, rng2, history);
+        QCOMPARE(drawn, expected);
+        QCOMPARE(Settings.MondaiOrderNext, plain.MondaiOrderNext);
+    }
+
+    void weakFirstRefusesWhatRandomDrawingRefuses()
+    {
+        Settings.WeakFirstMondai = Settings.RandomMondai = true;
+        MondaiRandom rng;
+        TMondai set;
+        Settings.MondaiKazu = 0;
+        QVERIFY_THROWS_EXCEPTION(AppError, DrawMondaiSetByHistory(set, kSixDat, Settings, rng, {}));
+        Settings.MondaiKazu = 3;
+        QVERIFY_THROWS_EXCEPTION(AppError, DrawMondaiSetByHistory(set, QStringLiteral("\r\n \r\n"), Settings, rng, {}));
+    }
+
+    // The kanji of the data set: every problem file there is, the lower
+    // levels not repeated; a missing file adds none.
+    void dataSetKanzi()
+    {
+        ScratchFolder folder;
+        WriteDataSet(folder);
+        WriteText(folder.path() + QStringLiteral("mondai/5.dat"), QStringLiteral("郡,163,170,,,163\r\nshort,1\r\n"));
+        Settings.CheckUnderLevel = true;
+        Settings.UnderLevelHindo = 10;
+        const QSet<QString> expected{QStringLiteral("休"), QStringLiteral("池"), QStringLiteral("海"),
+                                     QStringLiteral("郡")};
+        QCOMPARE(DataSetKanzi(Settings), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSessionHistory)
+#include "tst_sessionhistory.moc"
