@@ -40,7 +40,6 @@ inline const QString MnuDataDelete = QStringLiteral("データの削除(&D)");
 inline const QString MnuFileTable = QStringLiteral("表を印刷(&T)");
 inline const QString MnuFileGraph = QStringLiteral("グラフを印刷(&G)");
 inline const QString MnuFilePrinter = QStringLiteral("プリンターの設定(&R)");
-inline const QString MnuFileBusyuSeiseki = QStringLiteral("部首別の成績(&B)");
 inline const QString MnuFileExport = QStringLiteral("書き出す(&E)...");
 inline const QString MnuFileEnd = QStringLiteral("閉じる(&X)");
 inline const QString BtnRenew = QStringLiteral("更新");

@@ -147,7 +147,7 @@ void TFrmSeiseki::CreateMenu()
     MnuFileGraph = item(SeisekiText::MnuFileGraph, &TFrmSeiseki::MnuFileGraphClick);
     MnuFilePrinter = item(SeisekiText::MnuFilePrinter, &TFrmSeiseki::MnuFilePrinterClick);
     MnuFile->addSeparator();
-    MnuFileBusyuSeiseki = item(SeisekiText::MnuFileBusyuSeiseki, &TFrmSeiseki::MnuFileBusyuSeisekiClick);
+    MnuFileBusyuSeiseki = item(MenuText::BusyuSeiseki, &TFrmSeiseki::MnuFileBusyuSeisekiClick);
     MnuFileExport = item(SeisekiText::MnuFileExport, &TFrmSeiseki::MnuFileExportClick);
     MnuFile->addSeparator();
     MnuFileEnd = item(SeisekiText::MnuFileEnd, &TFrmSeiseki::MnuFileEndClick);
