@@ -1,4 +1,5 @@
 #include "common/WindowLook.h"
+#include <QLabel>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -49,4 +50,13 @@ void SetColours(QWidget* control, const QColor& text, const QColor& back)
 {
     SetFill(control, back);
     SetTextColour(control, text);
+}
+
+void FitTextToWidth(QLabel* label, int width)
+{
+    QFont font = label->font();
+    while (label->sizeHint().width() > width && font.pixelSize() > 8) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QColor;
+class QLabel;
 class QPalette;
 class QWidget;
 
@@ -20,3 +21,8 @@ void SetColours(QWidget* control, const QColor& text, const QColor& back);
 void SetTextColour(QWidget* control, const QColor& text);
 // The colour of a control that shows no text.
 void SetFill(QWidget* control, const QColor& back);
+
+// Where the installed Japanese face is wider than the one the layout was
+// made for, a label's font shrinks by the pixel until its whole text fits
+// `width` (its height stays).
+void FitTextToWidth(QLabel* label, int width);

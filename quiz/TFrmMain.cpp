@@ -150,6 +150,9 @@ void TFrmMain::CreateControls()
     SetTextColour(LblLevel, clOlive);
     LblBusyu = label(PnlMondai, "LblBusyu", 240, 40, 194, 33, MainText::Busyu, 33);
     LblBusyuMei = label(PnlMondai, "LblBusyuMei", 460, 40, 231, 33, MainText::BusyuMei, 33);
+    // The captions that never change keep within their place in any face.
+    for (QLabel* caption : {LblLevelChoice, LblBusyu, LblBusyuMei})
+        FitTextToWidth(caption, caption->width());
     LblMondaiNo = label(PnlMondai, "LblMondaiNo", 52, 90, 80, 40, MainText::MondaiNo, 40);
     SetTextColour(LblMondaiNo, clNavy);
     LblKanzi = label(PnlMondai, "LblKanzi", 40, 155, 160, 161, QString(), 160, Qt::AlignCenter);

@@ -35,19 +35,6 @@ void setLabelText(QLabel* label, const QString& text, int minWidth)
     label->resize(std::max(minWidth, label->sizeHint().width()), 12);
 }
 
-// A line of text that must stay within its `width`: where the installed
-// Japanese face is wider than the one the layout was made for, its font
-// shrinks by the pixel until the whole text fits.
-void fitLabelText(QLabel* label, int width)
-{
-    QFont font = label->font();
-    while (label->sizeHint().width() > width && font.pixelSize() > 8) {
-        font.setPixelSize(font.pixelSize() - 1);
-        label->setFont(font);
-    }
-    label->resize(width, 12);
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y, int w)
 {
     auto* label = new QLabel(parent);
@@ -94,7 +81,8 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     const int chkHeight = qMax(12, ChkNewUser->sizeHint().height());
     ChkNewUser->setGeometry(40, 94 - (chkHeight - 12) / 2, 184, chkHeight);
     LblNotice = makeLabel(this, QStringLiteral("キャンセルしても使用できますが、成績を残せません"), 11, 129, 266);
-    fitLabelText(LblNotice, 266);
+    FitTextToWidth(LblNotice, 266);
+    LblNotice->resize(266, 12);
     BtnOk = makeButton(this, kOkLogon, 45);
     BtnOk->setDefault(true);
     BtnCancel = makeButton(this, QStringLiteral("キャンセル"), 170);

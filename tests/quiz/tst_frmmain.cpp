@@ -197,39 +197,48 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<int>("pixels");
-        QTest::newRow("LblLevelChoice") << "LblLevelChoice" << QRect(90, 33, 564, 40) << 40;
-        QTest::newRow("PnlLevel") << "PnlLevel" << QRect(122, 118, 500, 300) << 20;
-        QTest::newRow("BtnLevel6") << "BtnLevel6" << QRect(55, 30, 160, 60) << 20;
-        QTest::newRow("BtnLevel1") << "BtnLevel1" << QRect(285, 210, 160, 60) << 20;
-        QTest::newRow("PnlMondai") << "PnlMondai" << QRect(0, 0, 744, 501) << 107;
-        QTest::newRow("LblLevel") << "LblLevel" << QRect(44, 16, 40, 40) << 40;
-        QTest::newRow("LblBusyu") << "LblBusyu" << QRect(240, 40, 194, 33) << 33;
-        QTest::newRow("LblBusyuMei") << "LblBusyuMei" << QRect(460, 40, 231, 33) << 33;
-        QTest::newRow("LblMondaiNo") << "LblMondaiNo" << QRect(52, 90, 80, 40) << 40;
-        QTest::newRow("LblKanzi") << "LblKanzi" << QRect(40, 155, 160, 161) << 160;
-        QTest::newRow("GpBoxBusyu") << "GpBoxBusyu" << QRect(250, 90, 155, 280) << 20;
-        QTest::newRow("ImgBusyu3") << "ImgBusyu3" << QRect(64, 152, 46, 46) << 20;
-        QTest::newRow("PnlRdBtnBack4") << "PnlRdBtnBack4" << QRect(16, 212, 30, 30) << 20;
-        QTest::newRow("RdBtnBusyu2") << "RdBtnBusyu2" << QRect(24, 108, 14, 14) << 20;
-        QTest::newRow("GpBoxBusyuMei") << "GpBoxBusyuMei" << QRect(470, 90, 250, 80) << 20;
-        QTest::newRow("EdtBusyuMei") << "EdtBusyuMei" << QRect(16, 32, 225, 35) << 27;
-        QTest::newRow("LblBusyuIti") << "LblBusyuIti" << QRect(600, 189, 54, 27) << 27;
-        QTest::newRow("ImgBusyuIti") << "ImgBusyuIti" << QRect(665, 180, 46, 46) << 107;
-        QTest::newRow("LblSeigo") << "LblSeigo" << QRect(520, 275, 120, 40) << 40;
-        QTest::newRow("LblSeigoKigo") << "LblSeigoKigo" << QRect(500, 325, 160, 161) << 160;
-        QTest::newRow("BtnNext") << "BtnNext" << QRect(136, 405, 265, 60) << 33;
-        QTest::newRow("BtnEnd") << "BtnEnd" << QRect(40, 415, 50, 50) << 20;
+        // A caption may take a smaller font where the installed face is wider.
+        QTest::addColumn<bool>("mayShrink");
+        QTest::newRow("LblLevelChoice") << "LblLevelChoice" << QRect(90, 33, 564, 40) << 40 << true;
+        QTest::newRow("PnlLevel") << "PnlLevel" << QRect(122, 118, 500, 300) << 20 << false;
+        QTest::newRow("BtnLevel6") << "BtnLevel6" << QRect(55, 30, 160, 60) << 20 << false;
+        QTest::newRow("BtnLevel1") << "BtnLevel1" << QRect(285, 210, 160, 60) << 20 << false;
+        QTest::newRow("PnlMondai") << "PnlMondai" << QRect(0, 0, 744, 501) << 107 << false;
+        QTest::newRow("LblLevel") << "LblLevel" << QRect(44, 16, 40, 40) << 40 << false;
+        QTest::newRow("LblBusyu") << "LblBusyu" << QRect(240, 40, 194, 33) << 33 << true;
+        QTest::newRow("LblBusyuMei") << "LblBusyuMei" << QRect(460, 40, 231, 33) << 33 << true;
+        QTest::newRow("LblMondaiNo") << "LblMondaiNo" << QRect(52, 90, 80, 40) << 40 << false;
+        QTest::newRow("LblKanzi") << "LblKanzi" << QRect(40, 155, 160, 161) << 160 << false;
+        QTest::newRow("GpBoxBusyu") << "GpBoxBusyu" << QRect(250, 90, 155, 280) << 20 << false;
+        QTest::newRow("ImgBusyu3") << "ImgBusyu3" << QRect(64, 152, 46, 46) << 20 << false;
+        QTest::newRow("PnlRdBtnBack4") << "PnlRdBtnBack4" << QRect(16, 212, 30, 30) << 20 << false;
+        QTest::newRow("RdBtnBusyu2") << "RdBtnBusyu2" << QRect(24, 108, 14, 14) << 20 << false;
+        QTest::newRow("GpBoxBusyuMei") << "GpBoxBusyuMei" << QRect(470, 90, 250, 80) << 20 << false;
+        QTest::newRow("EdtBusyuMei") << "EdtBusyuMei" << QRect(16, 32, 225, 35) << 27 << false;
+        QTest::newRow("LblBusyuIti") << "LblBusyuIti" << QRect(600, 189, 54, 27) << 27 << false;
+        QTest::newRow("ImgBusyuIti") << "ImgBusyuIti" << QRect(665, 180, 46, 46) << 107 << false;
+        QTest::newRow("LblSeigo") << "LblSeigo" << QRect(520, 275, 120, 40) << 40 << false;
+        QTest::newRow("LblSeigoKigo") << "LblSeigoKigo" << QRect(500, 325, 160, 161) << 160 << false;
+        QTest::newRow("BtnNext") << "BtnNext" << QRect(136, 405, 265, 60) << 33 << false;
+        QTest::newRow("BtnEnd") << "BtnEnd" << QRect(40, 415, 50, 50) << 20 << false;
     }
     void layoutAtCreation()
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(int, pixels);
+        QFETCH(bool, mayShrink);
         createWindow();
         auto* w = m_frm->findChild<QWidget*>(name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), geometry);
-        QCOMPARE(w->font().pixelSize(), pixels);
+        if (mayShrink)
+            QVERIFY(w->font().pixelSize() <= pixels && w->font().pixelSize() >= pixels * 3 / 4);
+        else
+            QCOMPARE(w->font().pixelSize(), pixels);
+        // A label's whole text is seen.
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty())
+            QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
         QCOMPARE(m_frm->centralWidget()->size(), QSize(744, 501));
         QCOMPARE(m_frm->minimumSize(), m_frm->maximumSize());
         QVERIFY(!(m_frm->windowFlags() & Qt::WindowMaximizeButtonHint));
