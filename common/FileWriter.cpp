@@ -268,3 +268,14 @@ bool MakePrivateFolder(const QString& path)
 {
     return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
 }
+
+QString FileNamePart(const QString& name)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString part = name;
+    for (QChar& c : part) {
+        if (c.unicode() < 0x20 || forbidden.contains(c))
+            c = u'_';
+    }
+    return part;
+}

@@ -34,6 +34,11 @@ void CreateFileExclusively(const QString& path, const QByteArray& bytes, FileKin
 // is refused, as is growing the file beyond its kind's bound.
 void AppendLinesDurably(const QString& path, const QByteArray& lines, FileKind kind);
 
+// A name (a learner's) as part of a file name: every character that would
+// separate folders or is not allowed in a file name, and every control
+// character, becomes "_", so that the file stays in the folder it is put in.
+QString FileNamePart(const QString& name);
+
 // Makes one folder level readable by its owner only (0700), for the
 // learners' own files; false when it cannot be made.
 bool MakePrivateFolder(const QString& path);

@@ -14,7 +14,6 @@
 #include "settings/Settings.h"
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -232,7 +231,7 @@ void TFrmBusyuSeiseki::StGrdBusyuSort(int column, Qt::SortOrder order)
 
 QString TFrmBusyuSeiseki::AskSavePath(const QString& fileName)
 {
-    return FRunSaveDialog(this, QDir::homePath() + u'/' + fileName);
+    return FRunSaveDialog(this, SuggestedCsvPath(fileName));
 }
 
 void TFrmBusyuSeiseki::MnuExportBusyuClick()

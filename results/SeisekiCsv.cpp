@@ -1,14 +1,16 @@
 #include "results/SeisekiCsv.h"
-#include "results/SeisekiTable.h"
+#include "results/SeisekiTexts.h"
 
-QList<QStringList> SeisekiCsvRows(const QList<QStringList>& records)
+QList<QStringList> SeisekiCsvRows(const SeisekiTable& table)
 {
     QList<QStringList> rows;
-    rows.reserve(records.size() + 1);
-    rows.append(SeisekiColumnTitles());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        QStringList row = records.at(i).mid(0, SeisekiColumnCount - 1);
-        row.prepend(QString::number(i + 1));
+    rows.reserve(table.records.size() + 1);
+    rows.append(table.titles);
+    for (QStringList row : table.records) {
+        if (row.size() > 1 && row[1].endsWith(SeisekiText::RateSuffix))
+            row[1].chop(SeisekiText::RateSuffix.size());
+        while (!row.isEmpty() && row.back().isEmpty())
+            row.removeLast();
         rows.append(row);
     }
     return rows;

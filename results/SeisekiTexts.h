@@ -28,6 +28,8 @@ inline const QString CannotFinishPrint =
 inline const QString PrintProgressTitle = QStringLiteral("印刷");
 inline const QString PrintProgress = QStringLiteral("印刷しています（%1 / %2 ページ）");
 inline const QString PrintStop = QStringLiteral("中止");
+// The file 書き出す suggests: the user name, then this.
+inline const QString ExportFileSuffix = QStringLiteral("_成績.csv");
 inline const QString NoPagesInRange =
     QStringLiteral("指定されたページは印刷する内容にありません。印刷を中止します。");
 
@@ -38,6 +40,7 @@ inline const QString MnuDataDelete = QStringLiteral("データの削除(&D)");
 inline const QString MnuFileTable = QStringLiteral("表を印刷(&T)");
 inline const QString MnuFileGraph = QStringLiteral("グラフを印刷(&G)");
 inline const QString MnuFilePrinter = QStringLiteral("プリンターの設定(&R)");
+inline const QString MnuFileExport = QStringLiteral("書き出す(&E)...");
 inline const QString MnuFileEnd = QStringLiteral("閉じる(&X)");
 inline const QString BtnRenew = QStringLiteral("更新");
 inline const QString BtnClose = QStringLiteral("閉じる");

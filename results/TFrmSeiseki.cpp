@@ -1,13 +1,18 @@
 #include "results/TFrmSeiseki.h"
 #include "common/AppState.h"
 #include "common/BusyCursor.h"
+#include "common/CsvFile.h"
 #include "common/ErrorReport.h"
+#include "common/FileWriter.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
+#include "common/SaveCsvDialog.h"
+#include "common/Seams.h"
 #include "common/Shortcuts.h"
 #include "common/WindowKeys.h"
 #include "common/WindowLook.h"
 #include "results/SeisekiColors.h"
+#include "results/SeisekiCsv.h"
 #include "results/SeisekiGraphView.h"
 #include "results/SeisekiGrid.h"
 #include "results/SeisekiPainting.h"
@@ -82,6 +87,7 @@ TFrmSeiseki::TFrmSeiseki(QWidget* parent)
       FDeleteSeiseki(DeleteSeiseki),
       FRunPrintDialog(RunPrintDialog),
       FRunPrinterSetup(RunPrinterSetupDialog),
+      FRunSaveDialog(RunSaveCsvDialog),
       FSendToPrinter(SendToPrintSystem),
       FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -140,6 +146,9 @@ void TFrmSeiseki::CreateMenu()
     MnuFileTable = item(SeisekiText::MnuFileTable, &TFrmSeiseki::MnuFileTableClick);
     MnuFileGraph = item(SeisekiText::MnuFileGraph, &TFrmSeiseki::MnuFileGraphClick);
     MnuFilePrinter = item(SeisekiText::MnuFilePrinter, &TFrmSeiseki::MnuFilePrinterClick);
+    MnuFile->addSeparator();
+    MnuFileBusyuSeiseki = item(MenuText::BusyuSeiseki, &TFrmSeiseki::MnuFileBusyuSeisekiClick);
+    MnuFileExport = item(SeisekiText::MnuFileExport, &TFrmSeiseki::MnuFileExportClick);
     MnuFile->addSeparator();
     MnuFileEnd = item(SeisekiText::MnuFileEnd, &TFrmSeiseki::MnuFileEndClick);
 }
@@ -264,6 +273,21 @@ void TFrmSeiseki::MnuDataDeleteClick()
     FDeleteSeiseki(LogonUserName);
     RenewSeiseki();
     ClearGraph();
+}
+
+void TFrmSeiseki::MnuFileBusyuSeisekiClick()
+{
+    CallSeam(seams().showBusyuSeiseki, this);
+}
+
+// Writes the records as the table shows them; a file that cannot be
+// written reaches the general error report.
+void TFrmSeiseki::MnuFileExportClick()
+{
+    const QString fileName = FileNamePart(LogonUserName) + SeisekiText::ExportFileSuffix;
+    const QString path = FRunSaveDialog(this, SuggestedCsvPath(fileName));
+    if (!path.isEmpty())
+        SaveCsvFile(path, SeisekiCsvRows(StGrdSeiseki->table()));
 }
 
 void TFrmSeiseki::MnuFileEndClick()

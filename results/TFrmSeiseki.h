@@ -29,6 +29,8 @@ public:
     // The print dialog and the printer setup dialog: true when confirmed.
     std::function<bool(QPrinter& printer, QWidget* parent)> FRunPrintDialog;
     std::function<bool(QPrinter& printer, QWidget* parent)> FRunPrinterSetup;
+    // The save-file dialog of 書き出す: the path chosen, empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& suggestedPath)> FRunSaveDialog;
     // Gives a finished print job to the print system.
     SendToPrinterFunc FSendToPrinter;
     // How long a print job runs before its progress shows, in milliseconds.
@@ -46,6 +48,8 @@ public:
     QAction* MnuFileTable;
     QAction* MnuFileGraph;
     QAction* MnuFilePrinter;
+    QAction* MnuFileBusyuSeiseki;
+    QAction* MnuFileExport;
     QAction* MnuFileEnd;
 
     // The printer both print jobs and the printer setup use.
@@ -66,6 +70,8 @@ public:
     void MnuFileTableClick();
     void MnuFileGraphClick();
     void MnuFilePrinterClick();
+    void MnuFileBusyuSeisekiClick();
+    void MnuFileExportClick();
     void MnuFileEndClick();
 
 protected:

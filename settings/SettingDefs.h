@@ -61,6 +61,10 @@ inline constexpr TSettingDef SettingDefs[] = {
     {.Field = &TSettings::CheckSeisekiSave, .Name = u"CheckSeisekiSave", .Section = TIniSection::Option,
      .Key = u"CheckSeisekiSave", .Start = 1, .Box = &TSetupValues::CheckSeisekiSave, .Page = SetupPage::User,
      .UserOnly = true},
+    // Came later than the keys above: written after them, so that a file
+    // keeps its lines and a copy that does not know the key passes it by.
+    {.Field = &TSettings::WeakFirstMondai, .Name = u"WeakFirstMondai", .Section = TIniSection::Option,
+     .Key = u"WeakFirstMondai", .Start = 0, .Box = &TSetupValues::WeakFirstMondai, .Page = SetupPage::Option},
     {.Field = &TSettings::MondaiPath, .Name = u"MondaiPath", .Section = TIniSection::Path, .Key = u"MondaiPath",
      .StartText = u"./mondai/", .InProgramFolder = u"mondai/", .Box = &TSetupValues::MondaiPath,
      .Page = SetupPage::Env},

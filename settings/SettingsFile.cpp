@@ -5,6 +5,7 @@
 #include "common/AppState.h"
 #include "common/FileError.h"
 #include "common/FileLock.h"
+#include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramFolder.h"
 #include "common/Seams.h"
@@ -99,13 +100,7 @@ void writeSetting(TMemIniFile& ini, const TSettingDef& def, const TSetupValues& 
 
 QString IniFilePath(const QString& userName)
 {
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    QString name = userName;
-    for (QChar& c : name) {
-        if (c.unicode() < 0x20 || forbidden.contains(c))
-            c = u'_';
-    }
-    return ProgramFolder() + name + QStringLiteral("hotaru.ini");
+    return ProgramFolder() + FileNamePart(userName) + QStringLiteral("hotaru.ini");
 }
 
 void ReadIni()

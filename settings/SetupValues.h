@@ -9,7 +9,7 @@ enum class SetupPage { Option = 0, User = 1, Env = 2 };
 
 // What the settings dialog shows: the number boxes as their texts, the
 // check boxes as true or false (NoRandomMondai is the box ランダムに出題しない,
-// LoadIniFile the box ChkIni).
+// WeakFirstMondai the box 苦手を優先して出題する, LoadIniFile the box ChkIni).
 struct TSetupValues {
     QString MondaiKazu;
     QString GokakuLine;
@@ -17,6 +17,7 @@ struct TSetupValues {
     bool CheckUnderLevel = false;
     QString UnderLevelHindo;
     bool NoRandomMondai = false;
+    bool WeakFirstMondai = false;
     QString MondaiOrderStart;
     QString FullName;
     bool CheckSeisekiSave = true;

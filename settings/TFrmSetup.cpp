@@ -139,6 +139,8 @@ void TFrmSetup::createOptionPage()
     CobKanziFont->setGeometry(96, 42, 224, 22);
 
     ChkUnderLevel = checkBox(QStringLiteral("下級の問題を出題する"), p, 8, 74);
+    // Beside it, under 合格ライン: the page has no row to spare below.
+    ChkWeakFirst = checkBox(QStringLiteral("苦手を優先して出題する(&W)"), p, 160, 74);
     LblUnderLevelHindo = label(QStringLiteral("下級の出題頻度： 当該級/下級 ＝"), p, 24, 102);
     EdtUnderLevelHindo = numberBox(p, 204, 98, 32, SetupNumber::UnderLevelHindo, &UpDownUnderLevelHindo);
     LblUnderLevelHindo->setBuddy(EdtUnderLevelHindo);
@@ -247,6 +249,7 @@ TSetupValues TFrmSetup::Values() const
     v.CheckUnderLevel = ChkUnderLevel->isChecked();
     v.UnderLevelHindo = EdtUnderLevelHindo->text();
     v.NoRandomMondai = ChkNoRandom->isChecked();
+    v.WeakFirstMondai = ChkWeakFirst->isChecked();
     v.MondaiOrderStart = EdtMondaiOrder->text();
     v.FullName = EdtFullName->text();
     v.CheckSeisekiSave = ChkSeisekiSave->isChecked();
@@ -266,6 +269,7 @@ void TFrmSetup::ShowValues(const TSetupValues& v)
     ChkUnderLevel->setChecked(v.CheckUnderLevel);
     EdtUnderLevelHindo->setText(v.UnderLevelHindo);
     ChkNoRandom->setChecked(v.NoRandomMondai);
+    ChkWeakFirst->setChecked(v.WeakFirstMondai);
     EdtMondaiOrder->setText(v.MondaiOrderStart);
     EdtFullName->setText(v.FullName);
     ChkSeisekiSave->setChecked(v.CheckSeisekiSave);
@@ -301,6 +305,8 @@ void TFrmSetup::ChkNoRandomClick()
     const bool on = ChkNoRandom->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{EdtMondaiOrder, UpDownMondaiOrder, LblMondaiOrder})
         w->setEnabled(on);
+    // Weak-first chooses among the lines a set draws; file order draws none.
+    ChkWeakFirst->setEnabled(!on);
 }
 
 void TFrmSetup::BtnPathClick(int number)

@@ -51,6 +51,7 @@ public:
     QLineEdit* EdtMondaiOrder;
     TUpDown* UpDownMondaiOrder;
     QLabel* LblMondaiOrder;
+    QCheckBox* ChkWeakFirst;
 
     QLabel* LblUserName;
     QLineEdit* EdtUserName;

@@ -211,7 +211,7 @@ private slots:
     {
         const QList<QStringList> records = SplitSeisekiRecords(QStringLiteral(
             "taro\r\n$argon2id$x\r\n70,7,10,-,3,2026/12/15\r\n67,2,3,3,2-,2026/12/16\r\n5\r\n"));
-        QCOMPARE(CsvBytes(SeisekiCsvRows(records)),
+        QCOMPARE(CsvBytes(SeisekiCsvRows(ShowSeisekiTable(records))),
                  Utf8("\xE5\x9B\x9E,\xE6\xAD\xA3\xE8\xA7\xA3\xE7\x8E\x87,\xE6\xAD\xA3\xE8\xA7\xA3\xE6\x95\xB0,"
                       "\xE5\x87\xBA\xE9\xA1\x8C\xE6\x95\xB0,\xE7\xB4\x9A\xE3\x81\xAE\xE9\xA0\xBB\xE5\xBA\xA6,"
                       "\xE7\xB4\x9A,\xE6\x97\xA5\xE4\xBB\x98\r\n"

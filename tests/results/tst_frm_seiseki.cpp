@@ -166,7 +166,84 @@ private slots:
         for (QAction* a : w.MnuFile->actions())
             captions.append(a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, QStringList({"データの更新(&N)", "データの削除(&D)", "-", "表を印刷(&T)",
-                                        "グラフを印刷(&G)", "プリンターの設定(&R)", "-", "閉じる(&X)"}));
+                                        "グラフを印刷(&G)", "プリンターの設定(&R)", "-", "部首別の成績(&B)",
+                                        "書き出す(&E)...", "-", "閉じる(&X)"}));
+    }
+
+    // 部首別の成績 opens the statistics over this window.
+    void busyuSeisekiOpensOverTheWindow()
+    {
+        QList<QWidget*> parents;
+        seams().showBusyuSeiseki = [&parents](QWidget* parent) { parents.append(parent); };
+        TFrmSeiseki& w = open({});
+        w.MnuFileBusyuSeiseki->trigger();
+        QCOMPARE(parents, QList<QWidget*>{&w});
+    }
+
+    // 書き出す writes the records the table shows, as the CSV rows of the
+    // table; records the quiz added since the last 更新 wait for it.
+    void exportWritesTheTableAsShown_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << "taro" << "taro_成績.csv";
+        QTest::newRow("name that would leave the folder") << "../a/b:c" << ".._a_b_c_成績.csv";
+    }
+    void exportWritesTheTableAsShown()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, fileName);
+        LogonUserName = user;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("records.csv");
+        QStringList suggested;
+        QList<QWidget*> parents;
+        TFrmSeiseki& w = open({"70,7,10,-,6,d1", "abc,1,10,-,6,d2", "45,9,20,2,2-,d3"});
+        w.FRunSaveDialog = [&](QWidget* parent, const QString& suggestion) {
+            parents.append(parent);
+            suggested.append(suggestion);
+            return path;
+        };
+        FFile.records.append("100,10,10,-,5,d4");
+        w.MnuFileExport->trigger();
+        QCOMPARE(parents, QList<QWidget*>{&w});
+        QCOMPARE(suggested, QStringList{QDir::homePath() + u'/' + fileName});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("回,正解率,正解数,出題数,級の頻度,級,日付\r\n"
+                                                                 "1,70,7,10,-,6,d1\r\n"
+                                                                 "2,abc,1,10,-,6,d2\r\n"
+                                                                 "3,45,9,20,2,2-,d3\r\n")
+                                                      .toUtf8());
+    }
+
+    void exportCancelledWritesNothing()
+    {
+        ScriptedMessageBoxes boxes;
+        QTemporaryDir dir;
+        int asked = 0;
+        TFrmSeiseki& w = open(ManyRecords(3));
+        w.FRunSaveDialog = [&asked](QWidget*, const QString&) {
+            ++asked;
+            return QString();
+        };
+        w.MnuFileExport->trigger();
+        QCOMPARE(asked, 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
+    // A file that cannot be written is reported in an error box.
+    void exportFailureIsReported()
+    {
+        ScriptedMessageBoxes boxes;
+        QTemporaryDir dir;
+        TFrmSeiseki& w = open(ManyRecords(3));
+        w.FRunSaveDialog = [&dir](QWidget*, const QString&) { return dir.filePath("no/such/folder/x.csv"); };
+        w.MnuFileExport->trigger();
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().kind, MsgKind::Error);
+        QVERIFY(QDir(dir.path()).isEmpty());
     }
 
     // "更新" brings records added meanwhile; the graph follows the width.

@@ -1,4 +1,6 @@
+#include "common/CsvFile.h"
 #include "results/SeisekiColors.h"
+#include "results/SeisekiCsv.h"
 #include "results/SeisekiTable.h"
 #include "SeisekiFixtures.h"
 #include <QtTest>
@@ -94,6 +96,36 @@ private slots:
         QCOMPARE(t.cell(1, 3), QStringLiteral("x %"));
         QCOMPARE(t.cell(0, 4), QStringLiteral("4"));
         QCOMPARE(t.cell(6, 4), QStringLiteral("d4"));
+    }
+
+    // The records as 書き出す writes them, byte for byte: a byte-order mark,
+    // the column titles, one row per record, CR LF after each.
+    void csvBytes_data()
+    {
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("no record") << QStringList() << QString();
+        QTest::newRow("records in file order")
+            << QStringList{"70,7,10,-,6,2026/12/15", "67,2,3,3,2-,2026/12/16"}
+            << "1,70,7,10,-,6,2026/12/15\r\n2,67,2,3,3,2-,2026/12/16\r\n";
+        QTest::newRow("fields beyond the table dropped") << QStringList{"80,8,10,2,4,2026/12/17,extra"}
+                                                        << "1,80,8,10,2,4,2026/12/17\r\n";
+        QTest::newRow("date cut at its blank") << QStringList{"80,8,10,-,4,2026/12/17 9:05:00"}
+                                              << "1,80,8,10,-,4,2026/12/17\r\n";
+        QTest::newRow("damaged records as they stand") << QStringList{"5", "abc,1,10,-,6,d2", "90,,10"}
+                                                      << "1,5\r\n2,abc,1,10,-,6,d2\r\n3,90,,10\r\n";
+        QTest::newRow("empty line keeps its number") << QStringList{"", "70,7,10,-,6,d"}
+                                                    << "1\r\n2,70,7,10,-,6,d\r\n";
+        QTest::newRow("quoted field with a comma") << QStringList{"\"7,5\",1,10,-,6,d"}
+                                                  << "1,\"7,5\",1,10,-,6,d\r\n";
+    }
+    void csvBytes()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(QString, rows);
+        const QString titles = QStringLiteral("回,正解率,正解数,出題数,級の頻度,級,日付\r\n");
+        const QByteArray expected = "\xEF\xBB\xBF" + (titles + rows).toUtf8();
+        QCOMPARE(CsvBytes(SeisekiCsvRows(ShowSeisekiTable(UserText(records)))), expected);
     }
 
     void cellRule_data()

@@ -24,6 +24,7 @@ TSetupValues valuesShowing(const TSettings& s)
     v.CheckUnderLevel = s.CheckUnderLevel;
     v.UnderLevelHindo = QString::number(s.UnderLevelHindo);
     v.NoRandomMondai = !s.RandomMondai;
+    v.WeakFirstMondai = s.WeakFirstMondai;
     v.MondaiOrderStart = QString::number(s.MondaiOrderStart);
     v.FullName = s.FullName;
     v.CheckSeisekiSave = s.CheckSeisekiSave;
@@ -45,6 +46,7 @@ QString settingText(const TSettings& s, const QString& name)
         {"CheckUnderLevel", s.CheckUnderLevel ? "true" : "false"},
         {"UnderLevelHindo", QString::number(s.UnderLevelHindo)},
         {"RandomMondai", s.RandomMondai ? "true" : "false"},
+        {"WeakFirstMondai", s.WeakFirstMondai ? "true" : "false"},
         {"MondaiOrderStart", QString::number(s.MondaiOrderStart)},
         {"MondaiOrderNext", QString::number(s.MondaiOrderNext)},
         {"FullName", s.FullName},
@@ -71,6 +73,7 @@ TSettings unusualSettings()
     s.CheckUnderLevel = true;
     s.UnderLevelHindo = 5;
     s.RandomMondai = false;
+    s.WeakFirstMondai = true;
     s.MondaiOrderStart = 55;
     s.MondaiOrderNext = 66;
     s.FullName = "前の人";
@@ -86,9 +89,21 @@ TSettings unusualSettings()
 }
 
 const QStringList kAllSettings = {"MondaiKazu", "GokakuLine", "KanziFontName", "CheckUnderLevel",
-                                  "UnderLevelHindo", "RandomMondai", "MondaiOrderStart", "MondaiOrderNext",
+                                  "UnderLevelHindo", "RandomMondai", "WeakFirstMondai", "MondaiOrderStart", "MondaiOrderNext",
                                   "FullName", "CheckSeisekiSave", "MondaiPath", "BusyuPath", "BusyuName",
                                   "BusyuItiPath", "BusyuItiName", "UserPath"};
+
+// The end of [Option] and the section [Path] at the start values, as a new
+// file holds them.
+const QByteArray kStartPathLines = "\r\n"
+                                   "[Path]\r\n"
+                                   "MondaiPath=./mondai/\r\n"
+                                   "BusyuPath=./busyu/\r\n"
+                                   "BusyuName=busyu.dat\r\n"
+                                   "BusyuItiPath=./busyu/\r\n"
+                                   "BusyuItiName=iti.dat\r\n"
+                                   "UserPath=./user/\r\n"
+                                   "\r\n";
 
 QByteArray cp932(const char* utf8)
 {
@@ -152,7 +167,9 @@ private slots:
         QCOMPARE(IniFilePath(user), ProgramFolder() + fileName);
     }
 
-    void newFileIsTheTwentyTwoLinesInCp932()
+    // The lines of the file as the program wrote it before 苦手を優先 came:
+    // the new key follows them in [Option], and every line keeps its place.
+    void newFileHoldsItsLinesInOrderInCp932()
     {
         WriteIni(valuesShowing(TSettings{}));
         const QByteArray expected = QByteArray("[IniFile]\r\n"
@@ -168,17 +185,44 @@ private slots:
                                                "MondaiOrderStart=1\r\n"
                                                "FullName=\r\n"
                                                "CheckSeisekiSave=1\r\n"
-                                               "\r\n"
-                                               "[Path]\r\n"
-                                               "MondaiPath=./mondai/\r\n"
-                                               "BusyuPath=./busyu/\r\n"
-                                               "BusyuName=busyu.dat\r\n"
-                                               "BusyuItiPath=./busyu/\r\n"
-                                               "BusyuItiName=iti.dat\r\n"
-                                               "UserPath=./user/\r\n"
-                                               "\r\n");
+                                               "WeakFirstMondai=0\r\n")
+            + kStartPathLines;
         QCOMPARE(fileBytes(), expected);
-        QCOMPARE(fileBytes().count("\r\n"), 22);
+        QCOMPARE(fileBytes().count("\r\n"), 23);
+    }
+
+    // A file the program wrote before 苦手を優先 came reads with it off, and
+    // a save adds the key after the lines the file had, which stay as they
+    // were.
+    void olderFileReadsAndKeepsItsLines()
+    {
+        const QByteArray older = QByteArray("[IniFile]\r\n"
+                                            "LoadIniFile=1\r\n"
+                                            "\r\n"
+                                            "[Option]\r\n"
+                                            "MondaiKazu=20\r\n"
+                                            "GokakuLine=80\r\n"
+                                            "KanziFontName=IPAGothic\r\n"
+                                            "CheckUnderLevel=1\r\n"
+                                            "UnderLevelHindo=3\r\n"
+                                            "NoRandomMondai=0\r\n"
+                                            "MondaiOrderStart=1\r\n"
+                                            "FullName=\r\n"
+                                            "CheckSeisekiSave=0\r\n");
+        writeFile(older + kStartPathLines);
+        Settings.WeakFirstMondai = true;
+        ReadIni();
+        QCOMPARE(Settings.WeakFirstMondai, false);
+        QCOMPARE(Settings.MondaiKazu, 20);
+        QCOMPARE(Settings.CheckSeisekiSave, false);
+
+        TSetupValues v = valuesShowing(Settings);
+        v.WeakFirstMondai = true;
+        WriteIni(v);
+        QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\n" + kStartPathLines);
+        Settings.WeakFirstMondai = false;
+        ReadIni();
+        QCOMPARE(Settings.WeakFirstMondai, true);
     }
 
     void writeIniTakesTheBoxesAndChangesNoSetting()
@@ -472,7 +516,8 @@ private slots:
             {"LoadIniFile", "true"},     {"MondaiKazu", "10"},
             {"GokakuLine", "70"},        {"KanziFontName", "ＭＳ 明朝"},
             {"CheckUnderLevel", "false"}, {"UnderLevelHindo", "1"},
-            {"RandomMondai", "true"},    {"MondaiOrderStart", "1"},
+            {"RandomMondai", "true"},    {"WeakFirstMondai", "false"},
+            {"MondaiOrderStart", "1"},
             {"MondaiOrderNext", "66"},   {"FullName", ""},
             {"CheckSeisekiSave", "true"}, {"MondaiPath", folder + "mondai/"},
             {"BusyuPath", folder + "busyu/"}, {"BusyuName", "busyu.dat"},
@@ -511,6 +556,13 @@ private slots:
         QTest::newRow("bool True is default") << "[Option]\nCheckSeisekiSave=True" << "CheckSeisekiSave"
                                               << "true";
         QTest::newRow("bool 0") << "[Option]\nCheckSeisekiSave=0" << "CheckSeisekiSave" << "false";
+        QTest::newRow("weak first 1") << "[Option]\nWeakFirstMondai=1" << "WeakFirstMondai" << "true";
+        QTest::newRow("weak first True is default") << "[Option]\nWeakFirstMondai=True" << "WeakFirstMondai"
+                                                    << "false";
+        QTest::newRow("weak first in another section") << "[Path]\nWeakFirstMondai=1" << "WeakFirstMondai"
+                                                       << "false";
+        QTest::newRow("unknown key passed by") << "[Option]\nSomethingLater=1\nMondaiKazu=12" << "MondaiKazu"
+                                               << "12";
         QTest::newRow("empty full name") << "[Option]\nFullName=" << "FullName" << "";
         QTest::newRow("full name trimmed") << "[Option]\nFullName=  山田　花子 " << "FullName" << "山田　花子";
         QTest::newRow("value with =") << "[Option]\nFullName=a=b" << "FullName" << "a=b";

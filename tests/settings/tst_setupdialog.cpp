@@ -182,6 +182,66 @@ private slots:
         QVERIFY(dlg->EdtMondaiOrder->isEnabled());
     }
 
+    // 苦手を優先して出題する shows its setting, is applied by OK and saved by
+    // Save; with file order ticked it is disabled and keeps its tick.
+    void weakFirstBoxFollowsItsSetting_data()
+    {
+        QTest::addColumn<bool>("weakFirst");
+        QTest::addColumn<bool>("random");
+        QTest::newRow("off, drawn") << false << true;
+        QTest::newRow("on, drawn") << true << true;
+        QTest::newRow("on, file order") << true << false;
+        QTest::newRow("off, file order") << false << false;
+    }
+    void weakFirstBoxFollowsItsSetting()
+    {
+        QFETCH(bool, weakFirst);
+        QFETCH(bool, random);
+        LogonUserName = "taro";
+        Settings.WeakFirstMondai = weakFirst;
+        Settings.RandomMondai = random;
+        auto dlg = open();
+        QCOMPARE(dlg->ChkWeakFirst->isChecked(), weakFirst);
+        QCOMPARE(dlg->ChkWeakFirst->isEnabled(), random);
+        click(dlg->ChkNoRandom);
+        QCOMPARE(dlg->ChkWeakFirst->isEnabled(), !random);
+        QCOMPARE(dlg->ChkWeakFirst->isChecked(), weakFirst);
+        click(dlg->ChkNoRandom);
+        // Alt+W ticks or unticks it where it can be used.
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QTest::keyClick(dlg.get(), Qt::Key_W, Qt::AltModifier);
+        const bool shown = random ? !weakFirst : weakFirst;
+        QTRY_COMPARE(dlg->ChkWeakFirst->isChecked(), shown);
+        click(dlg->BtnSave);
+        QVERIFY(readAll(IniFilePath("taro")).contains(shown ? "\r\nWeakFirstMondai=1\r\n"
+                                                            : "\r\nWeakFirstMondai=0\r\n"));
+        QCOMPARE(Settings.WeakFirstMondai, weakFirst);
+        click(dlg->BtnOk);
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(Settings.WeakFirstMondai, shown);
+        QCOMPARE(Settings.RandomMondai, random);
+    }
+
+    // The option page is full: every control shows whole, none covers another.
+    void optionPageControlsFitWithoutOverlap()
+    {
+        auto dlg = open();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        const QList<QWidget*> controls = dlg->TbShtOption->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(controls.contains(dlg->ChkWeakFirst));
+        auto named = [](const QWidget* w) {
+            const auto* b = qobject_cast<const QAbstractButton*>(w);
+            return QString(w->metaObject()->className()) + u' ' + (b ? b->text() : QString());
+        };
+        for (QWidget* w : controls) {
+            QVERIFY2(dlg->TbShtOption->rect().contains(w->geometry()), qPrintable(named(w)));
+            for (QWidget* other : controls)
+                QVERIFY2(w == other || !w->geometry().intersects(other->geometry()),
+                         qPrintable(named(w) + " / " + named(other)));
+        }
+    }
+
     void guestPageIsDisabledAndOkAppliesTheOthers()
     {
         Settings.FullName = "残り";
@@ -387,6 +447,7 @@ private slots:
         dlg->CobKanziFont->setCurrentIndex(dlg->CobKanziFont->findText("IPAGothic"));
         click(dlg->ChkUnderLevel);
         typeInto(dlg->EdtUnderLevelHindo, "7");
+        click(dlg->ChkWeakFirst);
         click(dlg->ChkNoRandom);
         typeInto(dlg->EdtMondaiOrder, "88");
         typeInto(dlg->EdtFullName, "別の名前");
@@ -403,6 +464,8 @@ private slots:
         QCOMPARE(dlg->EdtUnderLevelHindo->isEnabled(), !option);
         QCOMPARE(v.UnderLevelHindo, option ? QString("1") : changed.UnderLevelHindo);
         QCOMPARE(v.NoRandomMondai, !option);
+        QCOMPARE(v.WeakFirstMondai, !option);
+        QCOMPARE(dlg->ChkWeakFirst->isEnabled(), option);
         QCOMPARE(dlg->EdtMondaiOrder->isEnabled(), !option);
         QCOMPARE(v.MondaiOrderStart, option ? QString("1") : changed.MondaiOrderStart);
         QCOMPARE(v.FullName, user ? QString("今の名前") : QString("別の名前"));
