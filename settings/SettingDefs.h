@@ -99,6 +99,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelt out for compilers without deduction from aggregate initialisers.
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // A text of the table as a QString.
 QString SettingText(std::u16string_view text);
