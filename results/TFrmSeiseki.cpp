@@ -101,7 +101,12 @@ TFrmSeiseki::TFrmSeiseki(QWidget* parent)
     resize(DesignClient.width(), DesignClient.height() + menuBar()->sizeHint().height());
 }
 
-TFrmSeiseki::~TFrmSeiseki() = default;
+TFrmSeiseki::~TFrmSeiseki()
+{
+    // The focus moves while the controls are taken down, after this part of
+    // the window is gone: the shortcut must not follow it any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TFrmSeiseki::CreateControls()
 {

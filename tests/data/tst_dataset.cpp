@@ -331,10 +331,12 @@ private slots:
     void noConfusablePictures()
     {
         QHash<QString, QImage> pictures;
-        const auto picture = [&](const QString& n) -> const QImage& {
+        // By value: a reference into the hash would dangle when the next
+        // picture makes it grow.
+        const auto picture = [&](const QString& n) -> QImage {
             if (!pictures.contains(n))
                 pictures.insert(n, QImage(DataDir + "/busyu/" + n + ".jpg"));
-            return pictures[n];
+            return pictures.value(n);
         };
         for (const QStringList& f : m_questions) {
             const QStringList choices = f.mid(1, 4);
