@@ -168,10 +168,16 @@ void TFrmBusyuSeiseki::showEvent(QShowEvent* event)
 
 void TFrmBusyuSeiseki::RenewBusyuSeiseki()
 {
+    // The problem files are read once per renewal, not at every level chosen.
+    FShownDataKanzi = FDataKanzi ? FDataKanzi() : QSet<QString>();
+    CountAndShow();
+}
+
+void TFrmBusyuSeiseki::CountAndShow()
+{
     static const THistoryAnswers none;
     const THistoryAnswers& answers = FAnswers ? FAnswers() : none;
-    const QSet<QString> dataKanzi = FDataKanzi ? FDataKanzi() : QSet<QString>();
-    TBusyuSeiseki s = MakeBusyuSeiseki(answers, dataKanzi, CobLevel->currentData().toString());
+    TBusyuSeiseki s = MakeBusyuSeiseki(answers, FShownDataKanzi, CobLevel->currentData().toString());
     ImgChart->SetBars(WeakestBusyu(s.Rows, WeakestShown), Settings.GokakuLine);
     FRows = std::move(s.Rows);
     if (FSortColumn >= 0)
@@ -216,7 +222,7 @@ void TFrmBusyuSeiseki::ShowIti(const std::vector<TItiRow>& iti)
 
 void TFrmBusyuSeiseki::CobLevelChange()
 {
-    RenewBusyuSeiseki();
+    CountAndShow();
 }
 
 void TFrmBusyuSeiseki::StGrdBusyuSort(int column, Qt::SortOrder order)

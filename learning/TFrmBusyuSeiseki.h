@@ -69,6 +69,9 @@ private:
     void CreateControls();
     template <size_t N>
     QTableView* CreateTable(TCellTableModel* model, const int (&widths)[N]);
+    // Counts the answers at the level chosen, with the data set's kanji as
+    // last read, and refills everything.
+    void CountAndShow();
     void ShowBusyuRows();
     void ShowConfusions(const std::vector<TConfusion>& confusions);
     void ShowIti(const std::vector<TItiRow>& iti);
@@ -79,6 +82,7 @@ private:
     TCellTableModel* FConfusionModel;
     TCellTableModel* FItiModel;
     std::vector<TBusyuRow> FRows;
+    QSet<QString> FShownDataKanzi;
     int FSortColumn = -1;
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };

@@ -2,6 +2,7 @@
 // A4 at 600 dpi: its pages, the time to its first page (when the progress
 // box can first show), the time per page, and how soon a stop after 100
 // pages gives the window back with nothing left in the file printed to.
+#include "BenchRecords.h"
 #include "common/Fonts.h"
 #include "results/PrintSpool.h"
 #include "results/SeisekiPrint.h"
@@ -12,21 +13,6 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
-
-namespace {
-
-QString UserText(int n)
-{
-    static const char* const codes[] = {"6", "5", "4", "3", "2-", "2"};
-    QString text = QStringLiteral("taro\r\npass\r\n");
-    text.reserve(n * 32);
-    for (int i = 1; i <= n; ++i)
-        text += QStringLiteral("%1,%2,10,-,%3,2026/12/15\r\n")
-                    .arg(i * 7 % 101).arg(i % 11).arg(QLatin1String(codes[i % 6]));
-    return text;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -39,7 +25,7 @@ int main(int argc, char* argv[])
 
     QElapsedTimer t;
     t.start();
-    const SeisekiTable table = ShowSeisekiTable(UserText(1000000));
+    const SeisekiTable table = ShowSeisekiTable(QStringLiteral("taro\r\npass\r\n") + BenchRecordLines(1000000));
     std::printf("table of %d records made in %.0f ms\n", table.rowCount() - 1, t.nsecsElapsed() / 1e6);
 
     QPrinter printer(QPrinter::HighResolution);

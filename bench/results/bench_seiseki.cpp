@@ -3,6 +3,7 @@
 // much the process grows for that against a file of 100 records, whose graph
 // is 700 times narrower.
 #include "BenchProcess.h"
+#include "BenchRecords.h"
 #include "common/AppState.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
@@ -31,11 +32,7 @@ namespace {
 void MakeUserFile(const QString& user, int n)
 {
     CreateUserFile(user, QStringLiteral("pass1"));
-    QString text = LoadSeiseki(user);
-    static const char* const codes[] = {"6", "5", "4", "3", "2-", "2"};
-    for (int i = 1; i <= n; ++i)
-        text += QStringLiteral("%1,%2,10,-,%3,2026/12/15\r\n")
-                    .arg(i * 7 % 101).arg(i % 11).arg(QLatin1String(codes[i % 6]));
+    const QString text = LoadSeiseki(user) + BenchRecordLines(n);
     SaveFileAtomically(UserFilePath(user),
                        EncodeFileText(EncodeText(text, ContentKey()) + QStringLiteral("\r\n"),
                                       TextEncoding::Cp932),

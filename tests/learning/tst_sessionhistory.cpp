@@ -63,20 +63,32 @@ class TstSessionHistory : public QObject {
         run.Next(TAnswer{});
     }
 
+    // The data set in a scratch folder, taro logged on, and a run whose
+    // answers the history keeps, as the program wires them.
+    struct ProgramOfTaro {
+        ScratchFolder folder;
+        ScriptedMessageBoxes boxes;
+        MondaiRandom rng;
+        TMondaiRun run{Settings, LogonUserName, rng};
+        TAnswerHistory history;
+        ProgramOfTaro()
+        {
+            WriteDataSet(folder);
+            LogonUserName = QStringLiteral("taro");
+            SwitchHistoryUser(history, LogonUserName);
+            KeepRunAnswers(run, history);
+        }
+    };
+
 private slots:
     void cleanup() { ResetProgramState(); }
 
     void aUsersSetGoesIntoTheHistoryFileAtItsEnd()
     {
-        ScratchFolder folder;
-        ScriptedMessageBoxes boxes;
-        WriteDataSet(folder);
-        LogonUserName = QStringLiteral("taro");
-        MondaiRandom rng;
-        TMondaiRun run(Settings, LogonUserName, rng);
-        TAnswerHistory history;
-        SwitchHistoryUser(history, LogonUserName);
-        KeepRunAnswers(run, history);
+        ProgramOfTaro program;
+        ScriptedMessageBoxes& boxes = program.boxes;
+        TMondaiRun& run = program.run;
+        TAnswerHistory& history = program.history;
 
         const qint64 before = HistoryNow();
         PlayOneSet(run);
@@ -102,15 +114,11 @@ private slots:
     // memory and nothing is written.
     void theHistoryFollowsTheLoggedOnUser()
     {
-        ScratchFolder folder;
-        ScriptedMessageBoxes boxes;
-        WriteDataSet(folder);
-        LogonUserName = QStringLiteral("taro");
-        MondaiRandom rng;
-        TMondaiRun run(Settings, LogonUserName, rng);
-        TAnswerHistory history;
-        SwitchHistoryUser(history, LogonUserName);
-        KeepRunAnswers(run, history);
+        ProgramOfTaro program;
+        ScratchFolder& folder = program.folder;
+        ScriptedMessageBoxes& boxes = program.boxes;
+        TMondaiRun& run = program.run;
+        TAnswerHistory& history = program.history;
         PlayOneSet(run);
 
         LogonUserName.clear();
