@@ -133,7 +133,7 @@ QString readWithSecondAttempt(QString (*path)(), const QString& warning)
         return LoadTextFile(path());
     } catch (const AppError& e) {
         ShowWarning(FileFailureText(e, warning));
-        OpenSetupDialog(2);
+        OpenSetupDialog(SetupPage::Env);
     }
     return LoadTextFile(path());
 }

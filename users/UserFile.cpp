@@ -202,7 +202,7 @@ AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int monda
     const QString path = UserFilePath(userName);
     if (!QFileInfo::exists(path)) {
         ShowWarning(kMsgSaveFileMissing);
-        OpenSetupDialog(2);
+        OpenSetupDialog(SetupPage::Env);
         return AddSeisekiOutcome::FileMissing;
     }
     for (;;) {
@@ -212,7 +212,7 @@ AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int monda
         } catch (const FileError& e) {
             if (e.problem() == FileProblem::Missing) { // gone since the look above
                 ShowWarning(kMsgSaveFileMissing);
-                OpenSetupDialog(2);
+                OpenSetupDialog(SetupPage::Env);
                 return AddSeisekiOutcome::FileMissing;
             }
             if (!reportNotSaved(e))
@@ -229,7 +229,7 @@ QString LoadSeiseki(const QString& userName)
     const QString path = UserFilePath(userName);
     if (!QFileInfo::exists(path)) {
         ShowWarning(kMsgLoadFileMissing);
-        OpenSetupDialog(2);
+        OpenSetupDialog(SetupPage::Env);
         return QString();
     }
     // A file that exists but cannot be opened is the caller's error.

@@ -216,8 +216,8 @@ private slots:
         Settings.BusyuPath = busyuThere ? good : empty;
         Settings.BusyuItiPath = itiThere ? good : empty;
         QList<int> pages;
-        seams().openSetupDialog = [&](int page) {
-            pages.append(page);
+        seams().openSetupDialog = [&](SetupPage page) {
+            pages.append(int(page));
             if (dialogMends)
                 Settings.BusyuPath = Settings.BusyuItiPath = good;
         };

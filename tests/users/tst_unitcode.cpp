@@ -607,9 +607,9 @@ private slots:
     {
         ScriptedMessageBoxes boxes;
         QList<int> pages;
-        seams().openSetupDialog = [&](int page) {
+        seams().openSetupDialog = [&](SetupPage page) {
             QCOMPARE(boxes.shown.size(), pages.size() + 1); // after the warning
-            pages.append(page);
+            pages.append(int(page));
         };
         QCOMPARE(AddSeiseki("nobody", 1, 2, "-", "3"), AddSeisekiOutcome::FileMissing);
         QCOMPARE(LoadSeiseki("nobody"), QString());
