@@ -4,6 +4,8 @@
 #include "settings/Settings.h"
 #include <QString>
 #include <climits>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -117,7 +119,7 @@ consteval const TSettingDef& SettingDef(std::u16string_view name)
     throw "no setting of that name";
 }
 
-// Visits a setting's field or box with one lambda per kind.
+// Visits a setting's field with one lambda per kind.
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;

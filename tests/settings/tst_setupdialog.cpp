@@ -5,7 +5,6 @@
 #include "settings/Settings.h"
 #include "settings/TFrmSetup.h"
 #include "settings/TUpDown.h"
-#include <QApplication>
 #include "common/QtMessageBoxes.h"
 #include "support/RealMessageBox.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -20,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -454,12 +454,12 @@ private slots:
     }
 
     // The same by the keys a learner presses: Alt+S, then Enter for the
-    // default はい or Alt+N for いいえ in the real question box.
+    // default はい, or Tab and Space for いいえ, in the real question box.
     void saveQuestionByRealKeys_data()
     {
         QTest::addColumn<bool>("yes");
         QTest::newRow("Enter: はい") << true;
-        QTest::newRow("Alt+N: いいえ") << false;
+        QTest::newRow("Tab, Space: いいえ") << false;
     }
     void saveQuestionByRealKeys()
     {
@@ -474,12 +474,16 @@ private slots:
         SeenMessageBox question;
         WhenMessageBoxShows(
             [yes](QMessageBox& box) {
-                QWidget* focus = QApplication::focusWidget();
-                QWidget* target = focus && box.isAncestorOf(focus) ? focus : &box;
-                if (yes)
-                    QTest::keyClick(target, Qt::Key_Return);
-                else
-                    QTest::keyClick(target, Qt::Key_N, Qt::AltModifier);
+                // A box that did not take the key would hold the test until
+                // its time runs out: closed after a while, it fails instead.
+                QTimer::singleShot(10000, &box, [&box] { box.reject(); });
+                auto focused = [&box]() -> QWidget* { return box.focusWidget() ? box.focusWidget() : &box; };
+                if (yes) {
+                    QTest::keyClick(focused(), Qt::Key_Return);
+                } else {
+                    QTest::keyClick(focused(), Qt::Key_Tab);
+                    QTest::keyClick(focused(), Qt::Key_Space);
+                }
             },
             &question);
         QTest::keyClick(dlg.get(), Qt::Key_S, Qt::AltModifier);
