@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
     // before the main window exists, since a missing table file opens it
     // while the main window is created.
     QWidget* setupOwner = nullptr;
-    seams().openSetupDialog = [&setupOwner](int page) { ShowSetupDialog(setupOwner, page); };
+    seams().openSetupDialog = [&setupOwner](SetupPage page) { ShowSetupDialog(setupOwner, page); };
 
     // --- Quiz: the main window loads its tables while it is created.
     TFrmMain frmMain;

@@ -6,7 +6,7 @@ Seams& seams()
     return s;
 }
 
-void OpenSetupDialog(int page)
+void OpenSetupDialog(SetupPage page)
 {
     CallSeam(seams().openSetupDialog, page);
 }

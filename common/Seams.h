@@ -1,4 +1,5 @@
 #pragma once
+#include "common/SetupPage.h"
 #include <QString>
 #include <functional>
 
@@ -8,9 +9,9 @@ class QWidget;
 // up at start-up (app/main.cpp); tests install their own. An unset seam does
 // nothing: it is called through CallSeam.
 struct Seams {
-    // Shows the settings dialog modally at page 0 (options), 1 (user) or
-    // 2 (environment) and returns when it has closed.
-    std::function<void(int page)> openSetupDialog;
+    // Shows the settings dialog modally at the given page and returns when
+    // it has closed.
+    std::function<void(SetupPage page)> openSetupDialog;
     // Shows the help window without blocking.
     std::function<void()> showHelp;
     // Shows the logon dialog in logon mode; true when a user logged on.
@@ -50,6 +51,6 @@ R CallSeam(const std::function<R(Params...)>& seam, Args&&... args)
     return seam(std::forward<Args>(args)...);
 }
 
-// Shorthand for the settings dialog, which many places open at page 2 after
-// a missing file.
-void OpenSetupDialog(int page);
+// Shorthand for the settings dialog, which many places open at the folders
+// page (SetupPage::Env) after a missing file.
+void OpenSetupDialog(SetupPage page);

@@ -54,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Saving what was read and reading it again changes no setting.
     const TSettings read = Settings;
-    TSetupValues values = OpeningSetupValues();
-    values.LoadIniFile = true;
+    TSetupBoxes shown = OpeningSetupBoxes();
+    shown.Checked(SettingDef(u"LoadIniFile")) = true;
     try {
-        WriteIni(values);
+        WriteIni(shown);
     } catch (const AppError&) {
         FUZZ_CHECK(ReadFuzzFile(path) == bytes); // a file that cannot be read is never overwritten
         ClearFuzzFolder();

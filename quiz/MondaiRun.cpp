@@ -124,7 +124,7 @@ TRunView TMondaiRun::ChooseLevel(int tag)
     TRunView view;
     if (const std::optional<QString> warning = TablesNotReady()) {
         view.Message = TRunMessage{MsgKind::Warning, *warning};
-        view.SetupPage = 2;
+        view.SetupPage = SetupPage::Env;
         return view;
     }
     view.ResetView = true;
@@ -139,7 +139,7 @@ TRunView TMondaiRun::ChooseLevel(int tag)
     } catch (const AppError& e) {
         // The step stays as it was: a failed start is no run.
         view.Message = TRunMessage{MsgKind::Warning, FileFailureText(e, MainText::NoMondaiFile)};
-        view.SetupPage = 2;
+        view.SetupPage = SetupPage::Env;
         view.LevelChoice = true;
         FInRun = false;
     }

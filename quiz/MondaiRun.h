@@ -1,5 +1,6 @@
 #pragma once
 #include "common/MessageBoxes.h"
+#include "common/SetupPage.h"
 #include "quiz/MondaiSet.h"
 #include "quiz/QuizJudge.h"
 #include <QColor>
@@ -119,7 +120,7 @@ struct TRunView {
     std::optional<TScoreView> Score;
     std::optional<TSeisekiHandOff> HandOff;
     std::optional<TRunMessage> Message;
-    std::optional<int> SetupPage;   // the settings dialog at this page
+    std::optional<::SetupPage> SetupPage; // the settings dialog at this page
     bool LevelChoice = false;       // back to the level choice, menus on
     QString Error;                  // for the general error report, after all the rest
 };

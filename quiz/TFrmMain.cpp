@@ -263,11 +263,11 @@ void TFrmMain::CreateMenus()
     MnuSetup = bar->addMenu(MainText::MnuSetup);
     MnuSetup->setObjectName(QStringLiteral("MnuSetup"));
     MnuSetupOption = MnuSetup->addAction(MainText::MnuSetupOption);
-    MnuSetupOption->setData(0);
+    MnuSetupOption->setData(QVariant::fromValue(SetupPage::Option));
     MnuSetupUser = MnuSetup->addAction(MainText::MnuSetupUser);
-    MnuSetupUser->setData(1);
+    MnuSetupUser->setData(QVariant::fromValue(SetupPage::User));
     MnuSetupEnv = MnuSetup->addAction(MainText::MnuSetupEnv);
-    MnuSetupEnv->setData(2);
+    MnuSetupEnv->setData(QVariant::fromValue(SetupPage::Env));
 
     MnuLogOnOff = bar->addAction(MainText::LogOn);
     MnuLogOnOff->setData(0);
@@ -383,7 +383,7 @@ void TFrmMain::FormCreate()
     Guarded([] {
         LoadBusyuTablesAtStart([](const QString& warning) {
             ShowWarning(warning);
-            OpenSetupDialog(2);
+            OpenSetupDialog(SetupPage::Env);
         });
     });
     UpdateCaption();
@@ -432,7 +432,7 @@ void TFrmMain::MnuFileEndClick()
 
 void TFrmMain::MnuSetupClick(QAction* item)
 {
-    FSetupFlag = item->data().toInt();
+    FSetupFlag = item->data().value<SetupPage>();
     OpenSetupDialog(FSetupFlag);
 }
 
@@ -634,7 +634,7 @@ void TFrmMain::ShowMondai(const TMondaiView& m)
         if (picture.problem != TPicture::Problem::None && !warned) {
             warned = true;
             ShowWarning(PictureFailureText(picture, MainText::NoBusyuPicture, MainText::BusyuPictureTooLarge.arg(path)));
-            OpenSetupDialog(2);
+            OpenSetupDialog(SetupPage::Env);
         }
         ImgBusyus[c]->setPixmap(picture.pixmap);
         SetFill(RdBtnBusyus[c], clWhite);

@@ -33,7 +33,7 @@ public:
     // the answer history to.
     TMondaiRun& Run() { return FRun; }
 
-    int FSetupFlag = 0;
+    SetupPage FSetupFlag = SetupPage::Option;
     // The run of question sets; the window shows what it says.
     TMondaiRun FRun;
     // The level code of the running set.

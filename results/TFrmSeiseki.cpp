@@ -71,7 +71,7 @@ QString loadSeisekiOrShowFolder(const QString& userName)
     LoadSeisekiOutcome outcome{};
     QString text = LoadSeiseki(userName, &outcome);
     if (outcome == LoadSeisekiOutcome::FileMissing)
-        OpenSetupDialog(2);
+        OpenSetupDialog(SetupPage::Env);
     return text;
 }
 }

@@ -1,5 +1,4 @@
 #include "settings/SettingDefs.h"
-#include "common/StrictInt.h"
 
 QString SettingText(std::u16string_view text)
 {
@@ -21,6 +20,19 @@ QString SectionName(TIniSection section)
     return QString();
 }
 
+const TSettingDef* FindSettingDef(QStringView name)
+{
+    for (const TSettingDef& def : SettingDefs)
+        if (QStringView(def.Name) == name)
+            return &def;
+    return nullptr;
+}
+
+std::size_t SettingIndex(const TSettingDef& def)
+{
+    return static_cast<std::size_t>(&def - SettingDefs);
+}
+
 void SetToStart(TSettings& settings, const TSettingDef& def)
 {
     std::visit(Overloaded{
@@ -31,25 +43,22 @@ void SetToStart(TSettings& settings, const TSettingDef& def)
                def.Field);
 }
 
-void SetBoxToStart(TSetupValues& values, const TSettingDef& def)
+bool HasWidget(const TSettingDef& def)
 {
-    std::visit(Overloaded{
-                   [](std::monostate) {},
-                   [&](bool TSetupValues::*box) { values.*box = (def.Start != 0) != def.Inverted; },
-                   [&](QString TSetupValues::*box) {
-                       values.*box = std::holds_alternative<int TSettings::*>(def.Field)
-                           ? QString::number(def.Start)
-                           : SettingText(def.StartText);
-                   },
-               },
-               def.Box);
+    return !def.Widget.empty();
 }
 
-std::optional<int> BoxNumber(const TSetupValues& values, const TSettingDef& def)
+bool IsCheckBox(const TSettingDef& def)
 {
-    const QString& text = values.*std::get<QString TSetupValues::*>(def.Box);
-    const std::optional<int> v = TryStrToInt(text.trimmed());
-    if (!v || *v < def.Min || *v > def.Max)
-        return std::nullopt;
-    return v;
+    return HasWidget(def) && std::holds_alternative<bool TSettings::*>(def.Field);
+}
+
+bool IsNumberBox(const TSettingDef& def)
+{
+    return HasWidget(def) && std::holds_alternative<int TSettings::*>(def.Field);
+}
+
+bool IsFolderBox(const TSettingDef& def)
+{
+    return HasWidget(def) && !def.BrowsePattern.empty();
 }

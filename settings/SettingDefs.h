@@ -1,8 +1,11 @@
 #pragma once
 #include "common/FontNames.h"
+#include "common/SetupPage.h"
 #include "settings/Settings.h"
 #include <QString>
 #include <climits>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -25,65 +28,87 @@ struct TSettingDef {
     bool KeepIfEmpty = false;           // an empty value leaves the setting as it was
     // A folder the settings file lacks reads as the program's folder followed by this.
     std::u16string_view InProgramFolder = {};
-    // The dialog's box for it; the dialog shows nothing of a setting without one.
-    std::variant<std::monostate, QString TSetupValues::*, bool TSetupValues::*> Box = {};
-    std::optional<SetupPage> Page = {}; // the dialog page of its box, put back by リセット
-    bool UserOnly = false;              // the box is filled for a logged-on user only
-    std::u16string_view BoxName = {};   // a number box, as refusal messages name it
+
+    // The settings dialog's widget for it, by its object name: a check box
+    // for a yes-or-no setting, a text box (or the font list) for the others.
+    // The dialog shows nothing of a setting without one.
+    std::u16string_view Widget = {};
+    std::optional<SetupPage> Page = {}; // the dialog page of its widget, put back by リセット
+    bool UserOnly = false;              // the widget is filled for a logged-on user only
+    bool ResetToCurrent = false;        // リセット puts back the setting in use, not the start value
+    // What the dialog calls it: a check box's text, a box's label, and the
+    // name a refusal or a question gives the box.
+    std::u16string_view Caption = {};
+    // A folder box: the files its browse button shows, the file name the
+    // browser offers (a text, or the value of another setting), and whether
+    // a folder the dialog makes for it is its owner's only.
+    std::u16string_view BrowsePattern = {};
+    std::u16string_view BrowseFile = {};
+    QString TSettings::*BrowseFileSetting = nullptr;
+    bool PrivateFolder = false;
 };
 
 // Every setting, in the order of the settings file.
 inline constexpr TSettingDef SettingDefs[] = {
     {.Field = &TSettings::LoadIniFile, .Name = u"LoadIniFile", .Section = TIniSection::IniFile,
-     .Key = u"LoadIniFile", .Start = 0, .Box = &TSetupValues::LoadIniFile, .UserOnly = true},
+     .Key = u"LoadIniFile", .Start = 0, .Widget = u"ChkIni", .UserOnly = true,
+     .Caption = u"次回のログオン時にINIファイルを読み込む"},
     {.Field = &TSettings::MondaiKazu, .Name = u"MondaiKazu", .Section = TIniSection::Option,
-     .Key = u"MondaiKazu", .Start = 10, .Min = 1, .Max = 100, .Box = &TSetupValues::MondaiKazu,
-     .Page = SetupPage::Option, .BoxName = u"出題問題数"},
+     .Key = u"MondaiKazu", .Start = 10, .Min = 1, .Max = 100, .Widget = u"EdtMondaiKazu",
+     .Page = SetupPage::Option, .Caption = u"出題問題数"},
     {.Field = &TSettings::GokakuLine, .Name = u"GokakuLine", .Section = TIniSection::Option,
-     .Key = u"GokakuLine", .Start = 70, .Min = 0, .Max = 100, .Box = &TSetupValues::GokakuLine,
-     .Page = SetupPage::Option, .BoxName = u"合格ライン"},
+     .Key = u"GokakuLine", .Start = 70, .Min = 0, .Max = 100, .Widget = u"EdtGokakuLine",
+     .Page = SetupPage::Option, .Caption = u"合格ライン"},
     {.Field = &TSettings::KanziFontName, .Name = u"KanziFontName", .Section = TIniSection::Option,
-     .Key = u"KanziFontName", .StartText = FontName::Mincho, .KeepIfEmpty = true,
-     .Box = &TSetupValues::KanziFontName, .Page = SetupPage::Option},
+     .Key = u"KanziFontName", .StartText = FontName::Mincho, .KeepIfEmpty = true, .Widget = u"CobKanziFont",
+     .Page = SetupPage::Option, .Caption = u"漢字のフォント"},
     {.Field = &TSettings::CheckUnderLevel, .Name = u"CheckUnderLevel", .Section = TIniSection::Option,
-     .Key = u"CheckUnderLevel", .Start = 0, .Box = &TSetupValues::CheckUnderLevel, .Page = SetupPage::Option},
+     .Key = u"CheckUnderLevel", .Start = 0, .Widget = u"ChkUnderLevel", .Page = SetupPage::Option,
+     .Caption = u"下級の問題を出題する"},
     {.Field = &TSettings::UnderLevelHindo, .Name = u"UnderLevelHindo", .Section = TIniSection::Option,
-     .Key = u"UnderLevelHindo", .Start = 1, .Min = 1, .Max = 10, .Box = &TSetupValues::UnderLevelHindo,
-     .Page = SetupPage::Option, .BoxName = u"下級の出題頻度"},
+     .Key = u"UnderLevelHindo", .Start = 1, .Min = 1, .Max = 10, .Widget = u"EdtUnderLevelHindo",
+     .Page = SetupPage::Option, .Caption = u"下級の出題頻度"},
     {.Field = &TSettings::RandomMondai, .Name = u"RandomMondai", .Section = TIniSection::Option,
-     .Key = u"NoRandomMondai", .Start = 1, .Inverted = true, .Box = &TSetupValues::NoRandomMondai,
-     .Page = SetupPage::Option},
+     .Key = u"NoRandomMondai", .Start = 1, .Inverted = true, .Widget = u"ChkNoRandom", .Page = SetupPage::Option,
+     .Caption = u"ランダムに出題しない"},
     {.Field = &TSettings::MondaiOrderStart, .Name = u"MondaiOrderStart", .Section = TIniSection::Option,
-     .Key = u"MondaiOrderStart", .Start = 1, .Min = 1, .Max = 2200, .Box = &TSetupValues::MondaiOrderStart,
-     .Page = SetupPage::Option, .BoxName = u"出題開始番号"},
+     .Key = u"MondaiOrderStart", .Start = 1, .Min = 1, .Max = 2200, .Widget = u"EdtMondaiOrder",
+     .Page = SetupPage::Option, .Caption = u"出題開始番号"},
     {.Field = &TSettings::FullName, .Name = u"FullName", .Section = TIniSection::Option, .Key = u"FullName",
-     .StartText = u"", .Box = &TSetupValues::FullName, .Page = SetupPage::User, .UserOnly = true},
+     .StartText = u"", .Widget = u"EdtFullName", .Page = SetupPage::User, .UserOnly = true,
+     .ResetToCurrent = true, .Caption = u"フルネーム"},
     {.Field = &TSettings::CheckSeisekiSave, .Name = u"CheckSeisekiSave", .Section = TIniSection::Option,
-     .Key = u"CheckSeisekiSave", .Start = 1, .Box = &TSetupValues::CheckSeisekiSave, .Page = SetupPage::User,
-     .UserOnly = true},
+     .Key = u"CheckSeisekiSave", .Start = 1, .Widget = u"ChkSeisekiSave", .Page = SetupPage::User,
+     .UserOnly = true, .Caption = u"成績を保存する"},
     // Came later than the keys above: written after them, so that a file
     // keeps its lines and a copy that does not know the key passes it by.
     {.Field = &TSettings::WeakFirstMondai, .Name = u"WeakFirstMondai", .Section = TIniSection::Option,
-     .Key = u"WeakFirstMondai", .Start = 0, .Box = &TSetupValues::WeakFirstMondai, .Page = SetupPage::Option},
+     .Key = u"WeakFirstMondai", .Start = 0, .Widget = u"ChkWeakFirst", .Page = SetupPage::Option,
+     .Caption = u"苦手を優先して出題する(&W)"},
     {.Field = &TSettings::MondaiPath, .Name = u"MondaiPath", .Section = TIniSection::Path, .Key = u"MondaiPath",
-     .StartText = u"./mondai/", .InProgramFolder = u"mondai/", .Box = &TSetupValues::MondaiPath,
-     .Page = SetupPage::Env},
+     .StartText = u"./mondai/", .InProgramFolder = u"mondai/", .Widget = u"EdtMondaiPath",
+     .Page = SetupPage::Env, .Caption = u"問題データ", .BrowsePattern = u"*.dat",
+     .BrowseFile = u"1.dat,2.dat,3.dat,4.dat,5.dat,6.dat"},
     {.Field = &TSettings::BusyuPath, .Name = u"BusyuPath", .Section = TIniSection::Path, .Key = u"BusyuPath",
-     .StartText = u"./busyu/", .InProgramFolder = u"busyu/", .Box = &TSetupValues::BusyuPath,
-     .Page = SetupPage::Env},
+     .StartText = u"./busyu/", .InProgramFolder = u"busyu/", .Widget = u"EdtBusyuPath",
+     .Page = SetupPage::Env, .Caption = u"部首ファイル", .BrowsePattern = u"*.dat",
+     .BrowseFileSetting = &TSettings::BusyuName},
     {.Field = &TSettings::BusyuName, .Name = u"BusyuName", .Section = TIniSection::Path, .Key = u"BusyuName",
      .StartText = u"busyu.dat"},
     {.Field = &TSettings::BusyuItiPath, .Name = u"BusyuItiPath", .Section = TIniSection::Path,
-     .Key = u"BusyuItiPath", .StartText = u"./busyu/", .InProgramFolder = u"busyu/",
-     .Box = &TSetupValues::BusyuItiPath, .Page = SetupPage::Env},
+     .Key = u"BusyuItiPath", .StartText = u"./busyu/", .InProgramFolder = u"busyu/", .Widget = u"EdtBusyuItiPath",
+     .Page = SetupPage::Env, .Caption = u"部首位置ファイル", .BrowsePattern = u"*.dat",
+     .BrowseFileSetting = &TSettings::BusyuItiName},
     {.Field = &TSettings::BusyuItiName, .Name = u"BusyuItiName", .Section = TIniSection::Path,
      .Key = u"BusyuItiName", .StartText = u"iti.dat"},
     {.Field = &TSettings::UserPath, .Name = u"UserPath", .Section = TIniSection::Path, .Key = u"UserPath",
-     .StartText = u"./user/", .InProgramFolder = u"user/", .Box = &TSetupValues::UserPath,
-     .Page = SetupPage::Env},
+     .StartText = u"./user/", .InProgramFolder = u"user/", .Widget = u"EdtUserPath", .Page = SetupPage::Env,
+     .Caption = u"ユーザーデータ", .BrowsePattern = u"*.snb", .PrivateFolder = true},
     // Moved on by the question sets; never kept in the file.
     {.Field = &TSettings::MondaiOrderNext, .Name = u"MondaiOrderNext", .Start = 1, .Min = 1, .Max = INT_MAX},
 };
+
+inline constexpr std::size_t SettingCount = std::size(SettingDefs);
 
 // The setting of the given name; a name that no setting has does not compile.
 consteval const TSettingDef& SettingDef(std::u16string_view name)
@@ -94,7 +119,7 @@ consteval const TSettingDef& SettingDef(std::u16string_view name)
     throw "no setting of that name";
 }
 
-// Visits a setting's field or box with one lambda per kind.
+// Visits a setting's field with one lambda per kind.
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
@@ -107,10 +132,16 @@ Overloaded(F...) -> Overloaded<F...>;
 QString SettingText(std::u16string_view text);
 // The settings file's name of a section ("" for none).
 QString SectionName(TIniSection section);
+// The setting of the given name, found while the program runs; nullptr for
+// a name that no setting has.
+const TSettingDef* FindSettingDef(QStringView name);
+// The place of a setting in the table.
+std::size_t SettingIndex(const TSettingDef& def);
 // Puts a setting to its start value.
 void SetToStart(TSettings& settings, const TSettingDef& def);
-// Puts a setting's box to what it shows for the start value.
-void SetBoxToStart(TSetupValues& values, const TSettingDef& def);
-// The number a box holds: a whole number within the setting's range (strict
-// conversion, surrounding blanks ignored); nullopt otherwise.
-std::optional<int> BoxNumber(const TSetupValues& values, const TSettingDef& def);
+
+// What kind of widget the dialog shows a setting in.
+bool HasWidget(const TSettingDef& def);   // any
+bool IsCheckBox(const TSettingDef& def);  // a check box: a yes-or-no setting
+bool IsNumberBox(const TSettingDef& def); // a text box that must hold a number within the range
+bool IsFolderBox(const TSettingDef& def); // a text box for a folder, with a browse button

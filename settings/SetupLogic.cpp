@@ -1,117 +1,108 @@
 #include "settings/SetupLogic.h"
-#include "settings/SettingDefs.h"
 #include "common/AppError.h"
 #include "common/AppState.h"
 #include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include "common/Seams.h"
+#include "settings/SettingsFile.h"
+#include "settings/SetupTexts.h"
 #include <QDir>
 
 namespace {
 
-struct FolderBox {
-    QString TSetupValues::*box;
-    QString TSettings::*setting;
-    const char16_t* message;
-};
-
-const FolderBox kFolderBoxes[] = {
-    {&TSetupValues::MondaiPath, &TSettings::MondaiPath,
-     u"問題データのフォルダが存在しません。新しくフォルダを作成しますか？"},
-    {&TSetupValues::BusyuPath, &TSettings::BusyuPath,
-     u"部首ファイルのフォルダが存在しません。新しくフォルダを作成しますか？"},
-    {&TSetupValues::BusyuItiPath, &TSettings::BusyuItiPath,
-     u"部首位置ファイルのフォルダが存在しません。新しくフォルダを作成しますか？"},
-    {&TSetupValues::UserPath, &TSettings::UserPath,
-     u"ユーザーデータのフォルダが存在しません。新しくフォルダを作成しますか？"},
-};
-
-std::optional<SetupNumber> refuseBadNumber(const TSetupValues& values)
+const TSettingDef* refuseBadNumber(const TSetupBoxes& boxes)
 {
-    const std::optional<SetupNumber> bad = FirstBadSetupNumber(values);
+    const TSettingDef* bad = FirstRefusedBox(boxes);
     if (bad)
-        ShowWarning(SetupNumberMessage(*bad));
+        ShowWarning(RefusalMessage(*bad));
     return bad;
 }
 
-// A setting as its box shows it.
-void showInBox(TSetupValues& values, const TSettingDef& def, const TSettings& s)
+void makeFolder(const TSettingDef& def, const QString& folder)
 {
-    std::visit(Overloaded{
-                   [](std::monostate) {},
-                   [&](bool TSetupValues::*box) { values.*box = s.*std::get<bool TSettings::*>(def.Field) != def.Inverted; },
-                   [&](QString TSetupValues::*box) {
-                       if (const auto* number = std::get_if<int TSettings::*>(&def.Field))
-                           values.*box = QString::number(s.**number);
-                       else
-                           values.*box = s.*std::get<QString TSettings::*>(def.Field);
-                   },
-               },
-               def.Box);
+    if (def.PrivateFolder)
+        MakePrivateFolder(folder); // the learners' own files
+    else
+        QDir().mkdir(folder);
 }
 
-// A box's value put into its setting; a number box has been checked.
-void takeFromBox(TSettings& s, const TSettingDef& def, const TSetupValues& values)
+// 保存 with ChkIni clear asks whether the file is to be read at the next
+// logon; false when the question was dismissed.
+bool askLoadNextTime(TSetupBoxes& boxes)
 {
-    std::visit(Overloaded{
-                   [](std::monostate) {},
-                   [&](bool TSetupValues::*box) { s.*std::get<bool TSettings::*>(def.Field) = values.*box != def.Inverted; },
-                   [&](QString TSetupValues::*box) {
-                       if (const auto* number = std::get_if<int TSettings::*>(&def.Field))
-                           s.**number = *BoxNumber(values, def);
-                       else if (!(def.KeepIfEmpty && (values.*box).isEmpty()))
-                           s.*std::get<QString TSettings::*>(def.Field) = values.*box;
-                   },
-               },
-               def.Box);
+    bool& loadIniFile = boxes.Checked(SettingDef(u"LoadIniFile"));
+    if (loadIniFile)
+        return true;
+    const MsgAnswer answer = AskConfirmation(SetupText::AskLoadNextTime);
+    if (answer == MsgAnswer::Dismissed)
+        return false;
+    loadIniFile = answer == MsgAnswer::Yes;
+    return true;
+}
+
+// The region tags of the Chinese and Korean variants of a CJK face.
+const QStringList kOtherRegions = {QStringLiteral(" SC"), QStringLiteral(" TC"), QStringLiteral(" HK"),
+                                   QStringLiteral(" KR")};
+
+bool hasJapaneseSibling(const QString& face, const QStringList& faces)
+{
+    for (const QString& tag : kOtherRegions)
+        if (face.endsWith(tag) && faces.contains(face.chopped(tag.size()) + QStringLiteral(" JP")))
+            return true;
+    return false;
 }
 
 } // namespace
 
-TSetupValues OpeningSetupValues()
+TSetupBoxes OpeningSetupBoxes()
 {
     const bool loggedOn = !LogonUserName.isEmpty();
-    TSetupValues v;
-    for (const TSettingDef& def : SettingDefs)
+    TSetupBoxes boxes;
+    for (const TSettingDef& def : SettingDefs) {
         if (loggedOn || !def.UserOnly)
-            showInBox(v, def, Settings);
-    return v;
+            ShowInBox(boxes, def, Settings);
+        else
+            SetBoxToStart(boxes, def);
+    }
+    return boxes;
 }
 
-void CheckSetupFolders(TSetupValues& values)
+void CheckSetupFolders(TSetupBoxes& boxes)
 {
-    for (const FolderBox& f : kFolderBoxes) {
-        QString& box = values.*f.box;
+    for (const TSettingDef& def : SettingDefs) {
+        if (!IsFolderBox(def))
+            continue;
+        QString& box = boxes.Text(def);
         if (QDir(box).exists())
             continue;
-        if (AskWarning(QString::fromUtf16(f.message)) != MsgAnswer::Ok)
-            box = Settings.*f.setting;
-        else if (f.box == &TSetupValues::UserPath)
-            MakePrivateFolder(box); // the learners' own files
+        if (AskWarning(SetupText::AskMakeFolder.arg(SettingText(def.Caption))) != MsgAnswer::Ok)
+            ShowInBox(boxes, def, Settings);
         else
-            QDir().mkdir(box);
+            makeFolder(def, box);
     }
 }
 
-void ResetSetupPage(TSetupValues& v, SetupPage page)
+void ResetSetupPage(TSetupBoxes& boxes, SetupPage page)
 {
-    for (const TSettingDef& def : SettingDefs)
-        if (def.Page == page)
-            SetBoxToStart(v, def);
-    // The user page goes back to the full name in use, not to an empty one.
-    if (page == SetupPage::User)
-        v.FullName = Settings.FullName;
+    for (const TSettingDef& def : SettingDefs) {
+        if (def.Page != page)
+            continue;
+        if (def.ResetToCurrent)
+            ShowInBox(boxes, def, Settings);
+        else
+            SetBoxToStart(boxes, def);
+    }
 }
 
-TSetupOutcome SetupOk(TSetupValues& values)
+TSetupOutcome SetupOk(TSetupBoxes& boxes)
 {
     TSetupOutcome outcome;
-    outcome.refused = refuseBadNumber(values);
+    outcome.refused = refuseBadNumber(boxes);
     if (outcome.refused)
         return outcome;
-    CheckSetupFolders(values);
+    CheckSetupFolders(boxes);
     for (const TSettingDef& def : SettingDefs)
-        takeFromBox(Settings, def, values);
+        TakeFromBox(Settings, def, boxes);
     CallSeam(seams().kanziFontChanged);
     if (!Settings.RandomMondai)
         Settings.MondaiOrderNext = Settings.MondaiOrderStart;
@@ -121,19 +112,33 @@ TSetupOutcome SetupOk(TSetupValues& values)
     return outcome;
 }
 
-TSetupOutcome SetupSave(TSetupValues& values)
+TSetupOutcome SetupSave(TSetupBoxes& boxes)
 {
     TSetupOutcome outcome;
-    outcome.refused = refuseBadNumber(values);
+    outcome.refused = refuseBadNumber(boxes);
     if (outcome.refused)
         return outcome;
-    CheckSetupFolders(values);
+    CheckSetupFolders(boxes);
+    const bool loadIniFile = boxes.Checked(SettingDef(u"LoadIniFile"));
+    if (!askLoadNextTime(boxes))
+        return outcome;
     try {
-        WriteIni(values);
+        WriteIni(boxes);
     } catch (const AppError& e) {
+        boxes.Checked(SettingDef(u"LoadIniFile")) = loadIniFile;
         ShowError(e.message());
         return outcome;
     }
-    values.LoadIniFile = true;
+    outcome.saved = true;
     return outcome;
+}
+
+QStringList KanziFontChoices(const QStringList& japaneseFaces)
+{
+    const QString shipped = SettingText(SettingDef(u"KanziFontName").StartText);
+    QStringList choices{shipped};
+    for (const QString& face : japaneseFaces)
+        if (face != shipped && !hasJapaneseSibling(face, japaneseFaces))
+            choices.append(face);
+    return choices;
 }

@@ -7,7 +7,7 @@
 #include "common/Seams.h"
 #include "common/WindowKeys.h"
 #include "common/WindowLook.h"
-#include "settings/SettingDefs.h"
+#include "settings/SetupTexts.h"
 #include "settings/TUpDown.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,16 +18,22 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
-// What the controls that show no text of their own, or too little, are
-// called for those who hear them read out; the other boxes are named by
-// their labels.
-const QString kAccPages = QStringLiteral("設定のページ");
-const QString kAccMondaiOrder = QStringLiteral("出題を始める問題の番号");
-const QString kAccBrowse = QStringLiteral("%1のフォルダを選ぶ");
-const QString kAccPasswordChange = QStringLiteral("パスワードを変更します。");
+QString caption(const TSettingDef& def)
+{
+    return SettingText(def.Caption);
+}
+
+// A setting's widget carries the name its row of the table gives it.
+template <class W>
+W* named(W* widget, const TSettingDef& def)
+{
+    widget->setObjectName(SettingText(def.Widget));
+    return widget;
+}
 
 QLabel* label(const QString& text, QWidget* parent, int x, int y)
 {
@@ -44,27 +50,25 @@ QLineEdit* edit(QWidget* parent, int x, int y, int w)
     return e;
 }
 
+QLineEdit* textBox(const TSettingDef& def, QWidget* parent, int x, int y, int w)
+{
+    return named(edit(parent, x, y, w), def);
+}
+
 // A number box with its arrows over the setting's range, holding the
 // setting's start value until the dialog fills it.
-QLineEdit* numberBox(QWidget* parent, int x, int y, int w, SetupNumber number, TUpDown** upDown)
+QLineEdit* numberBox(const TSettingDef& def, QWidget* parent, int x, int y, int w, TUpDown** upDown)
 {
-    const TSettingDef& def = SetupNumberDef(number);
-    QLineEdit* e = edit(parent, x, y, w);
+    QLineEdit* e = textBox(def, parent, x, y, w);
     *upDown = new TUpDown(e, def.Min, def.Max, parent);
     (*upDown)->setGeometry(x + w, y, 16, 22);
     e->setText(QString::number(def.Start));
     return e;
 }
 
-// The label that names a number box, as its refusal messages do.
-QString boxName(SetupNumber number)
+QCheckBox* checkBox(const TSettingDef& def, QWidget* parent, int x, int y)
 {
-    return SettingText(SetupNumberDef(number).BoxName);
-}
-
-QCheckBox* checkBox(const QString& text, QWidget* parent, int x, int y)
-{
-    auto* c = new QCheckBox(text, parent);
+    auto* c = named(new QCheckBox(caption(def), parent), def);
     c->move(x, y);
     c->adjustSize();
     return c;
@@ -75,6 +79,35 @@ QPushButton* button(const QString& text, QWidget* parent, int x, int y, int w, i
     auto* b = new QPushButton(text, parent);
     b->setGeometry(x, y, w, h);
     return b;
+}
+
+// The font list chooses from the fonts it offers; a name that none of them
+// has is added after the shipped default, so that it shows as it stands.
+void showInList(QComboBox* list, const QString& name)
+{
+    int index = list->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        index = std::min(1, list->count());
+        list->insertItem(index, name);
+    }
+    list->setCurrentIndex(index);
+}
+
+QString widgetText(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    return qobject_cast<const QComboBox*>(w)->currentText();
+}
+
+void showInWidget(QWidget* w, const TSettingDef& def, const TSetupBoxes& boxes)
+{
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        c->setChecked(boxes.Checked(def));
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(boxes.Text(def));
+    else
+        showInList(qobject_cast<QComboBox*>(w), boxes.Text(def));
 }
 
 // The browser behind the "..." buttons: the name given beforehand need not
@@ -101,7 +134,7 @@ QString folderOf(const QString& path)
 
 } // namespace
 
-TFrmSetup::TFrmSetup(QWidget* parent, int setupFlag) : QDialog(parent), OpenDialogPath(realOpenDialog)
+TFrmSetup::TFrmSetup(QWidget* parent, SetupPage page) : QDialog(parent), OpenDialogPath(realOpenDialog)
 {
     setWindowTitle(WindowTitle::Setup);
     setFont(Font::Window());
@@ -110,46 +143,50 @@ TFrmSetup::TFrmSetup(QWidget* parent, int setupFlag) : QDialog(parent), OpenDial
 
     PgCntSetup = new QTabWidget(this);
     PgCntSetup->setGeometry(4, 4, 346, 198);
-    PgCntSetup->setAccessibleName(kAccPages);
-    PgCntSetup->tabBar()->setAccessibleName(kAccPages);
+    PgCntSetup->setAccessibleName(SetupText::AccPages);
+    PgCntSetup->tabBar()->setAccessibleName(SetupText::AccPages);
     createOptionPage();
     createUserPage();
     createEnvPage();
     createButtons();
     AddHelpKey(this);
-    FormCreate(setupFlag);
+    FormCreate(page);
 }
 
 void TFrmSetup::createOptionPage()
 {
     TbShtOption = new QWidget;
-    PgCntSetup->addTab(TbShtOption, QStringLiteral("オプション(&O)"));
+    PgCntSetup->addTab(TbShtOption, SetupText::PageOption);
     QWidget* p = TbShtOption;
-    QLabel* mondaiKazu = label(boxName(SetupNumber::MondaiKazu), p, 8, 14);
-    EdtMondaiKazu = numberBox(p, 74, 10, 40, SetupNumber::MondaiKazu, &UpDownMondaiKazu);
+    const TSettingDef& kazu = SettingDef(u"MondaiKazu");
+    QLabel* mondaiKazu = label(caption(kazu), p, 8, 14);
+    EdtMondaiKazu = numberBox(kazu, p, 74, 10, 40, &UpDownMondaiKazu);
     mondaiKazu->setBuddy(EdtMondaiKazu);
-    QLabel* gokakuLine = label(boxName(SetupNumber::GokakuLine), p, 160, 14);
-    EdtGokakuLine = numberBox(p, 224, 10, 40, SetupNumber::GokakuLine, &UpDownGokakuLine);
+    const TSettingDef& gokaku = SettingDef(u"GokakuLine");
+    QLabel* gokakuLine = label(caption(gokaku), p, 160, 14);
+    EdtGokakuLine = numberBox(gokaku, p, 224, 10, 40, &UpDownGokakuLine);
     gokakuLine->setBuddy(EdtGokakuLine);
-    label(QStringLiteral("％"), p, 284, 14);
+    label(SetupText::Percent, p, 284, 14);
 
-    QLabel* kanziFont = label(QStringLiteral("漢字のフォント"), p, 8, 46);
-    CobKanziFont = new QComboBox(p);
+    const TSettingDef& font = SettingDef(u"KanziFontName");
+    QLabel* kanziFont = label(caption(font), p, 8, 46);
+    CobKanziFont = named(new QComboBox(p), font);
     kanziFont->setBuddy(CobKanziFont);
     CobKanziFont->setGeometry(96, 42, 224, 22);
 
-    ChkUnderLevel = checkBox(QStringLiteral("下級の問題を出題する"), p, 8, 74);
+    ChkUnderLevel = checkBox(SettingDef(u"CheckUnderLevel"), p, 8, 74);
     // Beside it, under 合格ライン: the page has no row to spare below.
-    ChkWeakFirst = checkBox(QStringLiteral("苦手を優先して出題する(&W)"), p, 160, 74);
-    LblUnderLevelHindo = label(QStringLiteral("下級の出題頻度： 当該級/下級 ＝"), p, 24, 102);
-    EdtUnderLevelHindo = numberBox(p, 204, 98, 32, SetupNumber::UnderLevelHindo, &UpDownUnderLevelHindo);
+    ChkWeakFirst = checkBox(SettingDef(u"WeakFirstMondai"), p, 160, 74);
+    const TSettingDef& hindo = SettingDef(u"UnderLevelHindo");
+    LblUnderLevelHindo = label(caption(hindo) + SetupText::UnderLevelHindoTail, p, 24, 102);
+    EdtUnderLevelHindo = numberBox(hindo, p, 204, 98, 32, &UpDownUnderLevelHindo);
     LblUnderLevelHindo->setBuddy(EdtUnderLevelHindo);
-    LblUnderLevelHindoMax = label(QStringLiteral("（ %1 以内 ）").arg(SetupNumberDef(SetupNumber::UnderLevelHindo).Max), p, 256, 102);
+    LblUnderLevelHindoMax = label(SetupText::UnderLevelHindoMax.arg(hindo.Max), p, 256, 102);
 
-    ChkNoRandom = checkBox(QStringLiteral("ランダムに出題しない"), p, 8, 132);
-    EdtMondaiOrder = numberBox(p, 164, 130, 48, SetupNumber::MondaiOrderStart, &UpDownMondaiOrder);
-    LblMondaiOrder = label(QStringLiteral("番目から"), p, 232, 134);
-    EdtMondaiOrder->setAccessibleName(kAccMondaiOrder);
+    ChkNoRandom = checkBox(SettingDef(u"RandomMondai"), p, 8, 132);
+    EdtMondaiOrder = numberBox(SettingDef(u"MondaiOrderStart"), p, 164, 130, 48, &UpDownMondaiOrder);
+    LblMondaiOrder = label(SetupText::MondaiOrderTail, p, 232, 134);
+    EdtMondaiOrder->setAccessibleName(SetupText::AccMondaiOrder);
 
     ConnectGuarded(ChkUnderLevel, &QCheckBox::toggled, this, [this] { ChkUnderLevelClick(); });
     ConnectGuarded(ChkNoRandom, &QCheckBox::toggled, this, [this] { ChkNoRandomClick(); });
@@ -160,61 +197,65 @@ void TFrmSetup::createOptionPage()
 void TFrmSetup::createUserPage()
 {
     TbShtUser = new QWidget;
-    PgCntSetup->addTab(TbShtUser, QStringLiteral("ユーザー設定(&U)"));
+    PgCntSetup->addTab(TbShtUser, SetupText::PageUser);
     QWidget* p = TbShtUser;
-    LblUserName = label(QStringLiteral("ユーザー名"), p, 8, 18);
+    LblUserName = label(SetupText::UserName, p, 8, 18);
     EdtUserName = edit(p, 80, 14, 160);
-    LblPassword = label(QStringLiteral("パスワード"), p, 8, 50);
+    LblPassword = label(SetupText::Password, p, 8, 50);
     EdtPassword = edit(p, 80, 46, 160);
-    BtnPasswordChange = button(QStringLiteral("変更..."), p, 248, 45, 72, 24);
-    LblFullName = label(QStringLiteral("フルネーム"), p, 8, 82);
-    EdtFullName = edit(p, 80, 78, 240);
-    ChkSeisekiSave = checkBox(QStringLiteral("成績を保存する"), p, 8, 114);
+    BtnPasswordChange = button(SetupText::BtnPasswordChange, p, 248, 45, 72, 24);
+    const TSettingDef& fullName = SettingDef(u"FullName");
+    LblFullName = label(caption(fullName), p, 8, 82);
+    EdtFullName = textBox(fullName, p, 80, 78, 240);
+    ChkSeisekiSave = checkBox(SettingDef(u"CheckSeisekiSave"), p, 8, 114);
     LblUserName->setBuddy(EdtUserName);
     LblPassword->setBuddy(EdtPassword);
     LblFullName->setBuddy(EdtFullName);
-    BtnPasswordChange->setAccessibleDescription(kAccPasswordChange);
+    BtnPasswordChange->setAccessibleDescription(SetupText::AccPasswordChange);
 
     for (QLineEdit* e : {EdtUserName, EdtPassword}) {
         e->setReadOnly(true);
         e->setEnabled(false);
     }
     MakePasswordBox(EdtPassword);
-    ChkSeisekiSave->setChecked(true);
     ConnectGuarded(BtnPasswordChange, &QPushButton::clicked, this, [this] { BtnPasswordChangeClick(); });
 }
 
 void TFrmSetup::createEnvPage()
 {
     TbShtEnv = new QWidget;
-    PgCntSetup->addTab(TbShtEnv, QStringLiteral("環境設定(&E)"));
-    QWidget* p = TbShtEnv;
-    label(QStringLiteral("ファイルのパス"), p, 8, 8);
-    const QString captions[] = {QStringLiteral("問題データ"), QStringLiteral("部首ファイル"),
-                                QStringLiteral("部首位置ファイル"), QStringLiteral("ユーザーデータ")};
-    QLineEdit** boxes[] = {&EdtMondaiPath, &EdtBusyuPath, &EdtBusyuItiPath, &EdtUserPath};
-    QPushButton** buttons[] = {&BtnMondaiPath, &BtnBusyuPath, &BtnBusyuItiPath, &BtnUserPath};
-    for (int i = 0; i < 4; ++i) {
-        const int y = 30 + i * 32;
-        QLabel* caption = label(captions[i], p, 16, y + 4);
-        *boxes[i] = edit(p, 116, y, 180);
-        caption->setBuddy(*boxes[i]);
-        // Tab goes to the browse buttons, not into the folder boxes.
-        (*boxes[i])->setFocusPolicy(Qt::ClickFocus);
-        *buttons[i] = button(QStringLiteral("..."), p, 300, y, 24, 22);
-        (*buttons[i])->setAccessibleName(kAccBrowse.arg(captions[i]));
-        ConnectGuarded(*buttons[i], &QPushButton::clicked, this, [this, i] { BtnPathClick(i); });
-    }
+    PgCntSetup->addTab(TbShtEnv, SetupText::PageEnv);
+    label(SetupText::FilePaths, TbShtEnv, 8, 8);
+    EdtMondaiPath = folderRow(SettingDef(u"MondaiPath"), 0, &BtnMondaiPath);
+    EdtBusyuPath = folderRow(SettingDef(u"BusyuPath"), 1, &BtnBusyuPath);
+    EdtBusyuItiPath = folderRow(SettingDef(u"BusyuItiPath"), 2, &BtnBusyuItiPath);
+    EdtUserPath = folderRow(SettingDef(u"UserPath"), 3, &BtnUserPath);
+}
+
+// One row of the folders page: the label, the folder box and its browse
+// button.
+QLineEdit* TFrmSetup::folderRow(const TSettingDef& def, int row, QPushButton** browse)
+{
+    const int y = 30 + row * 32;
+    QLabel* name = label(caption(def), TbShtEnv, 16, y + 4);
+    QLineEdit* box = textBox(def, TbShtEnv, 116, y, 180);
+    name->setBuddy(box);
+    // Tab goes to the browse buttons, not into the folder boxes.
+    box->setFocusPolicy(Qt::ClickFocus);
+    *browse = button(SetupText::BtnBrowse, TbShtEnv, 300, y, 24, 22);
+    (*browse)->setAccessibleName(SetupText::AccBrowse.arg(caption(def)));
+    ConnectGuarded(*browse, &QPushButton::clicked, this, [this, d = &def] { BtnPathClick(*d); });
+    return box;
 }
 
 void TFrmSetup::createButtons()
 {
-    ChkIni = checkBox(QStringLiteral("次回のログオン時にINIファイルを読み込む"), this, 10, 212);
-    BtnReset = button(QStringLiteral("リセット"), this, 274, 208, 72, 24);
-    BtnOk = button(QStringLiteral("OK"), this, 8, 246, 78, 26);
-    BtnCancel = button(QStringLiteral("キャンセル"), this, 94, 246, 78, 26);
-    BtnSave = button(QStringLiteral("保存(&S)"), this, 180, 246, 78, 26);
-    BtnHelp = button(QStringLiteral("ヘルプ(&H)"), this, 266, 246, 78, 26);
+    ChkIni = checkBox(SettingDef(u"LoadIniFile"), this, 10, 212);
+    BtnReset = button(SetupText::BtnReset, this, 274, 208, 72, 24);
+    BtnOk = button(SetupText::BtnOk, this, 8, 246, 78, 26);
+    BtnCancel = button(SetupText::BtnCancel, this, 94, 246, 78, 26);
+    BtnSave = button(SetupText::BtnSave, this, 180, 246, 78, 26);
+    BtnHelp = button(SetupText::BtnHelp, this, 266, 246, 78, 26);
     BtnOk->setDefault(true);
 
     ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
@@ -224,72 +265,62 @@ void TFrmSetup::createButtons()
     ConnectGuarded(BtnHelp, &QPushButton::clicked, this, [this] { BtnHelpClick(); });
 }
 
-void TFrmSetup::FormCreate(int setupFlag)
+void TFrmSetup::FormCreate(SetupPage page)
 {
-    PgCntSetup->setCurrentIndex(setupFlag >= 0 && setupFlag <= 2 ? setupFlag : 0);
-    CobKanziFont->addItems(QFontDatabase::families());
-    ShowValues(OpeningSetupValues());
+    const int index = static_cast<int>(page);
+    PgCntSetup->setCurrentIndex(index >= 0 && index < PgCntSetup->count() ? index : 0);
+    CobKanziFont->addItems(KanziFontChoices(QFontDatabase::families(QFontDatabase::Japanese)));
+    ShowBoxes(OpeningSetupBoxes());
     if (!LogonUserName.isEmpty()) {
         EdtUserName->setText(LogonUserName);
         EdtPassword->setText(LogonPassword);
         return;
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{EdtUserName, EdtPassword, EdtFullName, LblUserName,
-                                                      LblPassword, LblFullName, BtnPasswordChange,
-                                                      ChkSeisekiSave, ChkIni, BtnSave})
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtUserName, EdtPassword, LblUserName, LblPassword,
+                                                      LblFullName, BtnPasswordChange, BtnSave})
         w->setEnabled(false);
+    for (const TSettingDef& def : SettingDefs)
+        if (def.UserOnly)
+            BoxOf(def)->setEnabled(false);
 }
 
-TSetupValues TFrmSetup::Values() const
+QWidget* TFrmSetup::BoxOf(const TSettingDef& def) const
 {
-    TSetupValues v;
-    v.MondaiKazu = EdtMondaiKazu->text();
-    v.GokakuLine = EdtGokakuLine->text();
-    v.KanziFontName = CobKanziFont->currentText();
-    v.CheckUnderLevel = ChkUnderLevel->isChecked();
-    v.UnderLevelHindo = EdtUnderLevelHindo->text();
-    v.NoRandomMondai = ChkNoRandom->isChecked();
-    v.WeakFirstMondai = ChkWeakFirst->isChecked();
-    v.MondaiOrderStart = EdtMondaiOrder->text();
-    v.FullName = EdtFullName->text();
-    v.CheckSeisekiSave = ChkSeisekiSave->isChecked();
-    v.MondaiPath = EdtMondaiPath->text();
-    v.BusyuPath = EdtBusyuPath->text();
-    v.BusyuItiPath = EdtBusyuItiPath->text();
-    v.UserPath = EdtUserPath->text();
-    v.LoadIniFile = ChkIni->isChecked();
-    return v;
+    if (!HasWidget(def))
+        return nullptr;
+    return findChild<QWidget*>(SettingText(def.Widget));
 }
 
-void TFrmSetup::ShowValues(const TSetupValues& v)
+TSetupBoxes TFrmSetup::Boxes() const
 {
-    EdtMondaiKazu->setText(v.MondaiKazu);
-    EdtGokakuLine->setText(v.GokakuLine);
-    ShowFontName(v.KanziFontName);
-    ChkUnderLevel->setChecked(v.CheckUnderLevel);
-    EdtUnderLevelHindo->setText(v.UnderLevelHindo);
-    ChkNoRandom->setChecked(v.NoRandomMondai);
-    ChkWeakFirst->setChecked(v.WeakFirstMondai);
-    EdtMondaiOrder->setText(v.MondaiOrderStart);
-    EdtFullName->setText(v.FullName);
-    ChkSeisekiSave->setChecked(v.CheckSeisekiSave);
-    EdtMondaiPath->setText(v.MondaiPath);
-    EdtBusyuPath->setText(v.BusyuPath);
-    EdtBusyuItiPath->setText(v.BusyuItiPath);
-    EdtUserPath->setText(v.UserPath);
-    ChkIni->setChecked(v.LoadIniFile);
-}
-
-// The font box chooses from the installed fonts; a name that none of them
-// has (such as a substituted one) is added so that it shows as it stands.
-void TFrmSetup::ShowFontName(const QString& name)
-{
-    int index = CobKanziFont->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) {
-        CobKanziFont->insertItem(0, name);
-        index = 0;
+    TSetupBoxes boxes;
+    for (const TSettingDef& def : SettingDefs) {
+        const QWidget* w = BoxOf(def);
+        if (!w)
+            continue;
+        if (IsCheckBox(def))
+            boxes.Checked(def) = qobject_cast<const QCheckBox*>(w)->isChecked();
+        else
+            boxes.Text(def) = widgetText(w);
     }
-    CobKanziFont->setCurrentIndex(index);
+    return boxes;
+}
+
+void TFrmSetup::ShowBoxes(const TSetupBoxes& boxes)
+{
+    for (const TSettingDef& def : SettingDefs)
+        if (QWidget* w = BoxOf(def))
+            showInWidget(w, def, boxes);
+}
+
+void TFrmSetup::FocusBox(const TSettingDef& def)
+{
+    if (def.Page)
+        PgCntSetup->setCurrentIndex(static_cast<int>(*def.Page));
+    QWidget* w = BoxOf(def);
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->selectAll();
 }
 
 void TFrmSetup::ChkUnderLevelClick()
@@ -309,59 +340,43 @@ void TFrmSetup::ChkNoRandomClick()
     ChkWeakFirst->setEnabled(!on);
 }
 
-void TFrmSetup::BtnPathClick(int number)
+void TFrmSetup::BtnPathClick(const TSettingDef& def)
 {
-    struct Browse {
-        const char16_t* filter;
-        QString fileName;
-        QLineEdit* box;
-    };
-    const Browse table[] = {
-        {u"問題データ (*.dat)", QStringLiteral("1.dat,2.dat,3.dat,4.dat,5.dat,6.dat"), EdtMondaiPath},
-        {u"部首ファイル (*.dat)", Settings.BusyuName, EdtBusyuPath},
-        {u"部首位置ファイル (*.dat)", Settings.BusyuItiName, EdtBusyuItiPath},
-        {u"ユーザーデータ (*.snb)", QString(), EdtUserPath},
-    };
-    const Browse& b = table[number];
-    const QString chosen = OpenDialogPath(this, ProgramFolder(), QString::fromUtf16(b.filter), b.fileName);
+    const QString fileName = def.BrowseFileSetting ? Settings.*def.BrowseFileSetting : SettingText(def.BrowseFile);
+    const QString filter = SetupText::BrowseFilter.arg(caption(def), SettingText(def.BrowsePattern));
+    const QString chosen = OpenDialogPath(this, ProgramFolder(), filter, fileName);
     if (!chosen.isEmpty())
-        b.box->setText(folderOf(chosen));
+        qobject_cast<QLineEdit*>(BoxOf(def))->setText(folderOf(chosen));
 }
 
-void TFrmSetup::FocusNumberBox(SetupNumber box)
+void TFrmSetup::CarryOut(const TSetupBoxes& boxes, const TSetupOutcome& outcome)
 {
-    QLineEdit* const boxes[] = {EdtMondaiKazu, EdtGokakuLine, EdtUnderLevelHindo, EdtMondaiOrder};
-    QLineEdit* e = boxes[static_cast<int>(box)];
-    PgCntSetup->setCurrentWidget(TbShtOption);
-    e->setFocus();
-    e->selectAll();
-}
-
-void TFrmSetup::BtnOkClick()
-{
-    TSetupValues v = Values();
-    const TSetupOutcome outcome = SetupOk(v);
-    ShowValues(v);
+    ShowBoxes(boxes);
     if (outcome.refused)
-        FocusNumberBox(*outcome.refused);
+        FocusBox(*outcome.refused);
     if (outcome.close)
         accept();
 }
 
+void TFrmSetup::BtnOkClick()
+{
+    TSetupBoxes boxes = Boxes();
+    const TSetupOutcome outcome = SetupOk(boxes);
+    CarryOut(boxes, outcome);
+}
+
 void TFrmSetup::BtnSaveClick()
 {
-    TSetupValues v = Values();
-    const TSetupOutcome outcome = SetupSave(v);
-    ShowValues(v);
-    if (outcome.refused)
-        FocusNumberBox(*outcome.refused);
+    TSetupBoxes boxes = Boxes();
+    const TSetupOutcome outcome = SetupSave(boxes);
+    CarryOut(boxes, outcome);
 }
 
 void TFrmSetup::BtnResetClick()
 {
-    TSetupValues v = Values();
-    ResetSetupPage(v, static_cast<SetupPage>(PgCntSetup->currentIndex()));
-    ShowValues(v);
+    TSetupBoxes boxes = Boxes();
+    ResetSetupPage(boxes, static_cast<SetupPage>(PgCntSetup->currentIndex()));
+    ShowBoxes(boxes);
 }
 
 void TFrmSetup::BtnHelpClick()
@@ -375,7 +390,7 @@ void TFrmSetup::BtnPasswordChangeClick()
         EdtPassword->setText(LogonPassword);
 }
 
-void ShowSetupDialog(QWidget* parent, int page)
+void ShowSetupDialog(QWidget* parent, SetupPage page)
 {
     TFrmSetup dialog(parent, page);
     // Modal to the main window only, so that the help window opened from

@@ -12,15 +12,16 @@ class QTabWidget;
 class TUpDown;
 
 // The settings dialog: three pages (options, user, folders), OK applies,
-// Save writes the user's settings file, Reset puts the page on show back
-// to its defaults. Its decisions are made by SetupLogic; the dialog reads
-// its controls into TSetupValues and shows the values it gets back.
+// 保存 writes the user's settings file, リセット puts the page on show back
+// to its start values. Each setting's widget carries the object name its
+// row of the settings table gives (SettingDefs.h); the dialog reads and
+// shows them all, and focuses a refused one, by walking the table. Its
+// decisions are made by SetupLogic.
 class TFrmSetup : public QDialog {
     Q_OBJECT
 public:
-    // setupFlag: the page to show, 0 options, 1 user, 2 folders; any other
-    // value shows the options.
-    TFrmSetup(QWidget* parent, int setupFlag);
+    // Opens at the given page; a value that names no page shows the options.
+    TFrmSetup(QWidget* parent, SetupPage page);
 
     // The file browser of the four "..." buttons: opens in `folder` with a
     // filter and a file name given beforehand; gives the chosen path, or an
@@ -29,8 +30,10 @@ public:
                                                  const QString& fileName)>;
     OpenDialogFunc OpenDialogPath;
 
-    // What the controls show.
-    TSetupValues Values() const;
+    // What the settings' widgets show.
+    TSetupBoxes Boxes() const;
+    // The widget of a setting; nullptr for a setting the dialog does not show.
+    QWidget* BoxOf(const TSettingDef& def) const;
 
     QTabWidget* PgCntSetup;
     QWidget* TbShtOption;
@@ -83,14 +86,15 @@ private:
     void createUserPage();
     void createEnvPage();
     void createButtons();
-    void FormCreate(int setupFlag);
-    void ShowValues(const TSetupValues& values);
-    void ShowFontName(const QString& name);
-    void FocusNumberBox(SetupNumber box);
+    QLineEdit* folderRow(const TSettingDef& def, int row, QPushButton** browse);
+    void FormCreate(SetupPage page);
+    void ShowBoxes(const TSetupBoxes& boxes);
+    void FocusBox(const TSettingDef& def);
+    void CarryOut(const TSetupBoxes& boxes, const TSetupOutcome& outcome);
 
     void ChkUnderLevelClick();
     void ChkNoRandomClick();
-    void BtnPathClick(int number);
+    void BtnPathClick(const TSettingDef& def);
     void BtnOkClick();
     void BtnSaveClick();
     void BtnResetClick();
@@ -100,4 +104,4 @@ private:
 
 // Shows the settings dialog modally at the given page over `parent` and
 // returns when it has closed.
-void ShowSetupDialog(QWidget* parent, int page);
+void ShowSetupDialog(QWidget* parent, SetupPage page);

@@ -16,6 +16,7 @@ public:
 
     QToolButton* upButton() const { return FUp; }
     QToolButton* downButton() const { return FDown; }
+    QLineEdit* associate() const { return FAssociate; }
 
     void Step(int delta);
 

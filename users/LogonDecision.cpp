@@ -6,37 +6,12 @@
 #include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include "settings/Settings.h"
+#include "users/LogonTexts.h"
 #include "users/UnitCode.h"
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-// Every text the logon dialog shows, in the order its steps can show them.
-const QString kMsgNoUserFolder =
-    QStringLiteral("ユーザーデータのフォルダが存在しません。新しくフォルダを作成しますか？");
-const QString kMsgMakeUserFolder =
-    QStringLiteral("ログオンするためにはユーザーデータのフォルダを作成してください");
-const QString kMsgEnterUserName = QStringLiteral("ユーザー名を入力してください");
-const QString kMsgEnterPassword = QStringLiteral("パスワードを入力してください");
-// The user file's name keeps only part of each character of the user name
-// (山田 and 乱田 name one file), and nothing in the file tells which of
-// such names it was made for: the text says both.
-const QString kMsgNameInUse = QStringLiteral("このユーザー名か、ほたる君には見分けのつかない別のユーザー名が、\nすでに使用されています");
-const QString kMsgLogOnExisting = QStringLiteral("既存のユーザー名でログオンしますか");
-const QString kMsgWrongPassword = QStringLiteral("パスワードが間違っています");
-const QString kMsgLogOnNew = QStringLiteral("新規のユーザー名でログオンしますか？");
-const QString kMsgBadPassword = QStringLiteral("パスワードに不正な文字が使われています");
-const QString kMsgNameTooLong =
-    QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");
-const QString kMsgEnterCurrent = QStringLiteral("現パスワードを入力してください");
-const QString kMsgEnterNew = QStringLiteral("新パスワードを入力してください");
-const QString kMsgEnterReinput = QStringLiteral("新パスワードを再入力してください");
-const QString kMsgWrongCurrent = QStringLiteral("現パスワードが間違っています");
-const QString kMsgBadNew = QStringLiteral("新パスワードに不正な文字が使われています");
-const QString kMsgSamePassword = QStringLiteral("現パスワードと新パスワードが同じです");
-// The hyphen-minus in "パスワ-ド" is the program's own text, kept as it is.
-const QString kMsgWrongReinput = QStringLiteral("新パスワ-ドの再入力が間違っています");
 
 LogonDecision act(LogonAction action)
 {
@@ -60,11 +35,11 @@ bool EnsureUserFolder()
 {
     if (QDir(Settings.UserPath).exists())
         return true;
-    if (AskWarning(kMsgNoUserFolder) == MsgAnswer::Ok) {
+    if (AskWarning(LogonText::NoUserFolder) == MsgAnswer::Ok) {
         MakePrivateFolder(Settings.UserPath);
         return true;
     }
-    ShowMessage(kMsgMakeUserFolder);
+    ShowMessage(LogonText::MakeUserFolder);
     return false;
 }
 
@@ -72,7 +47,7 @@ LogonDecision CheckExistingUser(const QString& userName, const QString& password
 {
     if (CheckPassword(userName, password))
         return act(LogonAction::LogOnExisting);
-    return refuse(kMsgWrongPassword, {LogonBox::Password}, LogonBox::Password);
+    return refuse(LogonText::WrongPassword, {LogonBox::Password}, LogonBox::Password);
 }
 
 } // namespace
@@ -82,16 +57,16 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
     if (!EnsureUserFolder())
         return stay({}, LogonBox::None);
     if (userName.isEmpty())
-        return refuse(kMsgEnterUserName, {}, LogonBox::UserName);
+        return refuse(LogonText::EnterUserName, {}, LogonBox::UserName);
     if (password.isEmpty())
-        return refuse(kMsgEnterPassword, {}, LogonBox::Password);
+        return refuse(LogonText::EnterPassword, {}, LogonBox::Password);
 
     const QList<LogonBox> nameAndPassword{LogonBox::UserName, LogonBox::Password};
     if (QFileInfo::exists(UserFilePath(userName))) {
         if (newUser) {
-            if (AskWarning(kMsgNameInUse) != MsgAnswer::Ok)
+            if (AskWarning(LogonText::NameInUse) != MsgAnswer::Ok)
                 return stay(nameAndPassword, LogonBox::UserName);
-            const MsgAnswer answer = AskConfirmation(kMsgLogOnExisting);
+            const MsgAnswer answer = AskConfirmation(LogonText::LogOnExisting);
             if (answer == MsgAnswer::No)
                 return stay(nameAndPassword, LogonBox::UserName);
             if (answer != MsgAnswer::Yes)
@@ -101,7 +76,7 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
     }
 
     if (!newUser) {
-        const MsgAnswer answer = AskConfirmation(kMsgLogOnNew);
+        const MsgAnswer answer = AskConfirmation(LogonText::LogOnNew);
         if (answer == MsgAnswer::No)
             return stay(nameAndPassword, LogonBox::UserName);
         if (answer != MsgAnswer::Yes)
@@ -110,9 +85,9 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
     // A name that cannot name its files would log on a learner whose
     // results can never be kept.
     if (!UserNameFitsFileNames(userName))
-        return refuse(kMsgNameTooLong, {}, LogonBox::UserName);
+        return refuse(LogonText::NameTooLong, {}, LogonBox::UserName);
     if (!IsValidPassword(password))
-        return refuse(kMsgBadPassword, {LogonBox::Password}, LogonBox::Password);
+        return refuse(LogonText::BadPassword, {LogonBox::Password}, LogonBox::Password);
     return act(LogonAction::RegisterNew);
 }
 
@@ -122,22 +97,22 @@ LogonDecision DecidePasswordChange(const QString& userName, const QString& curre
     if (!EnsureUserFolder())
         return act(LogonAction::Close);
     if (currentPassword.isEmpty())
-        return refuse(kMsgEnterCurrent, {}, LogonBox::Password);
+        return refuse(LogonText::EnterCurrent, {}, LogonBox::Password);
     if (newPassword.isEmpty())
-        return refuse(kMsgEnterNew, {}, LogonBox::NewPassword);
+        return refuse(LogonText::EnterNew, {}, LogonBox::NewPassword);
     if (reinput.isEmpty())
-        return refuse(kMsgEnterReinput, {}, LogonBox::NewPasswordReinput);
+        return refuse(LogonText::EnterReinput, {}, LogonBox::NewPasswordReinput);
     if (!CheckPassword(userName, currentPassword))
-        return refuse(kMsgWrongCurrent,
+        return refuse(LogonText::WrongCurrent,
                       {LogonBox::Password, LogonBox::NewPassword, LogonBox::NewPasswordReinput},
                       LogonBox::Password);
     const QList<LogonBox> newAndReinput{LogonBox::NewPassword, LogonBox::NewPasswordReinput};
     if (!IsValidPassword(newPassword))
-        return refuse(kMsgBadNew, newAndReinput, LogonBox::NewPassword);
+        return refuse(LogonText::BadNew, newAndReinput, LogonBox::NewPassword);
     if (newPassword == currentPassword)
-        return refuse(kMsgSamePassword, newAndReinput, LogonBox::NewPassword);
+        return refuse(LogonText::SamePassword, newAndReinput, LogonBox::NewPassword);
     if (reinput != newPassword)
-        return refuse(kMsgWrongReinput, {LogonBox::NewPasswordReinput}, LogonBox::NewPasswordReinput);
+        return refuse(LogonText::WrongReinput, {LogonBox::NewPasswordReinput}, LogonBox::NewPasswordReinput);
     return act(LogonAction::ChangePassword);
 }
 
@@ -145,6 +120,7 @@ void LogOnExistingUser(const QString& userName, const QString& password)
 {
     LogonUserName = userName;
     LogonPassword = password;
+    AdoptOldIniFile(userName, [](const QString& name) { return QFileInfo::exists(UserFilePath(name)); });
     ReadIni();
 }
 
@@ -160,7 +136,7 @@ bool RegisterNewUser(const QString& userName, const QString& password)
             CreateUserFile(LogonUserName, LogonPassword);
         } catch (const FileError& e) {
             if (e.problem() == FileProblem::Exists)
-                throw AppError(kMsgNameInUse);
+                throw AppError(LogonText::NameInUse);
             throw;
         }
     });

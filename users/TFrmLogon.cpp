@@ -5,6 +5,7 @@
 #include "common/PasswordBox.h"
 #include "common/WindowKeys.h"
 #include "common/WindowLook.h"
+#include "users/LogonTexts.h"
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,17 +16,7 @@
 
 namespace {
 
-const QString kOkLogon = QStringLiteral("OK");
-const QString kOkChange = QStringLiteral("変更");
-const QString kPasswordLogon = QStringLiteral("パスワード");
-const QString kPasswordCurrent = QStringLiteral("現パスワード");
 constexpr int kLblPasswordWidth = 54;
-// Read out for the check box and the buttons besides their captions; the
-// boxes are named by their labels.
-const QString kNewUserDescription =
-    QStringLiteral("入力したユーザー名で新しく登録してログオンします。");
-const QString kCancelDescription =
-    QStringLiteral("ログオンせずにゲストとして使います。成績は残りません。");
 
 // Labels grow to their text, as the layout's widths are those of the
 // designer's font; they never shrink below them.
@@ -69,27 +60,27 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     SetColours(this, Colour::clWindowText, Colour::clLightYellow);
     setFont(Font::Window());
 
-    LblUserName = makeLabel(this, QStringLiteral("ユーザー名"), 16, 24, 60);
+    LblUserName = makeLabel(this, LogonText::UserName, 16, 24, 60);
     EdtUserName = makeEdit(this, 22);
     EdtUserName->setInputMethodHints(Qt::ImhPreferLatin);
-    LblPassword = makeLabel(this, kPasswordLogon, 16, 59, kLblPasswordWidth);
+    LblPassword = makeLabel(this, LogonText::PasswordLogon, 16, 59, kLblPasswordWidth);
     EdtPassword = makeEdit(this, 57);
     MakePasswordBox(EdtPassword);
-    ChkNewUser = new QCheckBox(QStringLiteral("初めてのユーザー名でログオン"), this);
+    ChkNewUser = new QCheckBox(LogonText::NewUser, this);
     // The box is 12 pixels high; the style's indicator is taller, so the box
     // grows about the same middle line rather than clip it.
     const int chkHeight = qMax(12, ChkNewUser->sizeHint().height());
     ChkNewUser->setGeometry(40, 94 - (chkHeight - 12) / 2, 184, chkHeight);
-    LblNotice = makeLabel(this, QStringLiteral("キャンセルしても使用できますが、成績を残せません"), 11, 129, 266);
+    LblNotice = makeLabel(this, LogonText::Notice, 11, 129, 266);
     FitTextToWidth(LblNotice, 266);
     LblNotice->resize(266, 12);
-    BtnOk = makeButton(this, kOkLogon, 45);
+    BtnOk = makeButton(this, LogonText::BtnOkLogon, 45);
     BtnOk->setDefault(true);
-    BtnCancel = makeButton(this, QStringLiteral("キャンセル"), 170);
-    LblNewPassword = makeLabel(this, QStringLiteral("新パスワード"), 16, 94, 66);
+    BtnCancel = makeButton(this, LogonText::BtnCancel, 170);
+    LblNewPassword = makeLabel(this, LogonText::NewPassword, 16, 94, 66);
     EdtNewPassword = makeEdit(this, 92);
     MakePasswordBox(EdtNewPassword);
-    LblNewPasswordReinput = makeLabel(this, QStringLiteral("再入力"), 16, 129, 36);
+    LblNewPasswordReinput = makeLabel(this, LogonText::NewPasswordReinput, 16, 129, 36);
     EdtNewPasswordReinput = makeEdit(this, 127);
     MakePasswordBox(EdtNewPasswordReinput);
 
@@ -97,7 +88,7 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     LblPassword->setBuddy(EdtPassword);
     LblNewPassword->setBuddy(EdtNewPassword);
     LblNewPasswordReinput->setBuddy(EdtNewPasswordReinput);
-    ChkNewUser->setAccessibleDescription(kNewUserDescription);
+    ChkNewUser->setAccessibleDescription(LogonText::NewUserDescription);
     AddHelpKey(this);
 
     setTabOrder(EdtUserName, EdtPassword);
@@ -121,8 +112,8 @@ void TFrmLogon::showEvent(QShowEvent* event)
 void TFrmLogon::FormShow()
 {
     const bool change = Tag == 1;
-    setLabelText(LblPassword, change ? kPasswordCurrent : kPasswordLogon, kLblPasswordWidth);
-    BtnOk->setText(change ? kOkChange : kOkLogon);
+    setLabelText(LblPassword, change ? LogonText::PasswordCurrent : LogonText::PasswordLogon, kLblPasswordWidth);
+    BtnOk->setText(change ? LogonText::BtnOkChange : LogonText::BtnOkLogon);
     LblNewPassword->setVisible(change);
     EdtNewPassword->setVisible(change);
     LblNewPasswordReinput->setVisible(change);
@@ -131,7 +122,7 @@ void TFrmLogon::FormShow()
     LblNotice->setVisible(!change);
     EdtUserName->setText(change ? LogonUserName : QString());
     EdtUserName->setReadOnly(change);
-    BtnCancel->setAccessibleDescription(change ? QString() : kCancelDescription);
+    BtnCancel->setAccessibleDescription(change ? QString() : LogonText::CancelDescription);
     (change ? EdtPassword : EdtUserName)->setFocus();
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());

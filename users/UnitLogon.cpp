@@ -32,6 +32,6 @@ void InstallUsersSeams()
     seams().addSeiseki = [](const QString& user, int seikaiCount, int mondaiKazu, const QString& hindo,
                             const QString& level) {
         if (AddSeiseki(user, seikaiCount, mondaiKazu, hindo, level) == AddSeisekiOutcome::FileMissing)
-            OpenSetupDialog(2);
+            OpenSetupDialog(SetupPage::Env);
     };
 }

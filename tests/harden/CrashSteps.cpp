@@ -54,11 +54,11 @@ void DoCrashStep(CrashMode mode, int n)
         ChangePassword(CrashUserName(), stepPassword(n));
         return;
     }
-    TSetupValues values = OpeningSetupValues();
-    values.FullName = stepFullName(n);
-    values.MondaiKazu = QString::number(stepMondaiKazu(n));
-    values.LoadIniFile = true;
-    WriteIni(values);
+    TSetupBoxes boxes = OpeningSetupBoxes();
+    boxes.Text(SettingDef(u"FullName")) = stepFullName(n);
+    boxes.Text(SettingDef(u"MondaiKazu")) = QString::number(stepMondaiKazu(n));
+    boxes.Checked(SettingDef(u"LoadIniFile")) = true;
+    WriteIni(boxes);
 }
 
 int HeldCrashStep(CrashMode mode, int from, int to)

@@ -132,7 +132,7 @@ private slots:
             w->FormShow();
             return w;
         });
-        QTest::newRow("settings") << Make([] { return std::make_unique<TFrmSetup>(nullptr, 0); });
+        QTest::newRow("settings") << Make([] { return std::make_unique<TFrmSetup>(nullptr, SetupPage::Option); });
         QTest::newRow("help") << Make([] { return std::make_unique<TFrmHelp>(); });
         QTest::newRow("results") << Make([this]() -> std::unique_ptr<QWidget> { return ResultsWindow(); });
     }
@@ -244,7 +244,7 @@ private slots:
         QTest::addColumn<std::function<std::unique_ptr<QWidget>()>>("make");
         using Make = std::function<std::unique_ptr<QWidget>()>;
         QTest::newRow("logon") << Make([] { return std::make_unique<TFrmLogon>(); });
-        QTest::newRow("settings") << Make([] { return std::make_unique<TFrmSetup>(nullptr, 1); });
+        QTest::newRow("settings") << Make([] { return std::make_unique<TFrmSetup>(nullptr, SetupPage::User); });
     }
     void dialogsOpenTheHelp()
     {
@@ -266,7 +266,7 @@ private slots:
         using Make = std::function<std::unique_ptr<QWidget>()>;
         QTest::newRow("main window") << Make([] { return std::make_unique<TFrmMain>(); });
         QTest::newRow("results") << Make([this]() -> std::unique_ptr<QWidget> { return ResultsWindow(); });
-        QTest::newRow("settings") << Make([] { return std::make_unique<TFrmSetup>(nullptr, 0); });
+        QTest::newRow("settings") << Make([] { return std::make_unique<TFrmSetup>(nullptr, SetupPage::Option); });
         QTest::newRow("logon") << Make([] { return std::make_unique<TFrmLogon>(); });
     }
     void noKeyIsTakenTwice()

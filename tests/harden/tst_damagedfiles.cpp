@@ -392,7 +392,7 @@ private slots:
         QDir::setCurrent(m_folder); // the default folders are relative to it
         Settings.UserPath = m_folder + QStringLiteral("user/");
         m_setupPages.clear();
-        seams().openSetupDialog = [this](int page) { m_setupPages.append(page); };
+        seams().openSetupDialog = [this](SetupPage page) { m_setupPages.append(int(page)); };
         makeDataSet();
         Settings.MondaiKazu = 1;
         Settings.RandomMondai = false; // 休 first: radical 9, position 1

@@ -298,7 +298,7 @@ private slots:
         LogonPassword = "pw";
         Settings.FullName = "山田 太郎";
         compareWindows(QTest::currentDataTag(), [page] {
-            auto* dlg = new TFrmSetup(nullptr, page);
+            auto* dlg = new TFrmSetup(nullptr, static_cast<SetupPage>(page));
             dlg->BtnOk->setFocus();
             return dlg;
         });

@@ -49,11 +49,10 @@ bool change(const QByteArray& op)
     }
     if (op == "delete") // the results window's 成績の削除
         return Guarded([] { DeleteSeiseki(CrashUserName()); });
-    TSetupValues values = OpeningSetupValues(); // the settings dialog's Save
-    values.FullName = QStringLiteral("保存 花子");
-    values.LoadIniFile = false;
-    SetupSave(values);
-    return values.LoadIniFile;
+    TSetupBoxes boxes = OpeningSetupBoxes(); // the settings dialog's Save
+    boxes.Text(SettingDef(u"FullName")) = QStringLiteral("保存 花子");
+    boxes.Checked(SettingDef(u"LoadIniFile")) = false;
+    return SetupSave(boxes).saved;
 }
 
 } // namespace

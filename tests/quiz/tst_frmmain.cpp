@@ -177,7 +177,7 @@ private slots:
         Settings.MondaiKazu = 3;
         m_setupPages.clear();
         m_added.clear();
-        seams().openSetupDialog = [this](int page) { m_setupPages.append(page); };
+        seams().openSetupDialog = [this](SetupPage page) { m_setupPages.append(int(page)); };
         seams().addSeiseki = [this](const QString& user, int seikai, int kazu, const QString& hindo,
                                     const QString& level) {
             m_added.append(QString("%1,%2,%3,%4,%5").arg(user).arg(seikai).arg(kazu).arg(hindo, level));
@@ -1099,7 +1099,7 @@ private slots:
         m_frm->MnuSetupEnv->trigger();
         m_frm->MnuSetupOption->trigger();
         QCOMPARE(m_setupPages, (QList<int>{1, 2, 0}));
-        QCOMPARE(m_frm->FSetupFlag, 0);
+        QCOMPARE(m_frm->FSetupFlag, SetupPage::Option);
         m_frm->MnuHelpHelp->trigger();
         QCOMPARE(helps, 1);
         m_frm->MnuHelpVersion->trigger();

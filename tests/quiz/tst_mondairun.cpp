@@ -98,7 +98,7 @@ QString describe(const TRunView& v, const TMondaiRun& run)
     if (v.Message)
         d << (v.Message->Kind == MsgKind::Plain ? "plain " : "warning ") + v.Message->Text;
     if (v.SetupPage)
-        d << QString("setup %1").arg(*v.SetupPage);
+        d << QString("setup %1").arg(int(*v.SetupPage));
     if (v.LevelChoice)
         d << "levels";
     if (!v.Error.isEmpty())

@@ -506,8 +506,8 @@ private slots:
         SetProgramFolderForTesting(Settings.UserPath);
         ScriptedMessageBoxes boxes;
         QList<qsizetype> boxesBeforePage2;
-        seams().openSetupDialog = [&](int page) {
-            if (page == 2)
+        seams().openSetupDialog = [&](SetupPage page) {
+            if (page == SetupPage::Env)
                 boxesBeforePage2.append(boxes.shown.size());
         };
         FWindow = std::make_unique<TFrmSeiseki>();

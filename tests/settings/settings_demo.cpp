@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
         if (what == QStringLiteral("help"))
             frmHelp.Open();
         else
-            ShowSetupDialog(&window, what.toInt());
+            ShowSetupDialog(&window, static_cast<SetupPage>(what.toInt()));
     });
     const int rc = app.exec();
     setMessageBoxes(nullptr);

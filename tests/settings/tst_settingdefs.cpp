@@ -12,7 +12,10 @@
 #include "settings/TUpDown.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -57,8 +60,14 @@ const QHash<QString, QString> kBoxNames = {{"MondaiKazu", "出題問題数"},
                                            {"UnderLevelHindo", "下級の出題頻度"},
                                            {"MondaiOrderStart", "出題開始番号"}};
 
-const SetupNumber kNumbers[] = {SetupNumber::MondaiKazu, SetupNumber::GokakuLine, SetupNumber::UnderLevelHindo,
-                                SetupNumber::MondaiOrderStart};
+// The arrows bound to a number box.
+TUpDown* arrowsOf(const TFrmSetup& dlg, const QLineEdit* box)
+{
+    for (TUpDown* upDown : dlg.findChildren<TUpDown*>())
+        if (upDown->associate() == box)
+            return upDown;
+    return nullptr;
+}
 
 } // namespace
 
@@ -98,15 +107,16 @@ private slots:
     {
         Settings.CheckUnderLevel = true;
         Settings.RandomMondai = false;
-        for (SetupNumber number : kNumbers) {
-            const TSettingDef& def = SetupNumberDef(number);
-            TFrmSetup dlg(nullptr, 0);
-            QLineEdit* const edits[] = {dlg.EdtMondaiKazu, dlg.EdtGokakuLine, dlg.EdtUnderLevelHindo,
-                                        dlg.EdtMondaiOrder};
-            TUpDown* const arrows[] = {dlg.UpDownMondaiKazu, dlg.UpDownGokakuLine, dlg.UpDownUnderLevelHindo,
-                                       dlg.UpDownMondaiOrder};
-            QLineEdit* edit = edits[static_cast<int>(number)];
-            TUpDown* upDown = arrows[static_cast<int>(number)];
+        int numbers = 0;
+        for (const TSettingDef& def : SettingDefs) {
+            if (!IsNumberBox(def))
+                continue;
+            ++numbers;
+            TFrmSetup dlg(nullptr, SetupPage::Option);
+            auto* edit = qobject_cast<QLineEdit*>(dlg.BoxOf(def));
+            QVERIFY2(edit, qPrintable(name(def)));
+            TUpDown* upDown = arrowsOf(dlg, edit);
+            QVERIFY2(upDown, qPrintable(name(def)));
             edit->setText(QString::number(def.Max));
             upDown->upButton()->click();
             QCOMPARE(edit->text(), QString::number(def.Max));
@@ -124,6 +134,7 @@ private slots:
                                                        .arg(def.Max)});
             QCOMPARE(valueText(Settings, def), before);
         }
+        QCOMPARE(numbers, kBoxNames.size());
     }
 
     // Each number key of a file that is read comes into the table's range.
@@ -151,7 +162,7 @@ private slots:
     {
         const TSettings unusual = unusualSettings();
         Settings = unusual;
-        WriteIni(OpeningSetupValues());
+        WriteIni(OpeningSetupBoxes());
         Settings = TSettings{};
         ReadIni();
         const TMemIniFile file = writtenFile();
@@ -170,22 +181,65 @@ private slots:
     // the pages whose boxes go back to the start values.
     void resetGivesTheStartValues()
     {
-        const TSetupValues start = OpeningSetupValues();
+        const TSetupBoxes start = OpeningSetupBoxes();
         Settings = unusualSettings();
         for (SetupPage page : {SetupPage::Option, SetupPage::Env}) {
-            TSetupValues v = OpeningSetupValues();
+            TSetupBoxes v = OpeningSetupBoxes();
             ResetSetupPage(v, page);
             for (const TSettingDef& def : SettingDefs) {
                 if (def.Page != page)
                     continue;
-                std::visit(Overloaded{
-                               [](std::monostate) {},
-                               [&](bool TSetupValues::*box) { QCOMPARE(v.*box, start.*box); },
-                               [&](QString TSetupValues::*box) { QCOMPARE(v.*box, start.*box); },
-                           },
-                           def.Box);
+                if (IsCheckBox(def))
+                    QCOMPARE(v.Checked(def), start.Checked(def));
+                else
+                    QCOMPARE(v.Text(def), start.Text(def));
             }
         }
+    }
+    // Every row that names a widget finds exactly one, of the kind its
+    // setting needs and on its page; the dialog opens showing the settings,
+    // and OK without a change gives every setting back as it was.
+    void everyWidgetIsBoundThroughTheTable()
+    {
+        Settings = unusualSettings();
+        for (const TSettingDef& def : SettingDefs)
+            if (IsFolderBox(def)) {
+                QVERIFY(QDir().mkpath(m_dir.filePath(name(def))));
+                Settings.*std::get<QString TSettings::*>(def.Field) = m_dir.filePath(name(def)) + "/";
+            }
+        const TSettings before = Settings;
+        TFrmSetup dlg(nullptr, SetupPage::Option);
+        const TSetupBoxes shown = dlg.Boxes();
+        const TSetupBoxes expected = BoxesShowing(Settings);
+        int widgets = 0;
+        for (const TSettingDef& def : SettingDefs) {
+            if (!HasWidget(def)) {
+                QVERIFY2(!dlg.BoxOf(def), qPrintable(name(def)));
+                continue;
+            }
+            ++widgets;
+            const QList<QWidget*> found = dlg.findChildren<QWidget*>(SettingText(def.Widget));
+            QCOMPARE(found.size(), 1);
+            QWidget* w = found.first();
+            if (IsCheckBox(def)) {
+                QVERIFY2(qobject_cast<QCheckBox*>(w), qPrintable(name(def)));
+                QCOMPARE(shown.Checked(def), expected.Checked(def));
+            } else {
+                QVERIFY2(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w), qPrintable(name(def)));
+                QCOMPARE(shown.Text(def), expected.Text(def));
+            }
+            if (def.Page)
+                QVERIFY2(dlg.PgCntSetup->widget(int(*def.Page))->isAncestorOf(w), qPrintable(name(def)));
+            else
+                QVERIFY2(!dlg.PgCntSetup->isAncestorOf(w), qPrintable(name(def)));
+        }
+        QCOMPARE(widgets, 15);
+        dlg.BtnOk->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(m_boxes->shown.isEmpty());
+        for (const TSettingDef& def : SettingDefs)
+            if (&def != &SettingDef(u"MondaiOrderNext"))
+                QCOMPARE(valueText(Settings, def), valueText(before, def));
     }
 };
 

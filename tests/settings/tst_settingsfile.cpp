@@ -5,7 +5,9 @@
 #include "common/ProgramFolder.h"
 #include "common/Seams.h"
 #include "settings/IniFile.h"
+#include "settings/IniFileName.h"
 #include "settings/Settings.h"
+#include "settings/SetupBoxes.h"
 #include "support/TestState.h"
 #include <QDir>
 #include <QFile>
@@ -14,26 +16,10 @@
 
 namespace {
 
-// The values a freshly opened dialog shows for the given settings.
-TSetupValues valuesShowing(const TSettings& s)
+// The widgets of a freshly opened dialog for the given settings.
+TSetupBoxes valuesShowing(const TSettings& s)
 {
-    TSetupValues v;
-    v.MondaiKazu = QString::number(s.MondaiKazu);
-    v.GokakuLine = QString::number(s.GokakuLine);
-    v.KanziFontName = s.KanziFontName;
-    v.CheckUnderLevel = s.CheckUnderLevel;
-    v.UnderLevelHindo = QString::number(s.UnderLevelHindo);
-    v.NoRandomMondai = !s.RandomMondai;
-    v.WeakFirstMondai = s.WeakFirstMondai;
-    v.MondaiOrderStart = QString::number(s.MondaiOrderStart);
-    v.FullName = s.FullName;
-    v.CheckSeisekiSave = s.CheckSeisekiSave;
-    v.MondaiPath = s.MondaiPath;
-    v.BusyuPath = s.BusyuPath;
-    v.BusyuItiPath = s.BusyuItiPath;
-    v.UserPath = s.UserPath;
-    v.LoadIniFile = s.LoadIniFile;
-    return v;
+    return BoxesShowing(s);
 }
 
 // One setting as text, so that a table can name the setting it expects.
@@ -148,23 +134,214 @@ private slots:
         seams().kanziFontChanged = [this] { ++m_fontChanges; };
     }
 
+    // A name that can stand in a file name keeps the name earlier versions
+    // gave its file; any other is escaped, so that it cannot meet another
+    // name's file. The old name, which such a name shared, is kept for
+    // finding its old file.
     void iniFilePath_data()
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("plain") << "abc" << "abchotaru.ini";
-        QTest::newRow("japanese") << "山田" << "山田hotaru.ini";
-        QTest::newRow("separators") << "a\\b/c:d" << "a_b_c_dhotaru.ini";
-        QTest::newRow("wildcards") << "*?\"<>|" << "______hotaru.ini";
-        QTest::newRow("controls") << QString("a") + QChar(0) + "b" + QChar(0x1F) + "c\t" << "a_b_c_hotaru.ini";
-        QTest::newRow("climbing") << "../x" << ".._xhotaru.ini";
-        QTest::newRow("space and dot kept") << "a b.c" << "a b.chotaru.ini";
+        QTest::addColumn<QString>("oldFileName");
+        QTest::newRow("plain") << "abc" << "abchotaru.ini" << "abchotaru.ini";
+        QTest::newRow("japanese") << "山田" << "山田hotaru.ini" << "山田hotaru.ini";
+        QTest::newRow("underscore and percent") << "a_b%" << "a_b%hotaru.ini" << "a_b%hotaru.ini";
+        QTest::newRow("separators") << "a\\b/c:d" << "a%5Cb%2Fc%3Adhotaru%.ini" << "a_b_c_dhotaru.ini";
+        QTest::newRow("wildcards") << "*?\"<>|" << "%2A%3F%22%3C%3E%7Chotaru%.ini" << "______hotaru.ini";
+        QTest::newRow("controls") << QString("a") + QChar(0) + "b" + QChar(0x1F) + "c\t"
+                                  << "a%00b%1Fc%09hotaru%.ini" << "a_b_c_hotaru.ini";
+        QTest::newRow("climbing") << "../x" << "..%2Fxhotaru%.ini" << ".._xhotaru.ini";
+        QTest::newRow("percent beside an escape") << "%/" << "%25%2Fhotaru%.ini" << "%_hotaru.ini";
+        QTest::newRow("space and dot kept") << "a b.c" << "a b.chotaru.ini" << "a b.chotaru.ini";
     }
     void iniFilePath()
     {
         QFETCH(QString, user);
         QFETCH(QString, fileName);
+        QFETCH(QString, oldFileName);
         QCOMPARE(IniFilePath(user), ProgramFolder() + fileName);
+        QCOMPARE(OldIniFileName(user), oldFileName);
+    }
+
+    // Names that earlier versions sent to one file each get their own now,
+    // and no escaped name meets a name that needed no escape.
+    void noTwoNamesShareAFile()
+    {
+        const QStringList names = {"a_b", "a/b", "a:b", "a\\b", "a*b", "a%2Fb", "a%2Fb%", "a%252Fb", "a%",
+                                   "a%25", "a/b%", "a%2Fbhotaru%", "a_bhotaru", "a/", "a_", "a%2F",
+                                   QString("a") + QChar(0x1F) + "b", "a%1Fb", "_", "/", "%2F", "%5F"};
+        QHash<QString, QString> owner;
+        for (const QString& name : names) {
+            const QString file = IniFileName(name);
+            QVERIFY2(!owner.contains(file), qPrintable(name + " / " + owner.value(file)));
+            owner.insert(file, name);
+            QVERIFY2(!file.contains(u'/') && !file.contains(u'\\'), qPrintable(file));
+        }
+    }
+
+    // 「a_b」 and 「a/b」 were sent to one file: what one saved, the other
+    // read after its logon (成績を保存する off, another user folder).
+    void oneLearnersSettingsNeverReachAnother_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("a_b to a/b") << "a_b" << "a/b";
+        QTest::newRow("a/b to a_b") << "a/b" << "a_b";
+        QTest::newRow("a:b to a/b") << "a:b" << "a/b";
+    }
+    void oneLearnersSettingsNeverReachAnother()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, reader);
+        LogonUserName = writer;
+        TSetupBoxes v = valuesShowing(TSettings{});
+        v.Checked(SettingDef(u"CheckSeisekiSave")) = false;
+        v.Text(SettingDef(u"UserPath")) = "/elsewhere/";
+        v.Checked(SettingDef(u"LoadIniFile")) = true;
+        WriteIni(v);
+
+        LogonUserName = reader;
+        ReadIni();
+        QCOMPARE(Settings.LoadIniFile, false);
+        QCOMPARE(Settings.CheckSeisekiSave, true);
+        QCOMPARE(Settings.UserPath, QString("./user/"));
+
+        LogonUserName = writer;
+        ReadIni();
+        QCOMPARE(Settings.CheckSeisekiSave, false);
+        QCOMPARE(Settings.UserPath, QString("/elsewhere/"));
+    }
+
+    // The file an earlier version kept under a shared name is moved to the
+    // learner's own name, once, only when no one else who could have
+    // written it is registered; otherwise it stays and is not read.
+    void oldSharedFileIsTakenOnlyWhenItIsTheLearners_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QStringList>("registered"); // besides the user
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("no one else") << "a/b" << QStringList() << true;
+        QTest::newRow("the plain name is registered") << "a/b" << QStringList{"a_b"} << false;
+        QTest::newRow("another replaced name is registered") << "a/b" << QStringList{"a:b"} << false;
+        QTest::newRow("a sibling and the plain name") << "x/y/z" << QStringList{"x/y_z", "x_y_z"} << false;
+        QTest::newRow("unrelated names only") << "x/y/z" << QStringList{"x_y", "xyz", "x/y/"} << true;
+        QTest::newRow("too many to look up") << "1/2/3/4/5" << QStringList() << false;
+    }
+    void oldSharedFileIsTakenOnlyWhenItIsTheLearners()
+    {
+        QFETCH(QString, user);
+        QFETCH(QStringList, registered);
+        QFETCH(bool, taken);
+        const QString oldPath = ProgramFolder() + OldIniFileName(user);
+        const QByteArray old = "[IniFile]\r\nLoadIniFile=1\r\n\r\n[Option]\r\nMondaiKazu=33\r\n\r\n";
+        {
+            QFile f(oldPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        registered.append(user);
+        QStringList asked;
+        AdoptOldIniFile(user, [&](const QString& name) {
+            asked.append(name);
+            return registered.contains(name);
+        });
+        QVERIFY(!asked.contains(user));
+        LogonUserName = user;
+        ReadIni();
+        QCOMPARE(Settings.MondaiKazu, taken ? 33 : 10);
+        QCOMPARE(Settings.LoadIniFile, taken);
+        QCOMPARE(QFile::exists(oldPath), !taken);
+        if (taken) {
+            QCOMPARE(fileBytes(), old);
+            QVERIFY(!QFile::exists(oldPath + ".lock") && !QFile::exists(iniPath() + ".lock"));
+        } else {
+            QVERIFY(!QFile::exists(iniPath()));
+        }
+
+        // Once the learner's own file is there, the old name is never
+        // looked at again.
+        asked.clear();
+        AdoptOldIniFile(user, [&](const QString& name) {
+            asked.append(name);
+            return false;
+        });
+        if (taken)
+            QVERIFY(asked.isEmpty());
+    }
+
+    // A plain name keeps reading its file as it always did, whoever of the
+    // names that shared it wrote it last; an old file that is a link is
+    // never taken.
+    void oldFileOfAPlainNameStaysAndALinkIsNeverTaken()
+    {
+        writeFile("[IniFile]\r\nLoadIniFile=1\r\n[Option]\r\nMondaiKazu=44\r\n");
+        AdoptOldIniFile("taro", [](const QString&) { return false; });
+        ReadIni();
+        QCOMPARE(Settings.MondaiKazu, 44);
+
+        const QString target = m_dir.filePath("elsewhere.ini");
+        QVERIFY(QFile::copy(iniPath(), target));
+        QVERIFY(QFile::link(target, ProgramFolder() + OldIniFileName("ta/ro")));
+        AdoptOldIniFile("ta/ro", [](const QString&) { return false; });
+        QVERIFY(!QFile::exists(IniFilePath("ta/ro")));
+        QVERIFY(QFileInfo(ProgramFolder() + OldIniFileName("ta/ro")).isSymLink());
+    }
+
+    // Where the program's folder cannot be written, 保存 keeps the file in
+    // the user folder, beside the user file, under its lock there; a file
+    // beside the program is still read until then.
+    void readOnlyProgramFolderKeepsTheFileInTheUserFolder()
+    {
+        const QString users = m_dir.filePath("shared/users/");
+        QVERIFY(QDir().mkpath(users));
+        Settings.UserPath = users;
+        writeFile("[IniFile]\r\nLoadIniFile=1\r\n[Option]\r\nMondaiKazu=21\r\n[Path]\r\nUserPath=" + users.toUtf8()
+                  + "\r\n");
+        const QString besideProgram = iniPath();
+        SetProgramFolderWritableForTesting(false);
+        QCOMPARE(IniFolder(), users);
+        QCOMPARE(IniFilePath("taro"), users + "tarohotaru.ini");
+        QCOMPARE(IniFileToRead("taro"), besideProgram);
+        ReadIni();
+        QCOMPARE(Settings.MondaiKazu, 21);
+
+        TSetupBoxes v = valuesShowing(Settings);
+        v.Text(SettingDef(u"MondaiKazu")) = "22";
+        WriteIni(v);
+        QVERIFY(QFile::exists(users + "tarohotaru.ini"));
+        QVERIFY(!QFile::exists(users + "tarohotaru.ini.lock"));
+        QCOMPARE(IniFileToRead("taro"), users + "tarohotaru.ini");
+        Settings.MondaiKazu = 1;
+        ReadIni();
+        QCOMPARE(Settings.MondaiKazu, 22);
+        QFile beside(besideProgram); // left as it was
+        QVERIFY(beside.open(QIODevice::ReadOnly));
+        QVERIFY(beside.readAll().contains("MondaiKazu=21"));
+        beside.close();
+
+        // At a seat whose program folder can be written, the file beside the
+        // program is the one read and written; the learner's file in the
+        // user folder is read where there is none beside the program.
+        SetProgramFolderWritableForTesting(true);
+        ReadIni();
+        QCOMPARE(Settings.MondaiKazu, 21);
+        QVERIFY(QFile::remove(besideProgram));
+        ReadIni();
+        QCOMPARE(Settings.MondaiKazu, 22);
+    }
+
+    // A settings file that cannot be written says so as the settings file.
+    void failedWriteNamesTheSettingsFile()
+    {
+        SetProgramFolderForTesting(m_dir.filePath("gone"));
+        SetProgramFolderWritableForTesting(true);
+        try {
+            WriteIni(valuesShowing(TSettings{}));
+            QFAIL("written into a folder that is not there");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().startsWith("設定ファイルに書き込めません（"), qPrintable(e.message()));
+            QVERIFY(e.message().endsWith(": " + iniPath()));
+        }
     }
 
     // The lines of the file as the program wrote it before 苦手を優先 came:
@@ -216,8 +393,8 @@ private slots:
         QCOMPARE(Settings.MondaiKazu, 20);
         QCOMPARE(Settings.CheckSeisekiSave, false);
 
-        TSetupValues v = valuesShowing(Settings);
-        v.WeakFirstMondai = true;
+        TSetupBoxes v = valuesShowing(Settings);
+        v.Checked(SettingDef(u"WeakFirstMondai")) = true;
         WriteIni(v);
         QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\n" + kStartPathLines);
         Settings.WeakFirstMondai = false;
@@ -227,12 +404,12 @@ private slots:
 
     void writeIniTakesTheBoxesAndChangesNoSetting()
     {
-        TSetupValues v = valuesShowing(TSettings{});
-        v.MondaiKazu = " 25 ";
-        v.MondaiOrderStart = "1500";
-        v.NoRandomMondai = true;
-        v.FullName = "山田 太郎";
-        v.LoadIniFile = true;
+        TSetupBoxes v = valuesShowing(TSettings{});
+        v.Text(SettingDef(u"MondaiKazu")) = " 25 ";
+        v.Text(SettingDef(u"MondaiOrderStart")) = "1500";
+        v.Checked(SettingDef(u"RandomMondai")) = true;
+        v.Text(SettingDef(u"FullName")) = "山田 太郎";
+        v.Checked(SettingDef(u"LoadIniFile")) = true;
         Settings.BusyuName = "other.dat";
         const TSettings before = Settings;
         WriteIni(v);
@@ -258,33 +435,30 @@ private slots:
 
     void writeIniRefusesBadNumbersBeforeWriting_data()
     {
-        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters") << int(SetupNumber::MondaiKazu) << "abc"
+        QTest::newRow("letters") << "MondaiKazu" << "abc"
                                  << "出題問題数には 1 から 100 までの整数を入力してください";
-        QTest::newRow("empty") << int(SetupNumber::GokakuLine) << ""
+        QTest::newRow("empty") << "GokakuLine" << ""
                                << "合格ラインには 0 から 100 までの整数を入力してください";
-        QTest::newRow("above") << int(SetupNumber::UnderLevelHindo) << "11"
+        QTest::newRow("above") << "UnderLevelHindo" << "11"
                                << "下級の出題頻度には 1 から 10 までの整数を入力してください";
-        QTest::newRow("below") << int(SetupNumber::MondaiOrderStart) << "0"
+        QTest::newRow("below") << "MondaiOrderStart" << "0"
                                << "出題開始番号には 1 から 2200 までの整数を入力してください";
-        QTest::newRow("fraction") << int(SetupNumber::MondaiKazu) << "1.5"
+        QTest::newRow("fraction") << "MondaiKazu" << "1.5"
                                   << "出題問題数には 1 から 100 までの整数を入力してください";
     }
     void writeIniRefusesBadNumbersBeforeWriting()
     {
-        QFETCH(int, box);
+        QFETCH(QString, box);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        TSetupValues v = valuesShowing(TSettings{});
-        switch (SetupNumber(box)) {
-        case SetupNumber::MondaiKazu: v.MondaiKazu = text; break;
-        case SetupNumber::GokakuLine: v.GokakuLine = text; break;
-        case SetupNumber::UnderLevelHindo: v.UnderLevelHindo = text; break;
-        case SetupNumber::MondaiOrderStart: v.MondaiOrderStart = text; break;
-        }
-        QCOMPARE(FirstBadSetupNumber(v), std::optional<SetupNumber>(SetupNumber(box)));
+        const TSettingDef* def = FindSettingDef(box);
+        QVERIFY(def);
+        TSetupBoxes v = valuesShowing(TSettings{});
+        v.Text(*def) = text;
+        QCOMPARE(FirstRefusedBox(v), def);
         try {
             WriteIni(v);
             QFAIL("a bad number was written");
@@ -296,14 +470,14 @@ private slots:
 
     void numberBoxesTakeTheStrictConversion()
     {
-        TSetupValues v = valuesShowing(TSettings{});
-        v.MondaiKazu = "$10";
-        v.GokakuLine = "0x64";
-        v.UnderLevelHindo = "+3";
-        QCOMPARE(FirstBadSetupNumber(v), std::nullopt);
-        QCOMPARE(SetupNumberValue(v, SetupNumber::MondaiKazu), std::optional<int>(16));
-        QCOMPARE(SetupNumberValue(v, SetupNumber::GokakuLine), std::optional<int>(100));
-        QCOMPARE(SetupNumberValue(v, SetupNumber::UnderLevelHindo), std::optional<int>(3));
+        TSetupBoxes v = valuesShowing(TSettings{});
+        v.Text(SettingDef(u"MondaiKazu")) = "$10";
+        v.Text(SettingDef(u"GokakuLine")) = "0x64";
+        v.Text(SettingDef(u"UnderLevelHindo")) = "+3";
+        QCOMPARE(FirstRefusedBox(v), nullptr);
+        QCOMPARE(BoxNumber(v, SettingDef(u"MondaiKazu")), std::optional<int>(16));
+        QCOMPARE(BoxNumber(v, SettingDef(u"GokakuLine")), std::optional<int>(100));
+        QCOMPARE(BoxNumber(v, SettingDef(u"UnderLevelHindo")), std::optional<int>(3));
     }
 
     void rewriteKeepsOtherSectionsAndKeysInOrder()
@@ -320,8 +494,8 @@ private slots:
                   "LoadIniFile=0\r\n"
                   "[Tail]\r\n"
                   "Z=9\r\n");
-        TSetupValues v = valuesShowing(TSettings{});
-        v.MondaiKazu = "20";
+        TSetupBoxes v = valuesShowing(TSettings{});
+        v.Text(SettingDef(u"MondaiKazu")) = "20";
         WriteIni(v);
         const QStringList lines = QString::fromLatin1(fileBytes()).split("\r\n");
         const QStringList head = lines.mid(0, 9);
@@ -352,9 +526,9 @@ private slots:
         QFETCH(QString, codec);
         QStringEncoder enc(codec.toLatin1().constData());
         writeFile(mark + QByteArray(enc.encode(QStringLiteral("[Other]\r\nName=花子\r\n"))));
-        TSetupValues v = valuesShowing(TSettings{});
-        v.FullName = "鈴木";
-        v.LoadIniFile = true;
+        TSetupBoxes v = valuesShowing(TSettings{});
+        v.Text(SettingDef(u"FullName")) = "鈴木";
+        v.Checked(SettingDef(u"LoadIniFile")) = true;
         WriteIni(v);
         const QByteArray bytes = fileBytes();
         QVERIFY(bytes.startsWith(mark));
@@ -369,9 +543,9 @@ private slots:
 
     void valueOutsideCp932MakesTheFileUtf8()
     {
-        TSetupValues v = valuesShowing(TSettings{});
-        v.FullName = QString::fromUtf8("𠮷野 ☺");
-        v.LoadIniFile = true;
+        TSetupBoxes v = valuesShowing(TSettings{});
+        v.Text(SettingDef(u"FullName")) = QString::fromUtf8("𠮷野 ☺");
+        v.Checked(SettingDef(u"LoadIniFile")) = true;
         WriteIni(v);
         const QByteArray bytes = fileBytes();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF[IniFile]\r\n"));
@@ -381,15 +555,15 @@ private slots:
         QCOMPARE(Settings.KanziFontName, QString("ＭＳ 明朝"));
 
         // Saved again with a name that fits: the file stays UTF-8.
-        v.FullName = "野";
+        v.Text(SettingDef(u"FullName")) = "野";
         WriteIni(v);
         QVERIFY(fileBytes().startsWith("\xEF\xBB\xBF[IniFile]\r\n"));
     }
 
     void lineBreakInAValueCannotAddKeys()
     {
-        TSetupValues v = valuesShowing(TSettings{});
-        v.FullName = "x\r\n[IniFile]\r\nLoadIniFile=1";
+        TSetupBoxes v = valuesShowing(TSettings{});
+        v.Text(SettingDef(u"FullName")) = "x\r\n[IniFile]\r\nLoadIniFile=1";
         WriteIni(v);
         QCOMPARE(QString::fromLatin1(fileBytes()).split("\r\n").count("[IniFile]"), 1);
         ReadIni();
@@ -419,7 +593,7 @@ private slots:
         QCOMPARE(Settings.LoadIniFile, false);
         QCOMPARE(Settings.MondaiKazu, 33);
 
-        TSetupValues v = valuesShowing(TSettings{});
+        TSetupBoxes v = valuesShowing(TSettings{});
         try {
             WriteIni(v);
             QFAIL("an unreadable file was overwritten");

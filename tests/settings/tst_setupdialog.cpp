@@ -5,16 +5,21 @@
 #include "settings/Settings.h"
 #include "settings/TFrmSetup.h"
 #include "settings/TUpDown.h"
+#include "common/QtMessageBoxes.h"
+#include "support/RealMessageBox.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -71,7 +76,7 @@ class TestSetupDialog : public QObject {
 
     std::unique_ptr<TFrmSetup> open(int page = 0)
     {
-        auto dlg = std::make_unique<TFrmSetup>(nullptr, page);
+        auto dlg = std::make_unique<TFrmSetup>(nullptr, static_cast<SetupPage>(page));
         dlg->OpenDialogPath = [](QWidget*, const QString&, const QString&, const QString&) -> QString {
             qFatal("unexpected file browser");
             return {};
@@ -160,6 +165,13 @@ private slots:
         QVERIFY(dlg->BtnSave->isEnabled());
         QCOMPARE(dlg->EdtMondaiPath->text(), folder("m"));
         QCOMPARE(dlg->EdtUserPath->text(), folder("u"));
+        // The font list offers the shipped default first, then faces that
+        // can show Japanese only.
+        QCOMPARE(dlg->CobKanziFont->itemText(0), QString("ＭＳ 明朝"));
+        for (int i = 1; i < dlg->CobKanziFont->count(); ++i)
+            QVERIFY2(QFontDatabase::writingSystems(dlg->CobKanziFont->itemText(i)).contains(QFontDatabase::Japanese),
+                     qPrintable(dlg->CobKanziFont->itemText(i)));
+        QCOMPARE(dlg->CobKanziFont->findText("DejaVu Sans"), -1); // Latin only
         // A font name that no installed font has still shows as it stands.
         Settings.KanziFontName = "ＭＳ 明朝";
         auto second = open(0);
@@ -384,35 +396,105 @@ private slots:
         QCOMPARE(m_captionUpdates, 0);
     }
 
-    void saveWritesTheBoxesAndTicksChkIni()
+    // 保存 with ChkIni clear asks whether the settings are to be read at the
+    // next logon: the answer goes into the file, and ChkIni shows what the
+    // file holds; a dismissed question saves nothing. With ChkIni ticked it
+    // asks nothing.
+    void saveAsksWhetherToReadItNextTime_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("loadIniFile"); // the line written; empty: no file
+        QTest::newRow("はい") << int(MsgAnswer::Yes) << QByteArray("LoadIniFile=1");
+        QTest::newRow("いいえ") << int(MsgAnswer::No) << QByteArray("LoadIniFile=0");
+        QTest::newRow("dismissed") << int(MsgAnswer::Dismissed) << QByteArray();
+    }
+    void saveAsksWhetherToReadItNextTime()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, loadIniFile);
         LogonUserName = "taro";
         const TSettings before = Settings;
         auto dlg = open(1);
         typeInto(dlg->EdtFullName, "未適用の名前");
         typeInto(dlg->EdtMondaiKazu, "42");
         QVERIFY(!dlg->ChkIni->isChecked());
+        m_boxes->answer(MsgAnswer(answer));
         click(dlg->BtnSave);
-        QVERIFY(m_boxes->shown.isEmpty());
+        QCOMPARE(m_boxes->texts(), QStringList{"次回のログオン時にこの設定を読み込みますか？"});
+        QCOMPARE(m_boxes->shown.first().kind, MsgKind::Confirmation);
+        QCOMPARE(m_boxes->shown.first().buttons, MsgButtons::YesNo);
         QVERIFY(dlg->isVisible());
-        QVERIFY(dlg->ChkIni->isChecked());
+        QCOMPARE(dlg->ChkIni->isChecked(), loadIniFile.endsWith("1"));
         QCOMPARE(Settings.FullName, before.FullName);
         QCOMPARE(Settings.MondaiKazu, before.MondaiKazu);
         QCOMPARE(Settings.LoadIniFile, false);
+        if (loadIniFile.isEmpty()) {
+            QVERIFY(!QFile::exists(IniFilePath("taro")));
+            return;
+        }
         const QByteArray first = readAll(IniFilePath("taro"));
-        QVERIFY(first.contains("[IniFile]\r\nLoadIniFile=0\r\n"));
+        QVERIFY(first.contains("[IniFile]\r\n" + loadIniFile + "\r\n"));
         QVERIFY(first.contains("\r\nMondaiKazu=42\r\n"));
         QStringEncoder sjis("windows-31j");
         QVERIFY(first.contains(QByteArray("\r\nFullName=") + QByteArray(sjis.encode(QString("未適用の名前")))));
 
-        // A second Save asks for the file to be read at the next logon;
-        // Cancel afterwards keeps the file.
+        // Ticked, 保存 asks nothing and has the file read at the next logon;
+        // キャンセル afterwards keeps the file.
+        m_boxes->clear();
+        if (!dlg->ChkIni->isChecked())
+            click(dlg->ChkIni);
         click(dlg->BtnSave);
+        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(dlg->ChkIni->isChecked());
         click(dlg->BtnCancel);
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
         QVERIFY(readAll(IniFilePath("taro")).contains("[IniFile]\r\nLoadIniFile=1\r\n"));
         QCOMPARE(Settings.FullName, before.FullName);
         QCOMPARE(Settings.LoadIniFile, false);
+    }
+
+    // The same by the keys a learner presses: Alt+S, then Enter for the
+    // default はい, or Tab and Space for いいえ, in the real question box.
+    void saveQuestionByRealKeys_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Enter: はい") << true;
+        QTest::newRow("Tab, Space: いいえ") << false;
+    }
+    void saveQuestionByRealKeys()
+    {
+        QFETCH(bool, yes);
+        LogonUserName = "taro";
+        m_boxes.reset();
+        QtMessageBoxes real;
+        setMessageBoxes(&real);
+        auto dlg = open(0);
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        SeenMessageBox question;
+        WhenMessageBoxShows(
+            [yes](QMessageBox& box) {
+                // A box that did not take the key would hold the test until
+                // its time runs out: closed after a while, it fails instead.
+                QTimer::singleShot(10000, &box, [&box] { box.reject(); });
+                auto focused = [&box]() -> QWidget* { return box.focusWidget() ? box.focusWidget() : &box; };
+                if (yes) {
+                    QTest::keyClick(focused(), Qt::Key_Return);
+                } else {
+                    QTest::keyClick(focused(), Qt::Key_Tab);
+                    QTest::keyClick(focused(), Qt::Key_Space);
+                }
+            },
+            &question);
+        QTest::keyClick(dlg.get(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(question.text, QString("次回のログオン時にこの設定を読み込みますか？"));
+        QTRY_VERIFY(QFile::exists(IniFilePath("taro")));
+        setMessageBoxes(nullptr);
+        QCOMPARE(question.buttons, QStringList({"はい(&Y)", "いいえ(&N)"}));
+        QCOMPARE(dlg->ChkIni->isChecked(), yes);
+        QVERIFY(readAll(IniFilePath("taro")).contains(yes ? "[IniFile]\r\nLoadIniFile=1\r\n"
+                                                          : "[IniFile]\r\nLoadIniFile=0\r\n"));
+        QVERIFY(dlg->isVisible());
     }
 
     void saveThatCannotWriteIsReported()
@@ -421,9 +503,10 @@ private slots:
         QVERIFY(QDir().mkdir(IniFilePath("taro")));
         auto dlg = open(1);
         click(dlg->BtnSave);
-        QCOMPARE(m_boxes->shown.size(), 1);
-        QCOMPARE(m_boxes->shown.first().kind, MsgKind::Error);
-        QVERIFY(m_boxes->shown.first().text.contains(IniFilePath("taro")));
+        // はい to the question, then the error; ChkIni is put back as it was.
+        QCOMPARE(m_boxes->shown.size(), 2);
+        QCOMPARE(m_boxes->shown.last().kind, MsgKind::Error);
+        QVERIFY(m_boxes->shown.last().text.contains(IniFilePath("taro")));
         QVERIFY(!dlg->ChkIni->isChecked());
         QVERIFY(dlg->isVisible());
     }
@@ -452,29 +535,29 @@ private slots:
         typeInto(dlg->EdtMondaiOrder, "88");
         typeInto(dlg->EdtFullName, "別の名前");
         click(dlg->ChkIni);
-        const TSetupValues changed = dlg->Values();
+        const TSetupBoxes changed = dlg->Boxes();
         click(dlg->BtnReset);
-        const TSetupValues v = dlg->Values();
+        const TSetupBoxes v = dlg->Boxes();
 
         const bool option = page == 0, user = page == 1, env = page == 2;
-        QCOMPARE(v.MondaiKazu, option ? QString("10") : changed.MondaiKazu);
-        QCOMPARE(v.GokakuLine, option ? QString("70") : changed.GokakuLine);
-        QCOMPARE(v.KanziFontName, option ? QString("ＭＳ 明朝") : QString("IPAGothic"));
-        QCOMPARE(v.CheckUnderLevel, !option);
+        QCOMPARE(v.Text(SettingDef(u"MondaiKazu")), option ? QString("10") : changed.Text(SettingDef(u"MondaiKazu")));
+        QCOMPARE(v.Text(SettingDef(u"GokakuLine")), option ? QString("70") : changed.Text(SettingDef(u"GokakuLine")));
+        QCOMPARE(v.Text(SettingDef(u"KanziFontName")), option ? QString("ＭＳ 明朝") : QString("IPAGothic"));
+        QCOMPARE(v.Checked(SettingDef(u"CheckUnderLevel")), !option);
         QCOMPARE(dlg->EdtUnderLevelHindo->isEnabled(), !option);
-        QCOMPARE(v.UnderLevelHindo, option ? QString("1") : changed.UnderLevelHindo);
-        QCOMPARE(v.NoRandomMondai, !option);
-        QCOMPARE(v.WeakFirstMondai, !option);
+        QCOMPARE(v.Text(SettingDef(u"UnderLevelHindo")), option ? QString("1") : changed.Text(SettingDef(u"UnderLevelHindo")));
+        QCOMPARE(v.Checked(SettingDef(u"RandomMondai")), !option);
+        QCOMPARE(v.Checked(SettingDef(u"WeakFirstMondai")), !option);
         QCOMPARE(dlg->ChkWeakFirst->isEnabled(), option);
         QCOMPARE(dlg->EdtMondaiOrder->isEnabled(), !option);
-        QCOMPARE(v.MondaiOrderStart, option ? QString("1") : changed.MondaiOrderStart);
-        QCOMPARE(v.FullName, user ? QString("今の名前") : QString("別の名前"));
-        QCOMPARE(v.CheckSeisekiSave, user);
-        QCOMPARE(v.MondaiPath, env ? QString("./mondai/") : folder("m"));
-        QCOMPARE(v.BusyuPath, env ? QString("./busyu/") : folder("b"));
-        QCOMPARE(v.BusyuItiPath, env ? QString("./busyu/") : folder("i"));
-        QCOMPARE(v.UserPath, env ? QString("./user/") : folder("u"));
-        QCOMPARE(v.LoadIniFile, true);
+        QCOMPARE(v.Text(SettingDef(u"MondaiOrderStart")), option ? QString("1") : changed.Text(SettingDef(u"MondaiOrderStart")));
+        QCOMPARE(v.Text(SettingDef(u"FullName")), user ? QString("今の名前") : QString("別の名前"));
+        QCOMPARE(v.Checked(SettingDef(u"CheckSeisekiSave")), user);
+        QCOMPARE(v.Text(SettingDef(u"MondaiPath")), env ? QString("./mondai/") : folder("m"));
+        QCOMPARE(v.Text(SettingDef(u"BusyuPath")), env ? QString("./busyu/") : folder("b"));
+        QCOMPARE(v.Text(SettingDef(u"BusyuItiPath")), env ? QString("./busyu/") : folder("i"));
+        QCOMPARE(v.Text(SettingDef(u"UserPath")), env ? QString("./user/") : folder("u"));
+        QCOMPARE(v.Checked(SettingDef(u"LoadIniFile")), true);
         QCOMPARE(Settings.MondaiKazu, 10);
         QCOMPARE(Settings.FullName, QString("今の名前"));
     }

@@ -11,4 +11,5 @@ void ResetProgramState()
     SeisekiOpen = false;
     seams() = Seams{};
     SetProgramFolderForTesting(QString());
+    SetProgramFolderWritableForTesting(std::nullopt);
 }

@@ -356,7 +356,7 @@ private slots:
         type(dlg.EdtNewPassword, "pass2");
         type(dlg.EdtNewPasswordReinput, "pass3");
         QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
-        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("新パスワ-ドの再入力が間違っています")});
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("新パスワードの再入力が間違っています")});
         QCOMPARE(dlg.EdtPassword->text(), "pass1");
         QCOMPARE(dlg.EdtNewPassword->text(), "pass2");
         QVERIFY(dlg.EdtNewPasswordReinput->text().isEmpty());

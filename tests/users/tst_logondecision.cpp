@@ -43,7 +43,7 @@ const QString mRe = QStringLiteral("新パスワードを再入力してくだ�
 const QString mCurWrong = QStringLiteral("現パスワードが間違っています");
 const QString mNewBad = QStringLiteral("新パスワードに不正な文字が使われています");
 const QString mSame = QStringLiteral("現パスワードと新パスワードが同じです");
-const QString mReWrong = QStringLiteral("新パスワ-ドの再入力が間違っています");
+const QString mReWrong = QStringLiteral("新パスワードの再入力が間違っています");
 const QString mTooLong =
     QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");
 

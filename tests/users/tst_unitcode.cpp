@@ -613,7 +613,7 @@ private slots:
     {
         ScriptedMessageBoxes boxes;
         QList<int> pages;
-        seams().openSetupDialog = [&](int page) { pages.append(page); };
+        seams().openSetupDialog = [&](SetupPage page) { pages.append(int(page)); };
         QCOMPARE(AddSeiseki("nobody", 1, 2, "-", "3"), AddSeisekiOutcome::FileMissing);
         LoadSeisekiOutcome outcome = LoadSeisekiOutcome::Loaded;
         QCOMPARE(LoadSeiseki("nobody", &outcome), QString());

@@ -121,8 +121,8 @@ private slots:
         InstallUsersSeams();
         ScriptedMessageBoxes boxes;
         QList<qsizetype> boxesBeforePage2;
-        seams().openSetupDialog = [&](int page) {
-            if (page == 2)
+        seams().openSetupDialog = [&](SetupPage page) {
+            if (page == SetupPage::Env)
                 boxesBeforePage2.append(boxes.shown.size());
         };
         TFrmMain frm;

@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+
+// Every text the logon dialog shows, its own and those of its decisions
+// (LogonDecision), in one place.
+namespace LogonText {
+// The dialog.
+inline const QString UserName = QStringLiteral("ユーザー名");
+inline const QString PasswordLogon = QStringLiteral("パスワード");
+inline const QString PasswordCurrent = QStringLiteral("現パスワード");
+inline const QString NewUser = QStringLiteral("初めてのユーザー名でログオン");
+inline const QString Notice = QStringLiteral("キャンセルしても使用できますが、成績を残せません");
+inline const QString NewPassword = QStringLiteral("新パスワード");
+inline const QString NewPasswordReinput = QStringLiteral("再入力");
+inline const QString BtnOkLogon = QStringLiteral("OK");
+inline const QString BtnOkChange = QStringLiteral("変更");
+inline const QString BtnCancel = QStringLiteral("キャンセル");
+// Read out for the check box and the buttons besides their captions; the
+// boxes are named by their labels.
+inline const QString NewUserDescription = QStringLiteral("入力したユーザー名で新しく登録してログオンします。");
+inline const QString CancelDescription = QStringLiteral("ログオンせずにゲストとして使います。成績は残りません。");
+
+// The decisions, in the order their steps can show them.
+inline const QString NoUserFolder =
+    QStringLiteral("ユーザーデータのフォルダが存在しません。新しくフォルダを作成しますか？");
+inline const QString MakeUserFolder = QStringLiteral("ログオンするためにはユーザーデータのフォルダを作成してください");
+inline const QString EnterUserName = QStringLiteral("ユーザー名を入力してください");
+inline const QString EnterPassword = QStringLiteral("パスワードを入力してください");
+// The user file's name keeps only part of each character of the user name
+// (山田 and 乱田 name one file), and nothing in the file tells which of
+// such names it was made for: the text says both.
+inline const QString NameInUse = QStringLiteral("このユーザー名か、ほたる君には見分けのつかない別のユーザー名が、\nすでに使用されています");
+inline const QString LogOnExisting = QStringLiteral("既存のユーザー名でログオンしますか");
+inline const QString WrongPassword = QStringLiteral("パスワードが間違っています");
+inline const QString LogOnNew = QStringLiteral("新規のユーザー名でログオンしますか？");
+inline const QString BadPassword = QStringLiteral("パスワードに不正な文字が使われています");
+inline const QString NameTooLong =
+    QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");
+inline const QString EnterCurrent = QStringLiteral("現パスワードを入力してください");
+inline const QString EnterNew = QStringLiteral("新パスワードを入力してください");
+inline const QString EnterReinput = QStringLiteral("新パスワードを再入力してください");
+inline const QString WrongCurrent = QStringLiteral("現パスワードが間違っています");
+inline const QString BadNew = QStringLiteral("新パスワードに不正な文字が使われています");
+inline const QString SamePassword = QStringLiteral("現パスワードと新パスワードが同じです");
+inline const QString WrongReinput = QStringLiteral("新パスワードの再入力が間違っています");
+} // namespace LogonText
