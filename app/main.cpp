@@ -4,6 +4,7 @@
 #include "common/Look.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
+#include "common/Version.h"
 #include "learning/BusyuSeisekiWindow.h"
 #include "learning/SessionHistory.h"
 #include "quiz/TFrmMain.h"
@@ -15,9 +16,16 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 int main(int argc, char* argv[])
 {
+    // `hotaru --version` answers before any window, display or logon.
+    if (std::any_of(argv + 1, argv + argc, [](std::string_view arg) { return arg == "--version"; }))
+        return std::puts(HOTARU_COMMAND " " HOTARU_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+
     // The windows keep the program's own light colours and fonts whatever
     // the desktop's scheme: a theme's palettes for buttons, tables and
     // headers would otherwise win over the windows' own.
