@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack between the install into its staging folder and the making of
 # the package (CPACK_PRE_BUILD_SCRIPTS): moves the installation file to
 # /etc/hotaru/, where the package lists it as a configuration file, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by CPack from the install rules:
 #
 #   cmake --build build -j2 --target hotaru_program && (cd build && cpack -G DEB)

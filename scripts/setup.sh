@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian (run as root).
 # Packages that are already there are left alone. dpkg-dev (dpkg-shlibdeps),
 # file and lintian make and check the Debian package.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every change of a file meets a disk that refuses it: a file-size limit
 // just below what the write needs (RLIMIT_FSIZE, SIGXFSZ ignored; no root
 // needed), and where the test runs as root a tiny tmpfs that is full, has a

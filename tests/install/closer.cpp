@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into the installed program with LD_PRELOAD by tst_install.sh: it
 // plays the user for one start, so that the program ends by itself.
 //

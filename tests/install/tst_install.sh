@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tst_install.sh <build folder> <closer library> <version>
 #
 # Installs the build into a scratch prefix and checks the installation as an
