@@ -35,7 +35,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill of kanji radicals by kanji test lev
 # Read here rather than named as CPACK_PACKAGE_DESCRIPTION_FILE, which CPack
 # would escape for XML ("learner&apos;s").
 file(READ ${PROJECT_SOURCE_DIR}/cmake/debian/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/hotarukun/hotaru")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
