@@ -33,23 +33,20 @@ source_files() {
   fi
 }
 
-# The first line of FILE, without its line end.
-first_line() {
-  local line=""
-  IFS= read -r line < "$1" || true
-  printf '%s' "${line%$'\r'}"
-}
-
-# The comment that starts a header line in FILE, or nothing for a data file.
+# Sets comment to what starts a header line in FILE, or to nothing for a
+# data file. Builtins only: the script looks at every file of the tree.
 comment_of() {
-  local file=$1
+  local file=$1 first=""
+  comment=""
   case "${file##*/}" in
-    *.cpp | *.cc | *.cxx | *.h | *.hpp | *.h.in) echo "//" ;;
-    CMakeLists.txt | *.cmake | *.cmake.in) echo "#" ;;
-    *.sh | *.sh.in | *.bash) echo "#" ;;
+    *.cpp | *.cc | *.cxx | *.h | *.hpp | *.h.in) comment="//" ;;
+    CMakeLists.txt | *.cmake | *.cmake.in) comment="#" ;;
+    *.sh | *.sh.in | *.bash) comment="#" ;;
+    *.*) ;;
     *)
       # A script without an extension, known by its #! line.
-      if [[ $(first_line "$file") =~ ^\#!(/usr)?/bin/(env\ +)?(ba|da)?sh($|\ ) ]]; then echo "#"; fi
+      IFS= read -r first < "$file" || true
+      if [[ ${first%$'\r'} =~ ^\#!(/usr)?/bin/(env\ +)?(ba|da)?sh($|\ ) ]]; then comment="#"; fi
       ;;
   esac
 }
@@ -85,7 +82,7 @@ missing=0
 while IFS= read -r -d '' file; do
   # Links and files gone from the work tree are not sources to write.
   [ -f "$file" ] && [ ! -L "$file" ] || continue
-  comment=$(comment_of "$file")
+  comment_of "$file"
   [ -n "$comment" ] || continue
   has_header "$file" && continue
   missing=$((missing + 1))
