@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/AppState.h"
 #include "common/EndSignals.h"
 #include "common/ErrorReport.h"
@@ -7,6 +8,7 @@
 #include "common/ProgramFolder.h"
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
+#include "common/Version.h"
 #include "learning/BusyuSeisekiWindow.h"
 #include "learning/SessionHistory.h"
 #include "quiz/TFrmMain.h"
@@ -19,6 +21,9 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +40,10 @@ void removeLeftoversOfKills()
 
 int main(int argc, char* argv[])
 {
+    // `hotaru --version` answers before any window, display or logon.
+    if (std::any_of(argv + 1, argv + argc, [](std::string_view arg) { return arg == "--version"; }))
+        return std::puts(HOTARU_COMMAND " " HOTARU_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+
     // A file-size limit refuses a write as a full disk does: it must never
     // end the program in the middle of one.
     IgnoreFileSizeSignal();

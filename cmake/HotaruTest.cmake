@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # hotaru_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
 # Builds one QtTest executable and registers it with CTest; every test runs
 # without a display and with its own scratch HOME so it never touches the

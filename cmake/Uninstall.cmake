@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Included by the build folder's data/uninstall.cmake, which sets MANIFEST
 # (an install manifest) and OWN_FOLDERS (the program's own folders, relative
 # to the installation prefix).

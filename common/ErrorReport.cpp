@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ErrorReport.h"
 #include "common/AppError.h"
 #include "common/MessageBoxes.h"

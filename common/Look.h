@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "common/Fonts.h"
+#include "common/Version.h"
 #include <QColor>
 #include <QString>
 
@@ -32,8 +34,9 @@ inline constexpr QColor clLightYellow{255, 255, 224};
 namespace WindowTitle {
 // The program's title: the task bar and the plain message boxes.
 inline const QString Program = QStringLiteral("ほたる君");
-// The main window's design caption and the logon dialog's.
-inline const QString Main = QStringLiteral("ほたる君 ver.2");
+// The main window's design caption and the logon dialog's: the version's
+// first number only.
+inline const QString Main = QStringLiteral("ほたる君 ver." HOTARU_VERSION_MAJOR);
 inline const QString Setup = QStringLiteral("設定");
 inline const QString Help = QStringLiteral("ヘルプ");
 inline const QString BusyuSeiseki = QStringLiteral("部首別の成績");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field rule on every line of a decoded file, as a data file or a result
 // record is read.
 #include "FuzzCheck.h"

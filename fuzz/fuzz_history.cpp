@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An answer history file of any content: read back, then a set appended.
 // The first byte chooses between raw file bytes and plain lines that are
 // scrambled line by line first (so the fuzzer reaches the line reader behind

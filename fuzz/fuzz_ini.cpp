@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file of any content: the in-memory INI text, reading it after a
 // logon, and saving the settings back and reading them again.
 #include "FuzzCheck.h"

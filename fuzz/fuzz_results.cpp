@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user file's plain text as the results window reads it: the record count,
 // the table rows and the cell rule, the graph points and where each point is
 // placed on the screen graph.

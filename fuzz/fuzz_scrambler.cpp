@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrambler that every user file goes through: DecodeText on any text
 // with any key, and EncodeText back.
 #include "FuzzCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict integer conversion that every number read from a file or typed
 // into a box goes through, checked against a plain reference.
 #include "FuzzCheck.h"

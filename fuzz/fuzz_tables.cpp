@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radical table, the position table and the positions per kanji from
 // any file, against a plain reading of the table rules.
 #include "FuzzCheck.h"

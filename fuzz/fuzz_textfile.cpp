@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File bytes through the reader every data, user and settings file goes
 // through: byte-order mark detection, decoding, the line rule, and
 // LoadTextFile on a real file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user file of any content through the operations that read it: loading
 // the records, appending one, deleting them, checking a plain password. The
 // first byte chooses between raw file bytes and a plain text that is

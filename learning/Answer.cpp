@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/Answer.h"
 #include "common/StrictInt.h"
 #include "quiz/QuizJudge.h"

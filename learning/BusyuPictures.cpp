@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/BusyuPictures.h"
 #include "quiz/Picture.h"
 #include "settings/Settings.h"

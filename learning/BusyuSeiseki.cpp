@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/BusyuSeiseki.h"
 #include "common/RoundOff.h"
 #include "common/StrictInt.h"

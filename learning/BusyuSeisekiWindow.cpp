@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/BusyuSeisekiWindow.h"
 #include "learning/SessionHistory.h"
 #include "learning/TFrmBusyuSeiseki.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/TFrmBusyuSeiseki.h"
 #include "common/CsvFile.h"
 #include "common/ErrorReport.h"

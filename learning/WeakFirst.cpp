@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/WeakFirst.h"
 #include "common/StrictInt.h"
 #include "learning/KanziMemory.h"

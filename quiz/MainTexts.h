@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "common/Look.h"
+#include "common/Version.h"
 #include <QString>
 
 // Every text the main window shows, the run of a set's included, in one place.
@@ -53,7 +55,8 @@ inline const QString NoBusyuEntry = QStringLiteral("正解の部首 %1 は部首
 inline const QString TablesNotLoaded = QStringLiteral(
     "部首ファイルが読み込まれていないため出題できません。環境設定で部首ファイルの場所を確かめてください。");
 inline const QString AskLogOff = QStringLiteral("ログオフしますか");
-inline const QString Version = QStringLiteral("ほたる君 ver.2.0");
+// The version box: the whole version.
+inline const QString Version = QStringLiteral("ほたる君 ver." HOTARU_VERSION);
 inline const QString MnuFile = QStringLiteral("ファイル(&F)");
 // Drawing a set.
 inline const QString NoMondaiInData = QStringLiteral("問題データに問題がありません");

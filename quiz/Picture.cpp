@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/Picture.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/TMissedList.h"
 #include "quiz/MainTexts.h"
 #include "quiz/Picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/SeisekiCsv.h"
 #include "results/SeisekiTexts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/SeisekiPrint.h"
 #include "common/MessageBoxes.h"
 #include "results/SeisekiColors.h"

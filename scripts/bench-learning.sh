@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The answer history at 100,000 answers (reading it, the statistics window,
 # a weak-first set, saving a set, memory), then the learning efficiency of
 # weak-first sets against random ones with LEARNERS simulated learners per

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Level button to the first question shown, with the shipped data set and the
 # lower levels mixed in at weight 10 (and without them, for the ratio),
 # offscreen, RUNS presses per level and setting (default 21). Never fails on a

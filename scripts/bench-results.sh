@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The results window over 10,000 records (bench/results: open, repaint,
 # scroll to the end of the graph), with the process's peak memory as the
 # kernel counts it (/usr/bin/time -v). Never fails on a figure.

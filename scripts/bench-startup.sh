@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: time from process start to the program's first window
 # (the logon dialog) mapped on an X display, side by side with a minimal Qt
 # Widgets program, RUNS runs each (default 15). Prints medians and the ratio;

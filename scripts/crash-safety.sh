@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Crash safety under load: kills processes at random moments (SIGKILL, SIGTERM
 # and SIGHUP in turn) while they change a password or save a settings file
 # (tests/harden), while they append result records (tests/users) and while

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
 # in build-fuzz and runs each for SECONDS seconds (default 60), starting from
 # the seed corpus in fuzz/corpus/<target>. Prints the executions per target;

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer in
 # a build folder of its own (default build-asan) and runs the whole test suite
 # there. Any leak, memory error or undefined behaviour fails the run.

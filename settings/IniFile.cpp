@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/IniFile.h"
 #include "common/StrictInt.h"
 #include "common/TextFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingDefs.h"
 
 QString SettingText(std::u16string_view text)

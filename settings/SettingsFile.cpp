@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings file: its place, reading after a logon and writing
 // from the settings dialog.
 #include "settings/SettingsFile.h"

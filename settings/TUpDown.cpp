@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/TUpDown.h"
 #include "common/ErrorReport.h"
 #include "common/StrictInt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "users/LogonDecision.h"
 #include "common/AppState.h"
 #include "common/AppError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The users subsystem's operations on files, by job: the scrambler, the
 // installation-wide keys, passwords, the user file and its lock. Result records are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "users/UnitLogon.h"
 #include "common/Seams.h"
 #include "users/TFrmLogon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the median time from a press of each level button to its first
 // question painted, in the main window over the data set in the current
 // folder (./mondai/, ./busyu/), with the lower levels mixed in at weight 10

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many answers simulated learners need until their expected recall
 // over a whole level stays at 90 % or above, with daily sets of 10 drawn at
 // random (the program's own random drawing) or weak first. The learners'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer history at 100,000 answers: reading it at logon, opening the
 // statistics window (model and window), drawing a weak-first set, saving
 // one set's answers, and the memory the history takes. Prints medians.

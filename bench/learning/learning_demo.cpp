@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens 「部首別の成績」 on a real display over the shipped data set, after a
 // few simulated sets at ６級 and ５級 drawn weak first, to look at it:
 //   learning_demo [PNG [COLUMN]]   with PNG: saves a picture of the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the median time of building a question set of 100 rows from a
 // problem text of 100,000 lines, drawn at random and in file order.
 #include "quiz/MondaiSet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the figures of a very long print, a table of 1,000,000 records on
 // A4 at 600 dpi: its pages, the time to its first page (when the progress
 // box can first show), the time per page, and how soon a stop after 100

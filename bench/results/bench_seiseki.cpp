@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the median time of opening the results window on a user file of
 // 10,000 records (load, decode, table, first paint of the window), and how
 // much the process grows for that against a file of 100 records, whose graph

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times program start-ups on an X display: starts a program, waits for the
 // first top-level window whose title holds a given text to be mapped, and
 // ends the program. Programs are timed in turn, run by run, so that both see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reader and the one writer every file of the program goes through:
 // what they refuse to read or write, and what a write leaves behind; and
 // what of that a later start removes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message boxes, driven the way a user answers them: a button,
 // Enter, Esc or the window's close box.
 #include "common/QtMessageBoxes.h"

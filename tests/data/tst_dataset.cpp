@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the shipped data set: every question can be shown and judged, every
 // level holds its whole list, and the build put the same files beside the
 // executable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process the crash-safety test kills: it carries out numbered steps
 // from `first` on, forever, and prints each step's number once the step has
 // returned, i.e. once the change is acknowledged.

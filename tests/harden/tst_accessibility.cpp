@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on the desktop: every control a keyboard can reach has a
 // name that is read out, the focused button is framed visibly, and the
 // shortcuts run their commands, never while a modal box is open and never

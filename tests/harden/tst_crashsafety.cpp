@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a process at random moments while it changes the password of a
 // user file or saves a settings file, many times over (SIGKILL, SIGTERM and
 // SIGHUP in turn), and checks after each kill that every file still decodes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the program reads, in each damaged form a user can meet, driven
 // through the real windows offscreen: each shows its own message or a clear
 // Japanese one, the program keeps running, and no file changes that the user

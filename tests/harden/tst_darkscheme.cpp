@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dark colour scheme changes nothing on screen: every window of the
 // program, in the states that show its texts, is drawn pixel for pixel as
 // under the light scheme, and no control that shows text shows it in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs that fuzzing (fuzz/) found to break a rule of the program, kept as
 // regular cases so that they stay fixed.
 #include "common/AppError.h"

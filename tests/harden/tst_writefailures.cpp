@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every change of a file meets a disk that refuses it: a file-size limit
 // just below what the write needs (RLIMIT_FSIZE, with SIGXFSZ at its
 // default action as a shell leaves it: the child sets the signal aside as

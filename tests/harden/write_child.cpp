@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One change of the files, made the way the program's windows make it, in a
 // process that the write-failure test starts under a file-size limit or on
 // a full, read-only or inode-less folder. Prints every message box as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into the installed program with LD_PRELOAD by tst_install.sh: it
 // plays the user for one start, so that the program ends by itself.
 //
@@ -6,13 +7,17 @@
 // guest), presses OK or はい in every message box, cancels any other dialog,
 // and closes the main window once it shows. Every message box's text, every
 // other dialog's caption and the main window's caption are written, one a
-// line, to the file HOTARU_CLOSER_REPORT.
+// line, to the file HOTARU_CLOSER_REPORT. With HOTARU_CLOSER_SHOT set to a
+// file name, it first presses the first level's button and saves the main
+// window with its first question there, as a PNG picture.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -68,10 +73,33 @@ void pressOk(QMessageBox* box)
     }
 }
 
+// The picture of the question screen, when one is asked for: the first
+// call starts a set, the next (once the question is drawn) saves the
+// window. True while the picture is not taken yet.
+bool takingShot(QWidget* window)
+{
+    static bool started = false, taken = false;
+    const QString file = qEnvironmentVariable("HOTARU_CLOSER_SHOT");
+    if (file.isEmpty() || taken)
+        return false;
+    if (!started) {
+        started = true;
+        if (auto* level = window->findChild<QPushButton*>(QStringLiteral("BtnLevel6")))
+            level->click();
+        return true;
+    }
+    taken = true;
+    if (!window->grab().save(file, "PNG"))
+        report(QStringLiteral("shot not saved: ") + file);
+    return true;
+}
+
 void closeMainWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == QLatin1String("FrmMain") && window->isVisible()) {
+            if (takingShot(window))
+                return;
             report(QStringLiteral("caption: ") + window->windowTitle());
             window->close();
         }

@@ -1,5 +1,6 @@
 #!/bin/bash
-# tst_install.sh <build folder> <closer library>
+# SPDX-License-Identifier: GPL-3.0-or-later
+# tst_install.sh <build folder> <closer library> <version>
 #
 # Installs the build into a scratch prefix and checks the installation as an
 # administrator and the users of a machine meet it: the layout, the desktop
@@ -28,7 +29,8 @@ manifest=$build/install_manifest_Unspecified.txt
 for f in bin/hotaru libexec/hotaru/hotaru libexec/hotaru/hotaru-install.ini \
   share/hotaru/readme.txt share/hotaru/busyu/busyu.dat share/hotaru/busyu/iti.dat \
   share/hotaru/busyu/1.jpg share/hotaru/busyu/iti1.jpg \
-  share/hotaru/mondai/1.dat share/hotaru/mondai/7.dat share/man/man1/hotaru.1; do
+  share/hotaru/mondai/1.dat share/hotaru/mondai/7.dat share/man/man1/hotaru.1.gz \
+  share/doc/hotaru/copyright share/doc/hotaru/changelog.gz; do
   check "installed: $f" test -f "$prefix/$f"
 done
 # The executable is there once, beside its installation file; the launcher is
@@ -39,36 +41,36 @@ check "executables are bin/hotaru and libexec/hotaru/hotaru, found: $executables
 check "the installation file names the working folder as the program's" \
   grep -qx $'ProgramFolder=./\r' "$prefix/libexec/hotaru/hotaru-install.ini"
 
-# ---- icons ------------------------------------------------------------------
+# ---- icons, named after the application's id ----------------------------------
+metainfo=$(find "$prefix/share/metainfo" -name '*.metainfo.xml')
+id=$(basename "$metainfo" .metainfo.xml)
 png_size() { # width x height from the PNG header
   od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
 for s in 16 24 32 48 64 128 256; do
-  icon=$prefix/share/icons/hicolor/${s}x$s/apps/hotaru.png
+  icon=$prefix/share/icons/hicolor/${s}x$s/apps/$id.png
   check "icon ${s}x$s" test "$(png_size "$icon" 2> /dev/null)" = "${s}x$s"
 done
-svg=$prefix/share/icons/hicolor/scalable/apps/hotaru.svg
+svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 check "scalable icon is an SVG" grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg"
 
 # ---- desktop entry and metainfo ---------------------------------------------
 desktop=$(find "$prefix/share/applications" -name '*.desktop')
-metainfo=$(find "$prefix/share/metainfo" -name '*.metainfo.xml')
-id=$(basename "$metainfo" .metainfo.xml)
 check "one desktop entry named after the metainfo's id ($id)" \
   test "$desktop" = "$prefix/share/applications/$id.desktop"
 check "desktop entry validates" desktop-file-validate "$desktop"
-for key in 'Exec=hotaru' 'Icon=hotaru' 'Keywords=kanji;' 'Keywords\[ja\]=漢字;'; do
+for key in 'Exec=hotaru' "Icon=$id" 'Keywords=kanji;' 'Keywords\[ja\]=漢字;'; do
   check "desktop entry has $key" grep -q "^$key" "$desktop"
 done
-check "metainfo validates" appstreamcli validate --no-net "$metainfo"
+check "metainfo validates" appstreamcli validate --pedantic --no-net "$metainfo"
 check "metainfo launches the desktop entry" \
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
 check "metainfo has Japanese keywords" grep -q '<keyword xml:lang="ja">部首</keyword>' "$metainfo"
 
 # ---- man page ---------------------------------------------------------------
-man_warnings=$(groff -k -man -Tutf8 -ww -z "$prefix/share/man/man1/hotaru.1" 2>&1)
+man_warnings=$(zcat "$prefix/share/man/man1/hotaru.1.gz" | groff -k -man -Tutf8 -ww -z 2>&1)
 check "man page formats without warnings: $man_warnings" test -z "$man_warnings"
-check "man page is hotaru(1)" grep -q '^\.TH HOTARU 1 ' "$prefix/share/man/man1/hotaru.1"
+check "man page is hotaru(1)" zgrep -q '^\.TH HOTARU 1 ' "$prefix/share/man/man1/hotaru.1.gz"
 
 # ---- the launcher, as users who cannot write to the prefix -------------------
 closer=$scratch/closer.so
@@ -97,6 +99,15 @@ run_hotaru() {
   cat "$report"
 }
 guest=$'caption: ほたる君 ver.2     ようこそ ゲスト さん'
+
+# Asking for the version opens no window and makes no folder.
+version_home=$scratch/version-home
+mkdir "$version_home"
+give_user "$version_home"
+seen=$(cd / && as_user env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb HOME="$version_home" \
+  "$prefix/bin/hotaru" --version 2>&1) || fail "--version exited with $?"
+check "--version without a display: $seen" test "$seen" = "hotaru $3"
+check "--version makes no user folder" test -z "$(ls -A "$version_home")"
 
 # A folder the earlier launcher made: its copy of the program, links into the
 # old lib/hotaru, a user folder and a settings file that reads a full name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process the history crash test kills: from set FIRST on it appends
 // one set of ten answers after another to the answer history of a user in
 // FOLDER, and prints each set's number once its append has returned, i.e.

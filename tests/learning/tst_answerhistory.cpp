@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer history: one answer as one line, the file read back whatever
 // it holds, appends that never change what is there, and the session that
 // keeps a logged-on user's (or a guest's) answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics per radical from a fixed history, and the CSV files: the
 // records, the radical table and the whole history, byte for byte.
 #include "LearningFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window 「部首別の成績」 over a fixed history: its table, sorting and
 // level filter, the chart of the weakest radicals, the confused pairs, the
 // positions and 「書き出す」, through the window's own controls.

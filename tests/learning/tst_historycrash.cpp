@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a process at random moments while it appends sets of answers to a
 // history file, again and again, and checks after every kill that the file
 // holds every acknowledged set whole and in order, that the set in flight

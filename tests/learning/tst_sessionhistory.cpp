@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer history in the program: the run reports each judged answer to
 // the session's history, which saves a logged-on user's answers beside the
 // user file when a set ends; 「苦手を優先」 draws sets by it.

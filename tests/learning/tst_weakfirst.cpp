@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory model and 「苦手を優先」: small histories and the sets they give.
 #include "LearningFixtures.h"
 #include "learning/KanziMemory.h"

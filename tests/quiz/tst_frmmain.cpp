@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven through its real controls: a whole run, judging,
 // the score screen, the end of a file-order set, leaving a run, failures,
 // the menus and the caption. Data files are made in a temporary folder.

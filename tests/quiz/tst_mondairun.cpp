@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run of question sets without a window: events in, what the window
 // shows out. Each view is written down as one line of text, its parts in
 // the order the window carries them out, followed by the step and the count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building a question set: joining the problem files and taking rows at
 // random or in file order.
 #include "common/AppError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture read for a question: why it cannot be shown, and that nothing
 // too large is ever decoded.
 #include "common/FileKind.h"

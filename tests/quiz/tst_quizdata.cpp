@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radical and position tables: loading their text and loading the two
 // files while the main window is created.
 #include "common/AppError.h"

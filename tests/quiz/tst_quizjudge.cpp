@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging rules and the romaji typing of the name box, without a window.
 #include "common/AppError.h"
 #include "quiz/BusyuTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printing to PDF files and reading them back with poppler's tools.
 #include "common/Fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A print job reaches its file or the print system only whole: a stopped
 // job leaves a file printed to as it was and sends nothing.
 #include "results/PrintSpool.h"

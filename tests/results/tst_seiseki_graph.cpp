@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/SeisekiGraph.h"
 #include "results/SeisekiPainting.h"
 #include "results/SeisekiPrint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's print: layout values, pages and copies, and the printed
 // table read back from PDF files.
 #include "results/SeisekiPrint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph's print read back from PDF files: which points each page
 // holds, where, and the lines between them.
 #include "common/StrictInt.h"

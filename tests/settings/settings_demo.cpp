@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the settings dialog or the help window on a real display, to look
 // at them: settings_demo <page 0|1|2> [guest] | settings_demo help
 #include "common/AppState.h"

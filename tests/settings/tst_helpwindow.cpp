@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: reading "readme.txt" on every hidden-to-visible passage.
 #include "settings/TFrmHelp.h"
 #include "support/ScriptedMessageBoxes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of settings read by everything that knows a setting: the start
 // values, the settings file's reader and writer, the dialog's arrows,
 // refusals and リセット. Every row of the table is walked, so a setting that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: its name, the text form, reading after a logon and
 // writing from the dialog's values.
 #include "common/AppError.h"

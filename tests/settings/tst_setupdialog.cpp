@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog, exercised through its real controls.
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's decisions without a window: the folder check.
 #include "common/AppState.h"
 #include "settings/SetupLogic.h"

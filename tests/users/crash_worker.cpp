@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appends result records to one user file for ever, printing "ack N" after
 // each AddSeiseki has returned; the crash test kills it at random moments.
 // Arguments: the user folder, the number of the first record.

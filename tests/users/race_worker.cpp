@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy of the program working on the user file "race" in FOLDER, as the
 // racing and kill tests start several at once.
 //   users_race_worker append FOLDER ID FIRST SECONDS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several copies of the program changing one user file at once, as two
 // seats (or two windows) of one learner in a classroom do: every record a
 // copy acknowledged is in the file, in its copy's order, and the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the logon dialog to the user file: a learner logs on through the
 // real dialog, runs a set in the real main window to its score screen, and
 // the user file holds one more record.

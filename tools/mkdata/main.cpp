@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hotaru-mkdata: builds the data set of ほたる君 from the npm package "kanji"
 // (the level lists of 2012 to 2019 and composition trees), KANJIDIC2 (school
 // grades, classical radicals, SKIP codes) and the reviewed tables compiled in.
