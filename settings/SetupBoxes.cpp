@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SetupBoxes.h"
 #include "common/StrictInt.h"
 #include "settings/SetupTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into the real program with LD_PRELOAD by the tests that start it:
 // it plays the learner through the program's own controls, so that the
 // program runs as it does for a user, and says what it saw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, started in a folder of its own as a learner starts it
 // and played through its controls by the player (player.cpp), ended as a
 // session ends it: SIGTERM (a logout, a shutdown), SIGHUP (the session or the

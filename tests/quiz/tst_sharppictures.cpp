@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radical pictures on a screen scaled by 2 (QT_SCALE_FACTOR=2, set
 // before the application starts): the picture box of the question shows
 // the double-size copy at the same size, as sharp as it was drawn, where
