@@ -5,6 +5,7 @@
 #include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
 #include "learning/BusyuSeisekiWindow.h"
+#include "learning/HistoryDeletion.h"
 #include "learning/SessionHistory.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
@@ -81,6 +82,12 @@ int main(int argc, char* argv[])
             DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers());
         });
     seams().showBusyuSeiseki = [&frmMain](QWidget*) { ShowBusyuSeisekiWindow(&frmMain, SessionHistory); };
+    // The results window's データの削除 may take the history too: the
+    // statistics window showing it closes first.
+    seams().deleteHistory = [] {
+        CloseBusyuSeisekiWindow();
+        DeleteHistory(SessionHistory);
+    };
 
     frmMain.show();
     const int rc = app.exec();

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Drill.h"
 #include <QColor>
 #include <QList>
 #include <QMargins>
@@ -16,8 +17,9 @@ struct SeisekiLevel {
     QColor color;
     QString legend;
 };
-constexpr int SeisekiLevelCount = 6;
-// In plotting order: ６級, ５級, ４級, ３級, 準２級, ２級.
+constexpr int SeisekiLevelCount = LevelCount;
+// In plotting order, the order of Levels() (common/Drill.h): ６級, ５級, ４級,
+// ３級, 準２級, ２級.
 const std::array<SeisekiLevel, SeisekiLevelCount>& SeisekiLevels();
 
 // ---- Points ------------------------------------------------------------
