@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -39,10 +40,14 @@ int main(int argc, char* argv[])
     // own folder; it must be known before the logon reads them.
     Guarded(UseInstalledProgramFolder);
 
-    // --- Settings: the help window exists from here on, hidden, so that F1
-    // opens it from the very first dialog.
-    TFrmHelp frmHelp;
-    seams().showHelp = [&frmHelp] { frmHelp.Open(); };
+    // --- Settings: the help window, made the first time F1 asks for it (from
+    // the very first dialog on) rather than before the logon dialog can show.
+    std::unique_ptr<TFrmHelp> frmHelp;
+    seams().showHelp = [&frmHelp] {
+        if (!frmHelp)
+            frmHelp = std::make_unique<TFrmHelp>();
+        frmHelp->Open();
+    };
 
     // The button with the keyboard focus is framed in every window.
     InstallFocusFrames();
