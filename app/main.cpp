@@ -10,6 +10,7 @@
 #include "common/Seams.h"
 #include "common/Version.h"
 #include "learning/BusyuSeisekiWindow.h"
+#include "learning/HistoryDeletion.h"
 #include "learning/SessionHistory.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
@@ -23,6 +24,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -73,10 +75,14 @@ int main(int argc, char* argv[])
     // own folder; it must be known before the logon reads them.
     Guarded(UseInstalledProgramFolder);
 
-    // --- Settings: the help window exists from here on, hidden, so that F1
-    // opens it from the very first dialog.
-    TFrmHelp frmHelp;
-    seams().showHelp = [&frmHelp] { frmHelp.Open(); };
+    // --- Settings: the help window, made the first time F1 asks for it (from
+    // the very first dialog on) rather than before the logon dialog can show.
+    std::unique_ptr<TFrmHelp> frmHelp;
+    seams().showHelp = [&frmHelp] {
+        if (!frmHelp)
+            frmHelp = std::make_unique<TFrmHelp>();
+        frmHelp->Open();
+    };
 
     // The button with the keyboard focus is framed in every window.
     InstallFocusFrames();
@@ -122,6 +128,12 @@ int main(int argc, char* argv[])
             DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers());
         });
     seams().showBusyuSeiseki = [&frmMain](QWidget*) { ShowBusyuSeisekiWindow(&frmMain, SessionHistory); };
+    // The results window's データの削除 may take the history too: the
+    // statistics window showing it closes first.
+    seams().deleteHistory = [] {
+        CloseBusyuSeisekiWindow();
+        DeleteHistory(SessionHistory);
+    };
 
     frmMain.show();
     // A signal that came while the main window was being made (its tables'

@@ -13,3 +13,8 @@ void ClearLogon()
     LogonPassword.fill(QChar(u'\0'));
     LogonPassword.clear();
 }
+
+QString ShownUserName(const QString& fullName)
+{
+    return fullName.isEmpty() ? LogonUserName : fullName;
+}

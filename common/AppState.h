@@ -11,5 +11,9 @@ extern QString LogonPassword;
 // True while a results window is open.
 extern bool SeisekiOpen;
 
+// The name the windows call the logged-on user by: the full name the user
+// gave in the settings, else the user name.
+QString ShownUserName(const QString& fullName);
+
 // Forgets the logged-on user (log-off and Cancel at logon).
 void ClearLogon();

@@ -6,7 +6,7 @@ namespace {
 
 class ConsoleMessageBoxes final : public MessageBoxes {
 public:
-    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons) override
+    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons, MsgDefault) override
     {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
@@ -33,9 +33,9 @@ void ShowWarning(const QString& text)
     g_boxes->show(MsgKind::Warning, text, MsgButtons::Ok);
 }
 
-MsgAnswer AskWarning(const QString& text)
+MsgAnswer AskWarning(const QString& text, MsgDefault byDefault)
 {
-    return g_boxes->show(MsgKind::Warning, text, MsgButtons::OkCancel);
+    return g_boxes->show(MsgKind::Warning, text, MsgButtons::OkCancel, byDefault);
 }
 
 void ShowError(const QString& text)
@@ -43,9 +43,9 @@ void ShowError(const QString& text)
     g_boxes->show(MsgKind::Error, text, MsgButtons::Ok);
 }
 
-MsgAnswer AskConfirmation(const QString& text)
+MsgAnswer AskConfirmation(const QString& text, MsgDefault byDefault)
 {
-    return g_boxes->show(MsgKind::Confirmation, text, MsgButtons::YesNo);
+    return g_boxes->show(MsgKind::Confirmation, text, MsgButtons::YesNo, byDefault);
 }
 
 void ShowMessage(const QString& text)

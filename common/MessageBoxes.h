@@ -10,13 +10,21 @@ enum class MsgButtons { Ok, OkCancel, YesNo };
 // neither; whoever asked changes nothing. In an OK/Cancel box those count as
 // Cancel, in an OK box as OK.
 enum class MsgAnswer { Ok, Cancel, Yes, No, Dismissed };
+// The button Enter presses. A question whose first answer loses something
+// (deleting data, leaving a set) has its second button, キャンセル or いいえ.
+enum class MsgDefault { First, Second };
 
 // Shows message boxes. The program installs the real one; tests install a
 // scripted one that records every text and answers from a queue.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    virtual MsgAnswer show(MsgKind kind, const QString& text, MsgButtons buttons) = 0;
+    virtual MsgAnswer show(MsgKind kind, const QString& text, MsgButtons buttons, MsgDefault byDefault) = 0;
+    // A box whose default is its first button.
+    MsgAnswer show(MsgKind kind, const QString& text, MsgButtons buttons)
+    {
+        return show(kind, text, buttons, MsgDefault::First);
+    }
 };
 
 MessageBoxes& messageBoxes();
@@ -26,7 +34,9 @@ void setMessageBoxes(MessageBoxes* boxes);
 
 // Shorthands for the forms the program uses.
 void ShowWarning(const QString& text);            // warning, OK
-MsgAnswer AskWarning(const QString& text);         // warning, OK / キャンセル
+MsgAnswer AskWarning(const QString& text,          // warning, OK / キャンセル
+                     MsgDefault byDefault = MsgDefault::First);
 void ShowError(const QString& text);               // error, OK
-MsgAnswer AskConfirmation(const QString& text);    // confirmation, はい / いいえ
+MsgAnswer AskConfirmation(const QString& text,     // confirmation, はい / いいえ
+                          MsgDefault byDefault = MsgDefault::First);
 void ShowMessage(const QString& text);             // plain, OK

@@ -68,11 +68,14 @@ MsgAnswer answerOf(MsgButtons buttons, const QAbstractButton* clicked, const QAb
 
 } // namespace
 
-MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons buttons)
+MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons buttons, MsgDefault byDefault)
 {
     DismissableBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton,
                        QApplication::activeWindow());
     SetLightLook(&box);
+    // Its own font: the owner's would make the same box larger over one
+    // window than over another.
+    box.setFont(Font::Window());
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;
     switch (buttons) {
@@ -88,7 +91,7 @@ MsgAnswer QtMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons but
         second = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
         break;
     }
-    box.setDefaultButton(first);
+    box.setDefaultButton(byDefault == MsgDefault::Second && second ? second : first);
     // A box that long work asks shows the arrow, not the busy cursor.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)

@@ -3,8 +3,10 @@
 #include "common/MessageBoxes.h"
 
 // The message boxes the user sees: QMessageBox with Japanese captions and
-// buttons, modal over the active window.
+// buttons, modal over the active window, in the windows' font whichever
+// window is active.
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    MsgAnswer show(MsgKind kind, const QString& text, MsgButtons buttons) override;
+    using MessageBoxes::show;
+    MsgAnswer show(MsgKind kind, const QString& text, MsgButtons buttons, MsgDefault byDefault) override;
 };

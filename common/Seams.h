@@ -33,6 +33,10 @@ struct Seams {
     std::function<void(QWidget* parent)> showBusyuSeiseki;
     // The kanji font setting changed: the main window's kanji label takes it.
     std::function<void()> kanziFontChanged;
+    // Deletes the logged-on user's answer history, in the file and in the
+    // session (the results window's データの削除 offers it); a failure
+    // throws for the general error report.
+    std::function<void()> deleteHistory;
     // Another user logged on, or the user logged off: what is kept of the
     // session's answers follows.
     std::function<void()> logonChanged;

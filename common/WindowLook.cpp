@@ -3,8 +3,10 @@
 #include "common/Look.h"
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 QPalette LightPalette()
 {
@@ -68,6 +70,27 @@ void SetColours(QWidget* control, const QColor& text, const QColor& back)
 {
     SetFill(control, back);
     SetTextColour(control, text);
+}
+
+void FitOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is known once the window system has framed the window.
+    const QMargins frame(window->geometry().left() - window->frameGeometry().left(),
+                         window->geometry().top() - window->frameGeometry().top(),
+                         window->frameGeometry().right() - window->geometry().right(),
+                         window->frameGeometry().bottom() - window->geometry().bottom());
+    const QSize room = area.size().shrunkBy(frame);
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room));
+    const QRect outer = window->frameGeometry();
+    const int left = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+    const int top = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+    if (left != outer.left() || top != outer.top())
+        window->move(left, top);
 }
 
 void FitTextToWidth(QLabel* label, int width)

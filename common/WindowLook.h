@@ -28,6 +28,11 @@ void SetFill(QWidget* control, const QColor& back);
 // `width` (its height stays).
 void FitTextToWidth(QLabel* label, int width);
 
+// Keeps a window within the part of its screen that windows may use (the
+// screen less its panels): one larger than that shrinks to it, one that
+// reaches beyond an edge moves in. Called as the window is shown.
+void FitOnScreen(QWidget* window);
+
 // A table: black text on white cells, its header row light yellow as the
 // results table's.
 void SetTableLook(QWidget* table);

@@ -48,7 +48,8 @@ class FuzzMessageBoxes : public MessageBoxes {
 public:
     FuzzMessageBoxes() { setMessageBoxes(this); }
     ~FuzzMessageBoxes() override { setMessageBoxes(nullptr); }
-    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons) override
+    using MessageBoxes::show;
+    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons, MsgDefault) override
     {
         shown.append(text);
         return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;

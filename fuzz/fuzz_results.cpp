@@ -16,10 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const SeisekiTable table = ShowSeisekiTable(text);
     FUZZ_CHECK(table.rowCount() == std::max(count, 0) + 1);
     for (int row = 0; row < table.rowCount(); ++row)
-        for (int col = 0; col < SeisekiColumnCount; ++col) {
-            const QString cell = table.cell(col, row);
-            SeisekiCellRule(col, row, cell, 70);
-        }
+        for (int col = 0; col < SeisekiColumnCount; ++col)
+            SeisekiCellRule(table, col, row, 70);
 
     const GraphPoints points = ReadGraphPoints(text);
     FUZZ_CHECK(points.damagedRecords.size() <= 1);

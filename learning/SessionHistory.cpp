@@ -40,8 +40,7 @@ void DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settin
         MakeMondaiSet(set, text, settings, rng);
         return;
     }
-    if (settings.MondaiKazu < 1)
-        throw AppError(MainText::MondaiKazuBelowOne);
+    CheckMondaiKazu(settings);
     set = MakeWeakFirstSet(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng);
     if (set.empty())
         throw AppError(MainText::NoMondaiInData);
@@ -52,7 +51,7 @@ QSet<QString> DataSetKanzi(const TSettings& settings)
     TSettings ownLevelsOnly = settings;
     ownLevelsOnly.CheckUnderLevel = false;
     QSet<QString> kanzi;
-    for (int file = 1; file <= 7; ++file) {
+    for (int file = 1; file <= ProblemFileCount; ++file) {
         try {
             for (const TMondaiRow& row : MondaiRows(MakeMondaiText(file, ownLevelsOnly)))
                 kanzi.insert(row[MondaiField::Kanzi]);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/TBusyuChart.h"
+#include "common/Drill.h"
 #include "common/Look.h"
 #include "common/WindowLook.h"
 #include "learning/BusyuPictures.h"
@@ -92,7 +93,8 @@ void TBusyuChart::PaintBar(QPainter& painter, int i)
     painter.setPen(TrackFrame);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(track.adjusted(0, 0, -1, -1));
-    const QColor colour = rate < FGokakuLine ? Colour::clOrangeRed : Colour::clGreen;
+    const QColor colour =
+        IsGokaku(bar.Counts.AllRight, bar.Counts.Asked, FGokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
     painter.fillRect(QRect(track.left(), track.top(), track.width() * rate / 100, track.height()), colour);
     painter.setPen(colour);
     painter.drawText(QRect(track.right() + 6, Top(i), PercentWidth - 6, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,

@@ -7,8 +7,8 @@ class TBusyuPictures;
 
 // The bar chart of the weakest radicals: one bar per radical, its picture
 // and name on the left, the share of fully right answers as the bar's
-// length, in green at or above the pass line and in the failed colour
-// below it, the pass line dashed across the bars.
+// length, in green when its counts pass by the pass rule and in the failed
+// colour when they do not, the pass line dashed across the bars.
 class TBusyuChart final : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/TFrmBusyuSeiseki.h"
 #include "common/CsvFile.h"
+#include "common/Drill.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/SaveCsvDialog.h"
@@ -39,12 +40,12 @@ TCell Number(int n)
     return TCell{QString::number(n), 0, Qt::AlignRight, QColor()};
 }
 
-// A share in percent, coloured like the rates of the results table.
+// A share in percent, coloured by the pass rule as the rates of the results
+// table.
 TCell Rate(int part, int whole)
 {
-    const int rate = PercentOf(part, whole);
-    const QColor colour = rate < Settings.GokakuLine ? Colour::clOrangeRed : Colour::clGreen;
-    return TCell{LearningText::Percent.arg(rate), 0, Qt::AlignRight, colour};
+    const QColor colour = IsGokaku(part, whole, Settings.GokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
+    return TCell{LearningText::Percent.arg(PercentOf(part, whole)), 0, Qt::AlignRight, colour};
 }
 
 // A radical as its picture and first name (its number when it has none).
@@ -111,8 +112,8 @@ void TFrmBusyuSeiseki::CreateControls()
     LblLevel = new QLabel(LearningText::LevelLabel, this);
     CobLevel = new QComboBox(this);
     CobLevel->addItem(LearningText::AllLevels, QString());
-    for (int tag = 6; tag >= 1; --tag)
-        CobLevel->addItem(LevelCaption(tag), LevelCode(tag));
+    for (const TLevel& level : Levels())
+        CobLevel->addItem(level.Caption, level.Code);
     ConnectGuarded(CobLevel, &QComboBox::currentIndexChanged, this, [this] { CobLevelChange(); });
 
     BtnExport = new QPushButton(LearningText::BtnExport, this);
@@ -161,6 +162,7 @@ void TFrmBusyuSeiseki::CreateControls()
 void TFrmBusyuSeiseki::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    FitOnScreen(this); // wider than a 1024-pixel screen at its design size
     if (!event->spontaneous())
         Guarded([this] { RenewBusyuSeiseki(); });
 }

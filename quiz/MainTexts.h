@@ -55,6 +55,7 @@ inline const QString NoBusyuEntry = QStringLiteral("正解の部首 %1 は部首
 inline const QString TablesNotLoaded = QStringLiteral(
     "部首ファイルが読み込まれていないため出題できません。環境設定で部首ファイルの場所を確かめてください。");
 inline const QString AskLogOff = QStringLiteral("ログオフしますか");
+inline const QString AskEnd = QStringLiteral("この問題を終わりますか？（成績は記録されません）");
 // The version box: the whole version.
 inline const QString Version = QStringLiteral("ほたる君 ver." HOTARU_VERSION);
 inline const QString MnuFile = QStringLiteral("ファイル(&F)");
@@ -79,8 +80,8 @@ inline const QString AccChoice = QStringLiteral("選択肢%1");
 inline const QString AccChoiceDescription = QStringLiteral("この漢字の部首だと思う選択肢を選びます。");
 inline const QString AccBusyuMei = QStringLiteral("部首の名前");
 inline const QString AccBusyuMeiDescription = QStringLiteral("部首の名前をひらがなで入力します。");
-inline const QString AccMissed = QStringLiteral("まちがえた問題");
-inline const QString AccMissedDescription = QStringLiteral("まちがえた問題の一覧です（漢字、正しい部首、位置、選んだ部首、入力した名前）。");
+inline const QString AccMissed = QStringLiteral("間違えた問題");
+inline const QString AccMissedDescription = QStringLiteral("間違えた問題の一覧です（漢字、正しい部首、位置、選んだ部首、入力した名前）。");
 inline const QString AccEndDescription = QStringLiteral("この問題を終わって、級の選択に戻ります。");
 inline const QString AccScore = QStringLiteral("得点（正解した問題の数 / 出題数）：%1");
 } // namespace MainText

@@ -166,8 +166,24 @@ TRunView TMondaiRun::Next(const TAnswer& answer)
     return NewSet();
 }
 
+TRunView TMondaiRun::NextByEnter(const TAnswer& answer)
+{
+    if (FStep == TMondaiStep::Judge && answer.untouched())
+        return {};
+    return Next(answer);
+}
+
+// A set with judged questions whose score is not yet shown: ending it now
+// loses what was answered.
+bool TMondaiRun::EndLosesScore() const
+{
+    return FInRun && !FJudged.empty() && FStep != TMondaiStep::NewSet;
+}
+
 TRunView TMondaiRun::End()
 {
+    if (EndLosesScore() && AskConfirmation(MainText::AskEnd, MsgDefault::Second) != MsgAnswer::Yes)
+        return {};
     TRunView view;
     view.LevelChoice = true;
     if (FInRun && FStep != TMondaiStep::NewSet)
@@ -202,7 +218,7 @@ TRunView TMondaiRun::StartReview()
 
 bool TMondaiRun::CanPick(int slot) const
 {
-    if (!FInRun || FStep != TMondaiStep::Judge || slot < 1 || slot > 4)
+    if (!FInRun || FStep != TMondaiStep::Judge || slot < 1 || slot > MondaiField::ChoiceCount)
         return false;
     if (FMondaiIndex < 0 || FMondaiIndex >= static_cast<int>(FMondaiSet.size()))
         return false;
@@ -242,7 +258,7 @@ void TMondaiRun::ShowMondai(TRunView& view, int i)
     TMondaiView m;
     m.MondaiNo = MainText::MondaiNoN.arg(i + 1);
     m.Kanzi = row[MondaiField::Kanzi];
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < MondaiField::ChoiceCount; ++c)
         m.Choices[c] = row[MondaiField::Choice1 + c];
     m.Next = NextButtonFor(TMondaiStep::Judge);
     view.Mondai = m;

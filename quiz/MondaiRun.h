@@ -30,16 +30,19 @@ TNextButton NextButtonFor(TMondaiStep step);
 
 // What the learner gave for the question on show.
 struct TAnswer {
-    int PickedSlot = 0; // 1..4; 0: no radical picked
+    int PickedSlot = 0; // 1..ChoiceCount; 0: no radical picked
     QString Typed;      // the name as typed
+    // Nothing picked and nothing typed.
+    bool untouched() const { return PickedSlot == 0 && Typed.isEmpty(); }
 };
 
 // A question put before the learner.
 struct TMondaiView {
     QString MondaiNo; // "問題 3"
     QString Kanzi;
-    // The radical numbers of slots 1..4 (at 0..3); an empty one hides its slot.
-    std::array<QString, 4> Choices;
+    // The radical numbers of slots 1..ChoiceCount (at 0..ChoiceCount - 1);
+    // an empty one hides its slot.
+    std::array<QString, MondaiField::ChoiceCount> Choices;
     TNextButton Next;
 };
 
@@ -153,7 +156,14 @@ public:
     TRunView ChooseLevel(int tag);
     // BtnNext, with what the learner's controls hold at the press.
     TRunView Next(const TAnswer& answer);
-    // BtnEnd: back to the level choice; the set and its counts stay as they are.
+    // Enter, which does what BtnNext does, except on a question waiting for
+    // its answer with nothing picked and nothing typed: there one Enter too
+    // many would cost the question, so it does nothing.
+    TRunView NextByEnter(const TAnswer& answer);
+    // BtnEnd and Esc: back to the level choice; the set and its counts stay
+    // as they are. Once a question of the set has been judged and its score
+    // is not yet shown, it first asks whether to end the set (いいえ by
+    // default); nothing happens unless the answer is はい.
     TRunView End();
     // A set of the given questions within the run (same level).
     TRunView StartSet(TMondai set, TSetKind kind = TSetKind::Level);
@@ -161,7 +171,7 @@ public:
     // happens when none was missed or no score is on show.
     TRunView StartReview();
     // True while the question on show waits for its answer and has a
-    // radical choice in `slot` (1..4): the slot can be picked.
+    // radical choice in `slot` (1..ChoiceCount): the slot can be picked.
     bool CanPick(int slot) const;
 
     TMondaiStep Step() const { return FStep; }
@@ -190,6 +200,7 @@ private:
     TRunView ShowSeikaiRitsu();
     TRunView NewSet();
     std::vector<TMissedMondai> MissedMondai() const;
+    bool EndLosesScore() const;
     void EndSet();
 
     TSettings& FSettings;

@@ -33,42 +33,6 @@ int MondaiRandom::draw(int k)
 
 namespace {
 
-struct Level {
-    int tag;
-    const char16_t* caption;
-    const char16_t* code;
-};
-
-// The six level buttons; problem file 7 has none.
-constexpr Level kLevels[] = {
-    {6, u"６級", u"6"}, {5, u"５級", u"5"}, {4, u"４級", u"4"},
-    {3, u"３級", u"3"}, {2, u"準２級", u"2-"}, {1, u"２級", u"2"},
-};
-
-const Level* levelOf(int tag)
-{
-    for (const Level& l : kLevels)
-        if (l.tag == tag)
-            return &l;
-    return nullptr;
-}
-
-} // namespace
-
-QString LevelCode(int tag)
-{
-    const Level* l = levelOf(tag);
-    return l ? QString::fromUtf16(l->code) : QString::number(tag);
-}
-
-QString LevelCaption(int tag)
-{
-    const Level* l = levelOf(tag);
-    return l ? QString::fromUtf16(l->caption) : QString();
-}
-
-namespace {
-
 QString problemFile(const TSettings& settings, int n)
 {
     return LoadTextFile(settings.MondaiPath + QString::number(n) + QStringLiteral(".dat"));
@@ -84,15 +48,20 @@ bool isBlankLine(QStringView line)
     return true;
 }
 
+void copyFields(TMondaiRow& row, const QStringList& fields)
+{
+    for (int c = 0; c < MondaiField::Count; ++c)
+        row[c] = fields[c];
+}
+
 void takeLine(TMondaiRow& row, QStringView line, int lineNo)
 {
     const QStringList f = SplitFields(line.toString());
-    if (f.size() < 6)
+    if (f.size() < MondaiField::Count)
         throw AppError(QStringLiteral("問題データの %1 行目の項目が6つに足りません: %2")
                            .arg(lineNo)
                            .arg(line.toString()));
-    for (int c = 0; c < 6; ++c)
-        row[c] = f[c];
+    copyFields(row, f);
 }
 
 void takeRandom(TMondai& set, const std::vector<QStringView>& lines, MondaiRandom& rng)
@@ -140,15 +109,20 @@ QString MakeMondaiText(int n, const TSettings& settings)
     QString text;
     for (int i = 0; i < settings.UnderLevelHindo; ++i)
         text += problemFile(settings, n);
-    for (int m = n + 1; m <= 7; ++m)
+    for (int m = n + 1; m <= ProblemFileCount; ++m)
         text += problemFile(settings, m);
     return text;
 }
 
-void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)
+void CheckMondaiKazu(const TSettings& settings)
 {
     if (settings.MondaiKazu < 1)
         throw AppError(MainText::MondaiKazuBelowOne);
+}
+
+void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)
+{
+    CheckMondaiKazu(settings);
     set.assign(settings.MondaiKazu, TMondaiRow{});
     // A set takes only a few of possibly many thousand lines: they are not copied.
     const std::vector<QStringView> lines = SplitLineViews(text);
@@ -165,8 +139,9 @@ TMondai MondaiRows(const QString& text)
         if (isBlankLine(line))
             continue;
         const QStringList f = SplitFields(line.toString());
-        if (f.size() >= 6)
-            rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5]});
+        if (f.size() < MondaiField::Count)
+            continue;
+        copyFields(rows.emplace_back(), f);
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "common/Drill.h"
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -8,17 +9,20 @@
 
 struct TSettings;
 
-// One question: kanji, choices 1..4 (radical numbers as text), correct
-// radical number. Six empty fields stand for no question and end a run.
-using TMondaiRow = std::array<QString, 6>;
-using TMondai = std::vector<TMondaiRow>;
-
-// Field positions within a row.
+// Field positions within a row: the kanji, the choices (radical numbers as
+// text) and the correct radical number.
 namespace MondaiField {
 constexpr int Kanzi = 0;
-constexpr int Choice1 = 1; // choices are 1..4
-constexpr int Seikai = 5;
+constexpr int Choice1 = 1;
+// The radical choices a question offers, in slots 1..ChoiceCount.
+constexpr int ChoiceCount = 4;
+constexpr int Seikai = Choice1 + ChoiceCount;
+constexpr int Count = Seikai + 1;
 }
+
+// One question. Empty fields stand for no question and end a run.
+using TMondaiRow = std::array<QString, MondaiField::Count>;
+using TMondai = std::vector<TMondaiRow>;
 
 // The uniform draw the random sets are taken with. Seedable, so tests can
 // repeat a set.
@@ -36,18 +40,14 @@ private:
 
 extern MondaiRandom MondaiRandomizer;
 
-// The level code of a level button's tag: "2" for 1, "2-" for 2, the tag in
-// decimal for 3..7.
-QString LevelCode(int tag);
-// The caption of a level button by its tag (６級 for 6, 準２級 for 2);
-// empty for a tag without a button.
-QString LevelCaption(int tag);
-
 // The problem files for file number n (1..7) joined into one text: the
 // level's own file alone, or with the lower levels mixed in, the level's
 // file UnderLevelHindo times followed by every higher file number up to 7.
 // Throws AppError when a file cannot be read.
 QString MakeMondaiText(int n, const TSettings& settings);
+
+// Throws AppError when the set size (MondaiKazu) is below 1.
+void CheckMondaiKazu(const TSettings& settings);
 
 // Replaces `set` with settings.MondaiKazu rows taken from `text` (drawn at
 // random or in file order from settings.MondaiOrderNext, which advances).

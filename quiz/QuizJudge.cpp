@@ -24,12 +24,6 @@ QString FirstAlternative(const QString& alternatives)
     return plus < 0 ? alternatives : alternatives.left(plus);
 }
 
-bool IsGokaku(int seikaiCount, int mondaiKazu, int gokakuLine)
-{
-    return static_cast<long long>(seikaiCount) * 100
-        >= static_cast<long long>(gokakuLine) * mondaiKazu;
-}
-
 QString HindoText(const TSettings& settings)
 {
     return settings.CheckUnderLevel ? QString::number(settings.UnderLevelHindo)
@@ -46,13 +40,13 @@ TJudgement JudgeAnswers(const TMondaiRow& row, int pickedSlot, const QString& ty
     j.Kanzi = row[MondaiField::Kanzi];
     j.SeikaiBusyu = seikai;
     j.Typed = typed;
-    if (pickedSlot >= 1 && pickedSlot <= 4) {
+    if (pickedSlot >= 1 && pickedSlot <= MondaiField::ChoiceCount) {
         j.PickedSlot = pickedSlot;
         j.PickedBusyu = row[MondaiField::Choice1 + pickedSlot - 1];
     }
     j.NameText = BusyuName(*n);
     j.ItiText = BusyuItiOf(row[MondaiField::Kanzi], *n);
-    for (int c = 1; c <= 4; ++c)
+    for (int c = 1; c <= MondaiField::ChoiceCount; ++c)
         if (row[MondaiField::Choice1 + c - 1] == seikai)
             j.CorrectSlot = c;
     j.BusyuRight = j.PickedSlot != 0 && j.PickedBusyu == seikai;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "common/Drill.h"
 #include "quiz/MondaiSet.h"
 #include <QString>
 
@@ -11,9 +12,6 @@ bool CheckBusyuMei(const QString& alternatives, const QString& typed);
 
 // The part of the name text before its first "+" (the whole text without one).
 QString FirstAlternative(const QString& alternatives);
-
-// The pass test; a share exactly on the pass line passes.
-bool IsGokaku(int seikaiCount, int mondaiKazu, int gokakuLine);
 
 // The frequency text of a result: UnderLevelHindo when lower levels are
 // mixed in, "-" otherwise.

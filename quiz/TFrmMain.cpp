@@ -32,8 +32,8 @@ using namespace Colour;
 
 namespace {
 
-// The top of each choice slot's picture in GpBoxBusyu, slots 1..4.
-constexpr int kSlotTop[5] = {0, 40, 96, 152, 208};
+// The top of each choice slot's picture in GpBoxBusyu, slots 1..ChoiceCount.
+constexpr int kSlotTop[TFrmMain::ChoiceCount + 1] = {0, 40, 96, 152, 208};
 
 template <class W>
 W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
@@ -162,7 +162,7 @@ void TFrmMain::CreateControls()
     GpBoxBusyu = place<QGroupBox>(PnlMondai, "GpBoxBusyu", 250, 90, 155, 280);
     GpBoxBusyu->setTitle(MainText::Sentaku);
     GpBoxBusyu->setFont(Font::Pixel(20));
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 1; c <= ChoiceCount; ++c) {
         const QByteArray n = QByteArray::number(c);
         ImgBusyus[c] = pictureBox(GpBoxBusyu, ("ImgBusyu" + n).constData(), 64, kSlotTop[c]);
         ImgBusyus[c]->installEventFilter(this);
@@ -172,7 +172,7 @@ void TFrmMain::CreateControls()
         PnlRdBtnBacks[c]->hide();
     }
     // Created after the panels, so each radio button is drawn over its panel.
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 1; c <= ChoiceCount; ++c) {
         const QByteArray n = QByteArray::number(c);
         RdBtnBusyus[c] = place<QRadioButton>(GpBoxBusyu, ("RdBtnBusyu" + n).constData(), 24,
                                              kSlotTop[c] + 12, 14, 14);
@@ -228,7 +228,7 @@ void TFrmMain::CreateControls()
     LblReview = label(PnlMondai, "LblReview", 40, 330, 470, 30, MainText::Review, 20);
     SetTextColour(LblReview, clNavy);
     LblReview->hide();
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 1; c <= ChoiceCount; ++c) {
         RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));
         RdBtnBusyus[c]->setAccessibleDescription(MainText::AccChoiceDescription);
     }
@@ -238,10 +238,9 @@ void TFrmMain::CreateControls()
     StGrdMissed->setAccessibleName(MainText::AccMissed);
     StGrdMissed->setAccessibleDescription(MainText::AccMissedDescription);
 
-    setTabOrder(RdBtnBusyus[1], RdBtnBusyus[2]);
-    setTabOrder(RdBtnBusyus[2], RdBtnBusyus[3]);
-    setTabOrder(RdBtnBusyus[3], RdBtnBusyus[4]);
-    setTabOrder(RdBtnBusyus[4], EdtBusyuMei);
+    for (int c = 1; c < ChoiceCount; ++c)
+        setTabOrder(RdBtnBusyus[c], RdBtnBusyus[c + 1]);
+    setTabOrder(RdBtnBusyus[ChoiceCount], EdtBusyuMei);
     setTabOrder(EdtBusyuMei, BtnNext);
     setTabOrder(BtnNext, BtnReview);
     setTabOrder(BtnReview, StGrdMissed);
@@ -298,8 +297,8 @@ void TFrmMain::ConnectHandlers()
     ConnectGuarded(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
     ConnectGuarded(BtnEnd, &QPushButton::clicked, this, [this] { BtnEndClick(); });
     ConnectGuarded(BtnReview, &QPushButton::clicked, this, [this] { BtnReviewClick(); });
-    ConnectGuarded(EdtBusyuMei, &QLineEdit::returnPressed, this, [this] { BtnNextClick(); });
-    for (int c = 1; c <= 4; ++c)
+    ConnectGuarded(EdtBusyuMei, &QLineEdit::returnPressed, this, [this] { EnterPressed(); });
+    for (int c = 1; c <= ChoiceCount; ++c)
         ConnectGuarded(RdBtnBusyus[c], &QRadioButton::clicked, this, [this] { RdBtnBusyuClick(); });
     ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });
     ConnectGuarded(MnuFileBusyuSeiseki, &QAction::triggered, this, [this] { MnuFileBusyuSeisekiClick(); });
@@ -329,11 +328,13 @@ bool isEnter(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// 1..4 for the keys 1 to 4 on the main keys or the keypad, 0 for any other.
+// The slot of the keys 1 to ChoiceCount on the main keys or the keypad, 0
+// for any other key.
 int slotOfKey(const QKeyEvent* event)
 {
     const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (event->modifiers() & commands || event->key() < Qt::Key_1 || event->key() > Qt::Key_4)
+    if (event->modifiers() & commands || event->key() < Qt::Key_1
+        || event->key() >= Qt::Key_1 + TFrmMain::ChoiceCount)
         return 0;
     return event->key() - Qt::Key_0;
 }
@@ -347,7 +348,7 @@ void TFrmMain::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (isEnter(event) && PnlMondai->isVisible()) {
-        BtnNext->click();
+        Guarded([this] { EnterPressed(); });
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -356,7 +357,7 @@ void TFrmMain::keyPressEvent(QKeyEvent* event)
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress)
-        for (int c = 1; c <= 4; ++c)
+        for (int c = 1; c <= ChoiceCount; ++c)
             if (watched == ImgBusyus[c]) {
                 Guarded([this, c] { ImgBusyuClick(c); });
                 return true;
@@ -370,7 +371,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 void TFrmMain::FormCreate()
 {
     MondaiRandomizer.seedFromClock();
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 1; c <= ChoiceCount; ++c) {
         const QString n = QString::number(c);
         RdBtnBusyus[c] = findChild<QRadioButton*>(QStringLiteral("RdBtnBusyu") + n);
         PnlRdBtnBacks[c] = findChild<QWidget*>(QStringLiteral("PnlRdBtnBack") + n);
@@ -401,8 +402,7 @@ void TFrmMain::UpdateCaption()
     if (guest) {
         setWindowTitle(MainText::CaptionGuest);
     } else {
-        const QString shown = Settings.FullName.isEmpty() ? LogonUserName : Settings.FullName;
-        setWindowTitle(MainText::CaptionUser.arg(shown));
+        setWindowTitle(MainText::CaptionUser.arg(ShownUserName(Settings.FullName)));
     }
     MnuFileSeisekiOpen->setEnabled(!guest);
     MnuLogOnOff->setText(guest ? MainText::LogOn : MainText::LogOff);
@@ -498,6 +498,12 @@ void TFrmMain::BtnNextClick()
     ShowRunView(FRun.Next(CurrentAnswer()));
 }
 
+void TFrmMain::EnterPressed()
+{
+    EdtBusyuMei->finishRomaji();
+    ShowRunView(FRun.NextByEnter(CurrentAnswer()));
+}
+
 void TFrmMain::BtnEndClick()
 {
     ShowRunView(FRun.End());
@@ -524,7 +530,7 @@ void TFrmMain::BtnReviewClick()
 TAnswer TFrmMain::CurrentAnswer() const
 {
     TAnswer answer;
-    for (int c = 1; c <= 4; ++c)
+    for (int c = 1; c <= ChoiceCount; ++c)
         if (RdBtnBusyus[c]->isChecked())
             answer.PickedSlot = c;
     answer.Typed = AnswerText(EdtBusyuMei->text());
@@ -617,7 +623,7 @@ void TFrmMain::ShowMondai(const TMondaiView& m)
                        static_cast<QWidget*>(LblBusyuMeiTyped)})
         w->hide();
     bool warned = false;
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 1; c <= ChoiceCount; ++c) {
         PnlRdBtnBacks[c]->hide();
         clearSelection(RdBtnBusyus[c]);
         const QString& busyu = m.Choices[c - 1];

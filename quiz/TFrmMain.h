@@ -76,10 +76,11 @@ public:
     QPushButton* BtnReview;
     QLabel* LblReview;
 
-    // The four choice slots, indexed 1..4 (index 0 unused).
-    std::array<QLabel*, 5> ImgBusyus{};
-    std::array<QRadioButton*, 5> RdBtnBusyus{};
-    std::array<QWidget*, 5> PnlRdBtnBacks{};
+    // The choice slots, indexed 1..ChoiceCount (index 0 unused).
+    static constexpr int ChoiceCount = MondaiField::ChoiceCount;
+    std::array<QLabel*, ChoiceCount + 1> ImgBusyus{};
+    std::array<QRadioButton*, ChoiceCount + 1> RdBtnBusyus{};
+    std::array<QWidget*, ChoiceCount + 1> PnlRdBtnBacks{};
 
     QMenu* MnuFile;
     QAction* MnuFileSeisekiOpen;
@@ -99,9 +100,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // 1..4 (main keys or keypad) pick the choice in that slot; Enter does
-    // what BtnNext does (the name box says so itself). Keys reach the window
-    // when the control with the focus leaves them.
+    // 1..ChoiceCount (main keys or keypad) pick the choice in that slot;
+    // Enter does what BtnNext does, but leaves an untouched question alone
+    // (the name box says so itself). Keys reach the window when the control
+    // with the focus leaves them.
     void keyPressEvent(QKeyEvent* event) override;
     // A click on a radical picture picks its choice.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +116,7 @@ private:
     void FormCreate();
     void BtnLevelClick(QPushButton* button);
     void BtnNextClick();
+    void EnterPressed();
     void BtnEndClick();
     void RdBtnBusyuClick();
     void ImgBusyuClick(int slot);

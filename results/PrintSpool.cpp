@@ -5,6 +5,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QDir>
+#include <QLibrary>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cups/cups.h>
@@ -84,10 +85,24 @@ const char* SidesOption(const QPrinter& printer)
     }
     return "one-sided";
 }
+
+// libcups is loaded when the first job goes to the print system, not with
+// the program: it brings a score of libraries of its own (TLS, Kerberos,
+// service discovery) that the first window would otherwise wait for.
+// Null when the library cannot be loaded.
+decltype(&cupsPrintFile) printFileFunction()
+{
+    static const auto function = reinterpret_cast<decltype(&cupsPrintFile)>(
+        QLibrary::resolve(QStringLiteral("cups"), 2, "cupsPrintFile"));
+    return function;
+}
 } // namespace
 
 bool SendToPrintSystem(const QPrinter& printer, const QString& pdfPath)
 {
+    const auto printFile = printFileFunction();
+    if (!printFile)
+        return false;
     // The texts live as long as the options that point into them.
     std::list<QByteArray> texts;
     QList<cups_option_t> options;
@@ -107,8 +122,7 @@ bool SendToPrintSystem(const QPrinter& printer, const QString& pdfPath)
     }
     // A printer's instance ("name/instance") prints on the printer itself.
     const QByteArray queue = printer.printerName().section(u'/', 0, 0).toUtf8();
-    const int job = cupsPrintFile(queue.constData(), QFile::encodeName(pdfPath).constData(),
-                                  printer.docName().toUtf8().constData(), int(options.size()),
-                                  options.data());
+    const int job = printFile(queue.constData(), QFile::encodeName(pdfPath).constData(),
+                              printer.docName().toUtf8().constData(), int(options.size()), options.data());
     return job > 0;
 }

@@ -12,14 +12,22 @@
 const std::array<SeisekiLevel, SeisekiLevelCount>& SeisekiLevels()
 {
     using namespace SeisekiColor;
-    static const std::array<SeisekiLevel, SeisekiLevelCount> levels{{
-        {QStringLiteral("6"), QStringLiteral("★"), clPurple, QStringLiteral("★--６級")},
-        {QStringLiteral("5"), QStringLiteral("◆"), clMaroon, QStringLiteral("◆--５級")},
-        {QStringLiteral("4"), QStringLiteral("■"), clOlive, QStringLiteral("■--４級")},
-        {QStringLiteral("3"), QStringLiteral("▲"), clGreen, QStringLiteral("▲--３級")},
-        {QStringLiteral("2-"), QStringLiteral("▼"), clNavy, QStringLiteral("▼--準２級")},
-        {QStringLiteral("2"), QStringLiteral("●"), clTeal, QStringLiteral("●--２級")},
-    }};
+    // The symbol and colour of each level, in the order of Levels().
+    struct Mark {
+        const char16_t* symbol;
+        QColor color;
+    };
+    static constexpr Mark marks[SeisekiLevelCount] = {
+        {u"★", clPurple}, {u"◆", clMaroon}, {u"■", clOlive}, {u"▲", clGreen}, {u"▼", clNavy}, {u"●", clTeal},
+    };
+    static const std::array<SeisekiLevel, SeisekiLevelCount> levels = [] {
+        std::array<SeisekiLevel, SeisekiLevelCount> l;
+        for (int i = 0; i < SeisekiLevelCount; ++i) {
+            const QString symbol = QString::fromUtf16(marks[i].symbol);
+            l[i] = {Levels()[i].Code, symbol, marks[i].color, symbol + QStringLiteral("--") + Levels()[i].Caption};
+        }
+        return l;
+    }();
     return levels;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "common/Drill.h"
 #include <QColor>
 #include <QList>
 #include <QMargins>
@@ -17,8 +18,9 @@ struct SeisekiLevel {
     QColor color;
     QString legend;
 };
-constexpr int SeisekiLevelCount = 6;
-// In plotting order: ６級, ５級, ４級, ３級, 準２級, ２級.
+constexpr int SeisekiLevelCount = LevelCount;
+// In plotting order, the order of Levels() (common/Drill.h): ６級, ５級, ４級,
+// ３級, 準２級, ２級.
 const std::array<SeisekiLevel, SeisekiLevelCount>& SeisekiLevels();
 
 // ---- Points ------------------------------------------------------------

@@ -144,7 +144,7 @@ void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const Se
             const QRect cell(QPoint(x + 1, y + 1), QPoint(x + w, y + layout.rowHeight));
             const QString text = table.cell(col, row);
             PaintSeisekiCell(painter, cell, layout.inset,
-                             SeisekiCellRule(col, row, text, gokakuLine), text);
+                             SeisekiCellRule(table, col, row, gokakuLine), text);
             x += w + 1;
         }
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/SeisekiTable.h"
+#include "common/Drill.h"
 #include "common/Look.h"
 #include "common/StrictInt.h"
 #include "common/TextFile.h"
@@ -73,18 +74,26 @@ static Qt::Alignment recordAlignment(int col)
     return Qt::AlignRight;
 }
 
-static QColor rateColor(const QString& text, int gokakuLine)
+// The cells of a record row that the pass rule reads.
+constexpr int RateColumn = 1;
+constexpr int SeikaiColumn = 2;
+constexpr int KazuColumn = 3;
+
+static QColor rateColor(const SeisekiTable& table, int row, int gokakuLine)
 {
-    const std::optional<int> rate = TryStrToInt(text.chopped(qMin<qsizetype>(2, text.size())));
-    if (!rate)
+    const QString rateText = table.cell(RateColumn, row);
+    const std::optional<int> rate = TryStrToInt(rateText.chopped(qMin<qsizetype>(2, rateText.size())));
+    const std::optional<int> seikai = TryStrToInt(table.cell(SeikaiColumn, row));
+    const std::optional<int> kazu = TryStrToInt(table.cell(KazuColumn, row));
+    if (!rate || !seikai || !kazu || *kazu < 1)
         return SeisekiColor::clWindowText;
-    return *rate < gokakuLine ? SeisekiColor::BelowPassLine : SeisekiColor::clGreen;
+    return IsGokaku(*seikai, *kazu, gokakuLine) ? SeisekiColor::clGreen : SeisekiColor::BelowPassLine;
 }
 
-SeisekiCellStyle SeisekiCellRule(int col, int row, const QString& text, int gokakuLine)
+SeisekiCellStyle SeisekiCellRule(const SeisekiTable& table, int col, int row, int gokakuLine)
 {
     if (row == 0)
         return {SeisekiColor::HeaderFill, Qt::AlignHCenter, SeisekiColor::clWindowText};
-    const QColor textColor = col == 1 ? rateColor(text, gokakuLine) : SeisekiColor::clWindowText;
+    const QColor textColor = col == RateColumn ? rateColor(table, row, gokakuLine) : SeisekiColor::clWindowText;
     return {SeisekiColor::clWhite, recordAlignment(col), textColor};
 }

@@ -54,7 +54,8 @@ struct SeisekiCellStyle {
     QColor textColor;
 };
 
-// The cell rule. The rate cell of a record row is coloured against the pass
-// line (the line itself passes); a rate that is not a whole number stays in
-// the window text colour.
-SeisekiCellStyle SeisekiCellRule(int col, int row, const QString& text, int gokakuLine);
+// The cell rule. The rate cell of a record row is coloured by the pass rule
+// (common/Drill.h) on the record's own counts, 正解数 of 出題数, as the score
+// screen decided it; a rate or a count that is not a whole number, or a
+// question count below 1, leaves it in the window text colour.
+SeisekiCellStyle SeisekiCellRule(const SeisekiTable& table, int col, int row, int gokakuLine);

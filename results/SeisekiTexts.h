@@ -8,6 +8,11 @@ inline const QString NameSuffix = QStringLiteral(" さんの成績");
 inline const QString ColumnTitles = QStringLiteral("回,正解率,正解数,出題数,級の頻度,級,日付");
 inline const QString RateSuffix = QStringLiteral(" %");
 inline const QString AskDelete = QStringLiteral("成績データを削除しますか");
+// Said under AskDelete: what データの削除 leaves alone.
+inline const QString DeleteKeepsHistory = QStringLiteral("（解答の履歴と「部首別の成績」は消えません）");
+// Asked after the results are deleted, on its own.
+inline const QString AskDeleteHistory = QStringLiteral(
+    "解答の履歴も削除しますか？\n「部首別の成績」と「苦手を優先」に使う、これまでの答えがすべて消えます。");
 inline const QString GraphDamaged =
     QStringLiteral("ユーザーデータのファイルが破壊されています。成績の読み込みを中止します。");
 inline const QString PrintDamaged =

@@ -185,6 +185,8 @@ void TFrmSeiseki::SetShortcuts()
 {
     MnuDataRenew->setShortcut(Shortcut::Renew);
     MnuFileEnd->setShortcut(Shortcut::CloseWindow);
+    // Esc closes too, as in the other windows with a 閉じる button.
+    AddWindowKey(this, QKeyCombination(Qt::Key_Escape), [this] { MnuFileEndClick(); });
     AddHelpKey(this);
     connect(qApp, &QApplication::focusChanged, this, [this] { MovePrintShortcut(); });
     MovePrintShortcut();
@@ -217,6 +219,7 @@ bool TFrmSeiseki::eventFilter(QObject* watched, QEvent* event)
 void TFrmSeiseki::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    FitOnScreen(this);
     if (!event->spontaneous())
         Guarded([this] { FormShow(); });
 }
@@ -225,7 +228,7 @@ void TFrmSeiseki::showEvent(QShowEvent* event)
 
 void TFrmSeiseki::FormShow()
 {
-    const QString shownName = Settings.FullName.isEmpty() ? LogonUserName : Settings.FullName;
+    const QString shownName = ShownUserName(Settings.FullName);
     setWindowTitle(shownName + SeisekiText::NameSuffix);
     LblSeiseki->setText(shownName + SeisekiText::NameSuffix);
     LblSeiseki->adjustSize();
@@ -273,7 +276,7 @@ void TFrmSeiseki::StGrdSeisekiDrawCell(QPainter& painter, int col, int row, cons
 {
     const QString text = StGrdSeiseki->Cells(col, row);
     PaintSeisekiCell(painter, rect, SeisekiCellInset,
-                     SeisekiCellRule(col, row, text, Settings.GokakuLine), text);
+                     SeisekiCellRule(StGrdSeiseki->table(), col, row, Settings.GokakuLine), text);
 }
 
 // ---- Commands ----------------------------------------------------------
@@ -283,13 +286,19 @@ void TFrmSeiseki::MnuDataRenewClick()
     RenewSeiseki();
 }
 
+// The results go; the answer history stays unless a second question, on
+// its own, is answered OK too. Both questions leave everything as it is on
+// Enter.
 void TFrmSeiseki::MnuDataDeleteClick()
 {
-    if (AskWarning(SeisekiText::AskDelete) != MsgAnswer::Ok)
+    if (AskWarning(SeisekiText::AskDelete + u'\n' + SeisekiText::DeleteKeepsHistory, MsgDefault::Second)
+        != MsgAnswer::Ok)
         return;
     FDeleteSeiseki(LogonUserName);
     RenewSeiseki();
     ClearGraph();
+    if (AskWarning(SeisekiText::AskDeleteHistory, MsgDefault::Second) == MsgAnswer::Ok)
+        CallSeam(seams().deleteHistory);
 }
 
 void TFrmSeiseki::MnuFileBusyuSeisekiClick()

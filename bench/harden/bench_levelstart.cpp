@@ -21,7 +21,8 @@ namespace {
 // Any box the run meets is counted and answered with its first button.
 class CountingBoxes : public MessageBoxes {
 public:
-    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons) override
+    using MessageBoxes::show;
+    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons, MsgDefault) override
     {
         std::fprintf(stderr, "message box: %s\n", qPrintable(text));
         ++count;

@@ -10,6 +10,7 @@
 #include "common/TextFile.h"
 #include "learning/TFrmBusyuSeiseki.h"
 #include "quiz/BusyuTable.h"
+#include "quiz/MainTexts.h"
 #include "quiz/MondaiRun.h"
 #include "quiz/TFrmMain.h"
 #include "quiz/TMissedList.h"
@@ -286,15 +287,21 @@ private:
     }
 
     // The quiz with one question in file order: the level button, then the
-    // judging (which shows the position picture).
-    void playOneQuestion()
+    // judging (which shows the position picture), then 終. Its question
+    // (the set has a judged question) is answered はい; it says nothing
+    // about a file, so it is not kept among the messages.
+    void playOneQuestion(ScriptedMessageBoxes& boxes)
     {
         TFrmMain w;
         w.show();
         QTest::mouseClick(w.BtnLevel3, Qt::LeftButton);
         if (w.BtnEnd->isVisible()) {
             QTest::mouseClick(w.BtnNext, Qt::LeftButton); // judge
+            boxes.answer(MsgAnswer::Yes);
             QTest::mouseClick(w.BtnEnd, Qt::LeftButton);
+            QVERIFY(!boxes.shown.isEmpty());
+            QCOMPARE(boxes.shown.last().text, MainText::AskEnd);
+            boxes.shown.removeLast();
         }
         QVERIFY(w.BtnLevel3->isVisible()); // back at the level choice, ready for more
     }
@@ -359,10 +366,10 @@ private:
         case Target::PositionTable:
         case Target::PositionPicture:
         case Target::KanziItiTable:
-            playOneQuestion();
+            playOneQuestion(boxes);
             return;
         case Target::RadicalPicture:
-            playOneQuestion();
+            playOneQuestion(boxes);
             showPicturesElsewhere();
             return;
         case Target::UserFile:

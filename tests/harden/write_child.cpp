@@ -24,7 +24,8 @@ namespace {
 // Prints each box; a question is answered No (no retry, no creating).
 class PrintedBoxes final : public MessageBoxes {
 public:
-    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons) override
+    using MessageBoxes::show;
+    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons, MsgDefault) override
     {
         std::printf("box: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : buttons == MsgButtons::YesNo ? MsgAnswer::No

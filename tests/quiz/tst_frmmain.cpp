@@ -105,7 +105,7 @@ private:
     // Keys as the keyboard sends them, to a window (the one that has the
     // focus unless given) and from there to its focused control: "\n" is
     // Enter, "\t" Tab, "^" Shift+Tab, "v" the down arrow; every other
-    // character is its own key.
+    // character is its own key ("\b" Backspace).
     void press(const QString& keys, QWindow* to = nullptr)
     {
         for (QChar k : keys) {
@@ -119,6 +119,8 @@ private:
                 QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
             else if (k == u'v')
                 QTest::keyClick(w, Qt::Key_Down);
+            else if (k == u'\b')
+                QTest::keyClick(w, Qt::Key_Backspace);
             else
                 QTest::keyClick(w, k.toLatin1());
         }
@@ -468,6 +470,8 @@ private slots:
         QVERIFY(m_frm->PnlMondai->caption().isEmpty());
     }
 
+    // Esc leaves the run once はい answers its question (the scripted box
+    // answers with it).
     void escapeLeavesTheRun()
     {
         LogonUserName = "taro";
@@ -475,8 +479,10 @@ private slots:
         startLevel6();
         answer(2, "gonbenn");
         pressNext();
+        m_boxes->answer(MsgAnswer::Yes);
         QTest::keyClick(m_frm.get(), Qt::Key_Escape);
         QTRY_VERIFY(!inRun()); // a key shortcut clicks the button a moment later
+        QCOMPARE(m_boxes->texts(), QStringList{"この問題を終わりますか？（成績は記録されません）"});
         QVERIFY(menusEnabled());
         QVERIFY(m_added.isEmpty());
         QCOMPARE(m_frm->FRun.SeikaiCount(), 1); // kept until the next level button
@@ -485,6 +491,98 @@ private slots:
         QTest::keyClick(m_frm.get(), Qt::Key_Escape);
         QTest::qWait(300);
         QVERIFY(m_frm->PnlLevel->isVisible() && !m_frm->PnlMondai->isVisible());
+        QCOMPARE(m_boxes->shown.size(), 1);
+    }
+
+    // Esc, as a learner clearing the name box presses it: before any
+    // question of the set is judged it leaves at once; after one, the real
+    // box asks, and its default いいえ (Enter) keeps the set and its count,
+    // Esc in the box too; はい (its key Y) leaves. 終 asks as Esc does.
+    void escapeAsksOnceAQuestionIsJudged()
+    {
+        LogonUserName = "taro";
+        createWindow();
+        startLevel6();
+        press("ka");
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QTRY_VERIFY(!inRun());
+        QVERIFY(m_boxes->shown.isEmpty());
+
+        Settings.MondaiOrderNext = 1; // 語, 休 and 字 again
+        press("\n");
+        press("2gonben\n\n1ninben\n\n3uk");
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 2);
+        m_boxes.reset();
+        QtMessageBoxes real;
+        setMessageBoxes(&real);
+        const auto escapeAnswered = [this](Qt::Key answerKey, bool viaButton) {
+            SeenMessageBox seen;
+            QString byDefault;
+            WhenMessageBoxShows(
+                [&](QMessageBox& box) {
+                    const auto close = qScopeGuard([&box] {
+                        if (box.isVisible())
+                            box.done(0);
+                    });
+                    byDefault = box.defaultButton()->text();
+                    QTest::keyClick(box.windowHandle(), answerKey);
+                    QTRY_VERIFY(!box.isVisible());
+                },
+                &seen);
+            // Back from the last box, as the window system gives it back.
+            m_frm->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_frm.get()));
+            if (viaButton)
+                QTest::mouseClick(m_frm->BtnEnd, Qt::LeftButton);
+            else
+                QTest::keyClick(m_frm->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(!seen.text.isEmpty());
+            QCOMPARE(seen.text, QString("この問題を終わりますか？（成績は記録されません）"));
+            QCOMPARE(seen.caption, QString("確認"));
+            QCOMPARE(byDefault, QString("いいえ(&N)"));
+        };
+        escapeAnswered(Qt::Key_Return, false);
+        QVERIFY(inRun());
+        QCOMPARE(m_frm->FRun.SeikaiCount(), 2);
+        QCOMPARE(m_frm->LblKanzi->text(), QString("字"));
+        QCOMPARE(m_frm->EdtBusyuMei->text(), QString("うk"));
+        escapeAnswered(Qt::Key_Escape, false);
+        QVERIFY(inRun());
+        escapeAnswered(Qt::Key_Return, true);
+        QVERIFY(inRun());
+        escapeAnswered(Qt::Key_Y, false);
+        QTRY_VERIFY(!inRun());
+        setMessageBoxes(nullptr);
+        QVERIFY(m_added.isEmpty());
+        QVERIFY(menusEnabled());
+    }
+
+    // One Enter too many on a question with nothing picked and nothing
+    // typed does nothing, wherever the focus is; a pick or a name makes
+    // Enter judge, and the button, clicked, judges an untouched question.
+    void emptyEnterDoesNotJudge()
+    {
+        createWindow();
+        startLevel6();
+        press("\n");
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
+        QVERIFY(!m_frm->LblSeigo->isVisible());
+        QCOMPARE(focus(), m_frm->EdtBusyuMei);
+        m_frm->RdBtnBusyus[1]->setFocus(); // the focus on a choice, none picked
+        QTest::keyClick(m_frm->RdBtnBusyus[1], Qt::Key_Return);
+        QTest::keyClick(m_frm->RdBtnBusyus[1], Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
+        QCOMPARE(m_frm->FRun.Judged().size(), size_t(0));
+        m_frm->EdtBusyuMei->setFocus();
+        press("2\n"); // a pick alone is an answer
+        QCOMPARE(m_frm->LblSeigo->text(), QString("間違い"));
+        press("\n"); // on to 休
+        press("k\b\n"); // typed and taken back: untouched again
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
+        QCOMPARE(m_frm->FRun.Judged().size(), size_t(1));
+        pressNext(); // the button judges it
+        QCOMPARE(m_frm->LblSeigo->text(), QString("間違い"));
+        QCOMPARE(m_frm->FRun.Judged().size(), size_t(2));
     }
 
     void resultsItemKeepsItsStateDuringARun()

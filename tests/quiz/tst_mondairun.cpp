@@ -8,6 +8,7 @@
 #include "quiz/BusyuTable.h"
 #include "quiz/MondaiRun.h"
 #include "settings/Settings.h"
+#include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -149,7 +150,7 @@ private:
     }
 
     // "level 6", "next", "next 2 ごんべん" (the slot picked, 0 for none, and
-    // the name typed), "end".
+    // the name typed), "enter" as "next" but for the Enter key, "end".
     TRunView event(const QString& e)
     {
         const QStringList words = e.split(' ');
@@ -160,7 +161,7 @@ private:
         TAnswer answer;
         answer.PickedSlot = words.value(1).toInt();
         answer.Typed = words.value(2);
-        return m_run->Next(answer);
+        return words[0] == "enter" ? m_run->NextByEnter(answer) : m_run->Next(answer);
     }
 
     QString play(const QString& e) { return describe(event(e), *m_run); }
@@ -701,6 +702,82 @@ private slots:
             picks += m_run->CanPick(slot) ? QChar(u'0' + slot) : QChar(u'-');
         QCOMPARE(picks, pickable);
         QVERIFY(!m_run->CanPick(0) && !m_run->CanPick(5));
+    }
+
+    // 終 and Esc end at once before any question of the set is judged and
+    // once its score is on show. Between, a lost score is asked about first,
+    // いいえ by default: only はい ends the set, and nothing else changes.
+    void endAsksOnceAQuestionIsJudged_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("view");
+        const QStringList judged1{"level 6", "next 2 ごんべん"};
+        const QStringList judged3 = judged1 + QStringList{"next", "next 1 にんべん", "next", "next 1 かんむり"};
+        QTest::newRow("a question on show, none judged") << QStringList{"level 6"} << MsgAnswer::No << false
+                                                         << "levels @ judge,0";
+        QTest::newRow("one judged: いいえ") << judged1 << MsgAnswer::No << true << " @ next,1";
+        QTest::newRow("one judged: Esc or the close box") << judged1 << MsgAnswer::Dismissed << true << " @ next,1";
+        QTest::newRow("one judged: はい") << judged1 << MsgAnswer::Yes << true << "levels @ next,1";
+        QTest::newRow("the next question on show: いいえ") << judged1 + QStringList{"next"} << MsgAnswer::No << true
+                                                          << " @ judge,1";
+        QTest::newRow("the last judged, its score not yet shown") << judged3 << MsgAnswer::No << true
+                                                                  << " @ score,2";
+        QTest::newRow("the score on show") << judged3 + QStringList{"next"} << MsgAnswer::No << false
+                                           << "levels @ newset,2";
+        QTest::newRow("a new set, none judged") << judged3 + QStringList{"next", "next"} << MsgAnswer::No << false
+                                                << "levels @ judge,0";
+        QTest::newRow("a review, one judged") << judged3 + QStringList{"next", "review", "next 1 x"}
+                                              << MsgAnswer::No << true << " @ score,0";
+    }
+    void endAsksOnceAQuestionIsJudged()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(MsgAnswer, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, view);
+        LogonUserName = "taro";
+        for (const QString& e : events)
+            e == "review" ? m_run->StartReview() : event(e);
+        const int judged = int(m_run->Judged().size());
+        ScriptedMessageBoxes boxes;
+        boxes.answer(answer);
+        QCOMPARE(play("end"), view);
+        QCOMPARE(boxes.shown.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(boxes.shown[0].kind, MsgKind::Confirmation);
+            QCOMPARE(boxes.shown[0].text, QString("この問題を終わりますか？（成績は記録されません）"));
+            QCOMPARE(boxes.shown[0].buttons, MsgButtons::YesNo);
+            QCOMPARE(boxes.shown[0].byDefault, MsgDefault::Second);
+        }
+        if (answer != MsgAnswer::Yes)
+            QCOMPARE(int(m_run->Judged().size()), judged);
+    }
+
+    // Enter does what BtnNext does, except on a question waiting for its
+    // answer with nothing picked and nothing typed: there it does nothing.
+    void enterLeavesAnUntouchedQuestion_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("untouched") << QStringList{"level 6", "enter"} << " @ judge,0";
+        QTest::newRow("a radical picked") << QStringList{"level 6", "enter 2"}
+            << "judged 次の問題（&N）/blue | 間違い× red | slot2 lime | name ごんべん red | iti 1 へん @ next,0";
+        QTest::newRow("a name typed") << QStringList{"level 6", "enter 0 ごんべん"}
+            << "judged 次の問題（&N）/blue | 間違い× red | slot2 red | name = lime | iti 1 へん @ next,0";
+        QTest::newRow("judged: on to the next question") << QStringList{"level 6", "next", "enter"}
+            << "mondai 問題 2 休 9,30,40,64 正解をみる（&N）/green @ judge,0";
+        QTest::newRow("the button judges an untouched question") << QStringList{"level 6", "next"}
+            << "judged 次の問題（&N）/blue | 間違い× red | slot2 red | name ごんべん red | iti 1 へん @ next,0";
+    }
+    void enterLeavesAnUntouchedQuestion()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QString, view);
+        for (int e = 0; e + 1 < events.size(); ++e)
+            event(events[e]);
+        QCOMPARE(play(events.last()), view);
     }
 
     // Another way of drawing a set is used for the level's first set and for

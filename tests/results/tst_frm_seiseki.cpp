@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/Fonts.h"
 #include "common/ProgramFolder.h"
+#include "common/QtMessageBoxes.h"
 #include "common/Seams.h"
 #include "results/SeisekiGraphView.h"
 #include "results/SeisekiGrid.h"
@@ -10,6 +11,7 @@
 #include "results/TFrmSeiseki.h"
 #include "settings/Settings.h"
 #include "SeisekiFixtures.h"
+#include "support/RealMessageBox.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include "users/UnitCode.h"
@@ -17,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -350,6 +353,7 @@ private slots:
         QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QStringLiteral(", "))));
     }
 
+    // The box says what stays, and キャンセル is its default.
     void deleteCancelled()
     {
         ScriptedMessageBoxes boxes;
@@ -358,8 +362,10 @@ private slots:
         w.MnuDataDelete->trigger();
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.at(0).kind, MsgKind::Warning);
-        QCOMPARE(boxes.shown.at(0).text, QStringLiteral("成績データを削除しますか"));
+        QCOMPARE(boxes.shown.at(0).text,
+                 QStringLiteral("成績データを削除しますか\n（解答の履歴と「部首別の成績」は消えません）"));
         QCOMPARE(boxes.shown.at(0).buttons, MsgButtons::OkCancel);
+        QCOMPARE(boxes.shown.at(0).byDefault, MsgDefault::Second);
         QVERIFY(FFile.deletedFor.isEmpty());
         QCOMPARE(w.StGrdSeiseki->RowCount(), 4);
         QVERIFY(!w.ImgGraph->IsCleared());
@@ -369,9 +375,18 @@ private slots:
     {
         ScriptedMessageBoxes boxes;
         boxes.answer(MsgAnswer::Ok);
+        boxes.answer(MsgAnswer::Cancel);
+        int historyDeleted = 0;
+        seams().deleteHistory = [&] { ++historyDeleted; };
         TFrmSeiseki& w = open(ManyRecords(30));
         w.MnuDataDelete->trigger();
         QCOMPARE(FFile.deletedFor, QStringList{"taro"});
+        // The history is a second question of its own, キャンセル by default.
+        QCOMPARE(boxes.shown.size(), 2);
+        QCOMPARE(boxes.shown.at(1).text, SeisekiText::AskDeleteHistory);
+        QCOMPARE(boxes.shown.at(1).buttons, MsgButtons::OkCancel);
+        QCOMPARE(boxes.shown.at(1).byDefault, MsgDefault::Second);
+        QCOMPARE(historyDeleted, 0);
         QCOMPARE(w.StGrdSeiseki->RowCount(), 1);
         QVERIFY(w.ImgGraph->IsCleared());
         const QImage blank = w.ImgGraph->grab().toImage();
@@ -381,6 +396,68 @@ private slots:
         QVERIFY(!w.ImgGraph->IsCleared());
         QCOMPARE(w.ImgGraph->width(), 690);
         QVERIFY(HasColour(w.ImgGraph->grab().toImage(), QColor(0, 0, 0)));
+    }
+
+    // データの削除 with the keyboard, in the real boxes: Enter or Esc in
+    // either box deletes nothing more; the history goes only when its own
+    // question is answered OK as well.
+    void deleteWithTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("recordsDeleted");
+        QTest::addColumn<bool>("historyDeleted");
+        QTest::newRow("Enter") << "enter" << "" << false << false;
+        QTest::newRow("Esc") << "esc" << "" << false << false;
+        QTest::newRow("OK, then Enter") << "ok" << "enter" << true << false;
+        QTest::newRow("OK, then Esc") << "ok" << "esc" << true << false;
+        QTest::newRow("OK, then OK") << "ok" << "ok" << true << true;
+    }
+    void deleteWithTheKeyboard()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, recordsDeleted);
+        QFETCH(bool, historyDeleted);
+        int historyDeletions = 0;
+        seams().deleteHistory = [&] { ++historyDeletions; };
+        TFrmSeiseki& w = open(ManyRecords(15));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QtMessageBoxes real;
+        setMessageBoxes(&real);
+        QStringList defaults;
+        // Keys to each box in turn: Enter, Esc, or Tab to OK and Space on it.
+        QStringList keys{first};
+        if (!second.isEmpty())
+            keys.append(second);
+        std::function<void(QMessageBox&)> answer = [&](QMessageBox& box) {
+            const auto close = qScopeGuard([&box] {
+                if (box.isVisible())
+                    box.done(0);
+            });
+            defaults.append(box.defaultButton()->text());
+            const QString k = keys.takeFirst();
+            if (k == "enter")
+                QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+            else if (k == "esc")
+                QTest::keyClick(box.windowHandle(), Qt::Key_Escape);
+            else {
+                for (int tab = 0; tab < 3 && box.focusWidget()->property("text") != "OK"; ++tab)
+                    QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
+                QTest::keyClick(box.windowHandle(), Qt::Key_Space);
+            }
+            QTRY_VERIFY(!box.isVisible());
+            if (!keys.isEmpty())
+                WhenMessageBoxShows(answer);
+        };
+        WhenMessageBoxShows(answer);
+        w.MnuDataDelete->trigger();
+        QTRY_COMPARE(defaults.size(), second.isEmpty() ? 1 : 2);
+        setMessageBoxes(nullptr);
+        QCOMPARE(defaults, QStringList(defaults.size(), QStringLiteral("キャンセル")));
+        QCOMPARE(FFile.deletedFor.size(), recordsDeleted ? 1 : 0);
+        QCOMPARE(w.StGrdSeiseki->RowCount(), recordsDeleted ? 1 : 16);
+        QCOMPARE(historyDeletions, historyDeleted ? 1 : 0);
     }
 
     // A failed deletion reaches the general error report; nothing reloads.
@@ -495,7 +572,8 @@ private slots:
         QCOMPARE(w.StGrdSeiseki->RowCount(), 1);
         QCOMPARE(CountSeiseki(LoadSeiseki(QStringLiteral("taro"))), 0);
         QVERIFY(CheckPassword(QStringLiteral("taro"), QStringLiteral("pass1")));
-        QCOMPARE(boxes.texts(), QStringList{SeisekiText::AskDelete});
+        QCOMPARE(boxes.texts(), (QStringList{SeisekiText::AskDelete + u'\n' + SeisekiText::DeleteKeepsHistory,
+                                             SeisekiText::AskDeleteHistory}));
     }
 
     // A user file missing from the user folder: after its warning the

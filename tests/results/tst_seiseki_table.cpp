@@ -129,11 +129,15 @@ private slots:
         QCOMPARE(CsvBytes(SeisekiCsvRows(ShowSeisekiTable(UserText(records)))), expected);
     }
 
+    // The cell rule on a table of one record (row 1) under its header (row
+    // 0). The rate cell is coloured by the pass rule on the record's counts,
+    // 正解数 of 出題数, not on its rounded rate: 16 of 23 shows 70 % and fails
+    // at 70, as on the score screen.
     void cellRule_data()
     {
         QTest::addColumn<int>("col");
         QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("record");
         QTest::addColumn<int>("gokakuLine");
         QTest::addColumn<QColor>("fill");
         QTest::addColumn<int>("alignment");
@@ -141,33 +145,41 @@ private slots:
         const QColor white(255, 255, 255), header(255, 255, 224), black(0, 0, 0),
             green(0, 128, 0), orange(255, 69, 0);
         const int right = Qt::AlignRight, centre = Qt::AlignHCenter, left = Qt::AlignLeft;
-        QTest::newRow("header row") << 1 << 0 << "正解率" << 70 << header << centre << black;
-        QTest::newRow("header date") << 6 << 0 << "日付" << 70 << header << centre << black;
-        QTest::newRow("rate 70 at line 70 passes") << 1 << 1 << "70 %" << 70 << white << right << green;
-        QTest::newRow("rate 69 at line 70 fails") << 1 << 1 << "69 %" << 70 << white << right << orange;
-        QTest::newRow("rate 100 at line 100") << 1 << 3 << "100 %" << 100 << white << right << green;
-        QTest::newRow("rate 0 at line 0") << 1 << 3 << "0 %" << 0 << white << right << green;
-        QTest::newRow("rate 0 at line 1") << 1 << 3 << "0 %" << 1 << white << right << orange;
-        QTest::newRow("rate not a number") << 1 << 1 << "abc %" << 70 << white << right << black;
+        const QString d = QStringLiteral(",-,6,2026/12/15");
+        QTest::newRow("header row") << 1 << 0 << "70,7,10" + d << 70 << header << centre << black;
+        QTest::newRow("header date") << 6 << 0 << "70,7,10" + d << 70 << header << centre << black;
+        QTest::newRow("7 of 10 at line 70 passes") << 1 << 1 << "70,7,10" + d << 70 << white << right << green;
+        QTest::newRow("69 of 100 at line 70 fails") << 1 << 1 << "69,69,100" + d << 70 << white << right << orange;
+        QTest::newRow("16 of 23 shows 70 and fails at 70") << 1 << 1 << "70,16,23" + d << 70 << white << right << orange;
+        QTest::newRow("17 of 23 passes at 70") << 1 << 1 << "74,17,23" + d << 70 << white << right << green;
+        QTest::newRow("2 of 3 shows 67 and fails at 67") << 1 << 1 << "67,2,3" + d << 67 << white << right << orange;
+        QTest::newRow("10 of 10 at line 100") << 1 << 1 << "100,10,10" + d << 100 << white << right << green;
+        QTest::newRow("0 of 10 at line 0") << 1 << 1 << "0,0,10" + d << 0 << white << right << green;
+        QTest::newRow("0 of 10 at line 1") << 1 << 1 << "0,0,10" + d << 1 << white << right << orange;
+        QTest::newRow("rate empty") << 1 << 1 << ",7,10" + d << 70 << white << right << black;
+        QTest::newRow("rate not a number") << 1 << 1 << "abc,7,10" + d << 70 << white << right << black;
+        QTest::newRow("count not a number") << 1 << 1 << "70,x,10" + d << 70 << white << right << black;
+        QTest::newRow("question count not a number") << 1 << 1 << "70,7,ten" + d << 70 << white << right << black;
+        QTest::newRow("no questions") << 1 << 1 << "0,0,0" + d << 0 << white << right << black;
+        QTest::newRow("rate only") << 1 << 1 << "70" << 70 << white << right << black;
         QTest::newRow("rate cell of an empty line") << 1 << 1 << "" << 70 << white << right << black;
-        QTest::newRow("one character") << 1 << 1 << "7" << 70 << white << right << black;
-        QTest::newRow("rate with blank only") << 1 << 1 << " %" << 70 << white << right << black;
-        QTest::newRow("number column") << 0 << 1 << "1" << 70 << white << right << black;
-        QTest::newRow("count column is never coloured") << 2 << 1 << "69 %" << 70 << white << right << black;
-        QTest::newRow("frequency") << 4 << 2 << "-" << 70 << white << right << black;
-        QTest::newRow("level 2- centred") << 5 << 1 << "2-" << 70 << white << centre << black;
-        QTest::newRow("date left") << 6 << 1 << "2026/12/15" << 70 << white << left << black;
+        QTest::newRow("number column") << 0 << 1 << "70,7,10" + d << 70 << white << right << black;
+        QTest::newRow("count column is never coloured") << 2 << 1 << "69,69,100" + d << 70 << white << right << black;
+        QTest::newRow("frequency") << 4 << 1 << "70,7,10" + d << 70 << white << right << black;
+        QTest::newRow("level 2- centred") << 5 << 1 << "70,7,10,-,2-,d" << 70 << white << centre << black;
+        QTest::newRow("date left") << 6 << 1 << "70,7,10" + d << 70 << white << left << black;
     }
     void cellRule()
     {
         QFETCH(int, col);
         QFETCH(int, row);
-        QFETCH(QString, text);
+        QFETCH(QString, record);
         QFETCH(int, gokakuLine);
         QFETCH(QColor, fill);
         QFETCH(int, alignment);
         QFETCH(QColor, textColor);
-        const SeisekiCellStyle s = SeisekiCellRule(col, row, text, gokakuLine);
+        const SeisekiTable table = ShowSeisekiTable(UserText({record}));
+        const SeisekiCellStyle s = SeisekiCellRule(table, col, row, gokakuLine);
         QCOMPARE(s.fill, fill);
         QCOMPARE(int(s.alignment), alignment);
         QCOMPARE(s.textColor, textColor);

@@ -11,9 +11,10 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes()
     setMessageBoxes(nullptr);
 }
 
-MsgAnswer ScriptedMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons buttons)
+MsgAnswer ScriptedMessageBoxes::show(MsgKind kind, const QString& text, MsgButtons buttons,
+                                     MsgDefault byDefault)
 {
-    shown.append({kind, text, buttons});
+    shown.append({kind, text, buttons, byDefault});
     if (!answers.isEmpty())
         return answers.dequeue();
     return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;

@@ -13,12 +13,14 @@ public:
         MsgKind kind;
         QString text;
         MsgButtons buttons;
+        MsgDefault byDefault;
     };
 
     ScriptedMessageBoxes();   // installs itself
     ~ScriptedMessageBoxes() override; // puts the default back
 
-    MsgAnswer show(MsgKind kind, const QString& text, MsgButtons buttons) override;
+    using MessageBoxes::show;
+    MsgAnswer show(MsgKind kind, const QString& text, MsgButtons buttons, MsgDefault byDefault) override;
 
     void answer(MsgAnswer a) { answers.enqueue(a); }
     QStringList texts() const;

@@ -1,0 +1,220 @@
+// Every window of the program on a 1024×768 screen: each one lies within
+// the screen, whole, with its buttons on it, and the windows with a 閉じる
+// button close with Esc. The offscreen screen is made 1024×768 before the
+// application starts.
+#include "common/AppState.h"
+#include "common/ProgramFolder.h"
+#include "common/QtMessageBoxes.h"
+#include "common/TextFile.h"
+#include "learning/TFrmBusyuSeiseki.h"
+#include "quiz/BusyuTable.h"
+#include "quiz/TFrmMain.h"
+#include "results/TFrmSeiseki.h"
+#include "settings/Settings.h"
+#include "settings/TFrmHelp.h"
+#include "settings/TFrmSetup.h"
+#include "support/RealMessageBox.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestState.h"
+#include "users/TFrmLogon.h"
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QRect SmallScreen(0, 0, 1024, 768);
+
+using MakeWindow = std::function<QWidget*()>;
+
+// The parts of a window a learner must reach: its buttons and scroll bars.
+QStringList partsOffScreen(QWidget* window, const QRect& screen)
+{
+    QStringList off;
+    QList<QWidget*> parts;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        parts.append(b);
+    for (QScrollBar* s : window->findChildren<QScrollBar*>())
+        parts.append(s);
+    for (QWidget* w : parts) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!screen.contains(global))
+            off.append(QString("%1 %2 at %3,%4 %5×%6")
+                           .arg(w->metaObject()->className(), w->objectName().isEmpty() ? w->accessibleName()
+                                                                                       : w->objectName())
+                           .arg(global.x()).arg(global.y()).arg(global.width()).arg(global.height()));
+    }
+    return off;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MakeWindow)
+
+class TstSmallScreen : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
+    THistoryAnswers m_noAnswers;
+
+    void writeText(const QString& rel, const QString& text)
+    {
+        QFile f(m_dir.filePath(rel));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(EncodeFileText(text, TextEncoding::Cp932));
+    }
+
+    TFrmBusyuSeiseki* statisticsWindow()
+    {
+        auto* w = new TFrmBusyuSeiseki;
+        w->FAnswers = [this]() -> const THistoryAnswers& { return m_noAnswers; };
+        return w;
+    }
+
+    static TFrmSeiseki* resultsWindow()
+    {
+        auto* w = new TFrmSeiseki;
+        w->FLoadSeiseki = [](const QString&) {
+            return QString("taro\r\npw\r\n70,7,10,-,6,2026/12/14\r\n60,6,10,-,5,2026/12/15\r\n");
+        };
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), SmallScreen);
+        m_oldCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        for (const char* folder : {"mondai", "busyu"})
+            QVERIFY(QDir().mkdir(folder));
+        writeText("mondai/6.dat", "休,9,30,40,64,9\r\n");
+        writeText("busyu/busyu.dat", "9,にんべん,1\r\n30,くち,1\r\n40,うかんむり,3\r\n64,てへん,1\r\n");
+        writeText("busyu/iti.dat", "1,へん\r\n3,かんむり\r\n");
+        writeText("readme.txt", "ほたる君の使い方\r\n");
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_oldCwd); }
+
+    void init()
+    {
+        ResetProgramState();
+        ClearBusyuTables();
+        SetProgramFolderForTesting(m_dir.path());
+        Settings.MondaiPath = m_dir.filePath("mondai/");
+        Settings.BusyuPath = Settings.BusyuItiPath = m_dir.filePath("busyu/");
+        LogonUserName = "taro";
+        m_boxes = std::make_unique<ScriptedMessageBoxes>();
+    }
+    void cleanup() { m_boxes.reset(); }
+
+    void everyWindowFits_data()
+    {
+        QTest::addColumn<MakeWindow>("make");
+        QTest::newRow("main") << MakeWindow([] { return new TFrmMain; });
+        QTest::newRow("logon") << MakeWindow([] { return new TFrmLogon; });
+        QTest::newRow("setup") << MakeWindow([] { return new TFrmSetup(nullptr, 0); });
+        QTest::newRow("help") << MakeWindow([] {
+            auto* help = new TFrmHelp;
+            help->Open();
+            return help;
+        });
+        QTest::newRow("results") << MakeWindow([] { return resultsWindow(); });
+        QTest::newRow("statistics") << MakeWindow([this] { return statisticsWindow(); });
+        // Over the main window, placed as the program opens it.
+        QTest::newRow("statistics over the main window") << MakeWindow([this] {
+            auto* main = new TFrmMain;
+            main->show();
+            TFrmBusyuSeiseki* w = statisticsWindow();
+            w->setParent(main, Qt::Window);
+            return w;
+        });
+    }
+    void everyWindowFits()
+    {
+        QFETCH(MakeWindow, make);
+        QWidget* made = make();
+        const std::unique_ptr<QWidget> owner(made->parentWidget() ? made->parentWidget() : made);
+        made->show();
+        QVERIFY(QTest::qWaitForWindowExposed(made));
+        const QRect area = made->screen()->availableGeometry();
+        QVERIFY2(area.contains(made->frameGeometry()),
+                 qPrintable(QString("%1,%2 %3×%4").arg(made->frameGeometry().x()).arg(made->frameGeometry().y())
+                                .arg(made->width()).arg(made->height())));
+        const QStringList off = partsOffScreen(made, area);
+        QVERIFY2(off.isEmpty(), qPrintable(off.join(", ")));
+    }
+
+    // The message box, over the widest window.
+    void messageBoxFits()
+    {
+        const std::unique_ptr<TFrmBusyuSeiseki> w(statisticsWindow());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        m_boxes.reset();
+        QtMessageBoxes real;
+        setMessageBoxes(&real);
+        QRect box;
+        WhenMessageBoxShows([&box](QMessageBox& b) {
+            box = b.frameGeometry();
+            b.done(0);
+        });
+        ShowWarning("成績データを削除しますか\n（解答の履歴と「部首別の成績」は消えません）");
+        setMessageBoxes(nullptr);
+        QVERIFY(!box.isEmpty());
+        QVERIFY(SmallScreen.contains(box));
+    }
+
+    // Esc closes the results window as its 閉じる does, and the statistics
+    // window as before.
+    void escapeClosesTheWindowsWithAClose()
+    {
+        QPointer<TFrmSeiseki> results = resultsWindow();
+        SeisekiOpen = true;
+        results->show();
+        QVERIFY(QTest::qWaitForWindowActive(results));
+        QTest::keyClick(results, Qt::Key_Escape);
+        QVERIFY(!SeisekiOpen);
+        QTRY_VERIFY(!results);
+
+        const std::unique_ptr<TFrmBusyuSeiseki> statistics(statisticsWindow());
+        statistics->show();
+        QVERIFY(QTest::qWaitForWindowActive(statistics.get()));
+        QTest::keyClick(statistics.get(), Qt::Key_Escape);
+        QVERIFY(!statistics->isVisible());
+    }
+};
+
+// The offscreen screen as a 1024×768 display, before the application opens it.
+int main(int argc, char* argv[])
+{
+    QTemporaryDir configDir;
+    const QString config = configDir.filePath("screen.json");
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 2;
+    f.write(QString(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+                .arg(SmallScreen.width()).arg(SmallScreen.height()).toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TstSmallScreen test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_smallscreen.moc"
