@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
     KeepRunAnswers(frmMain.Run(), SessionHistory);
     frmMain.Run().SetDrawMondaiSet(
         [](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
-            DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers());
+            DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), SessionHistory.Summary());
         });
     seams().showBusyuSeiseki = [&frmMain](QWidget*) { ShowBusyuSeisekiWindow(&frmMain, SessionHistory); };
 

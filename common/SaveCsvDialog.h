@@ -11,3 +11,10 @@ QString RunSaveCsvDialog(QWidget* parent, const QString& suggestedPath);
 // Where the save-file dialog starts for a file of the given name: the
 // user's home folder.
 QString SuggestedCsvPath(const QString& fileName);
+// The same for a learner's table: the file is named after the learner
+// ("taro_部首別の成績.csv" for `title` "部首別の成績"); a guest's (no name)
+// after the table alone.
+QString SuggestedCsvPath(const QString& title, const QString& learnerName);
+
+// Tells the learner that the CSV file at `path` was written.
+void TellCsvWritten(const QString& path);

@@ -19,21 +19,27 @@ void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
     history.LogOff();
     history.FSaveAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
         const UserFileLock lock(userName);
-        AppendHistoryFile(path, answers);
+        SaveHistoryAnswers(path, answers);
+    };
+    history.FKeepAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
+        const UserFileLock lock(userName);
+        KeepAnswersInJournal(path, answers);
     };
     history.LogOn(userName, HistoryNow());
 }
 
 void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history)
 {
-    run.FOnJudged = [&history](const TJudgedMondai& judged, const QString& level) {
-        history.Record(MakeAnswer(judged.Judgement, level, HistoryNow()));
+    run.FOnJudged = [&history, &run](const TJudgedMondai& judged, const QString& level) {
+        THistoryAnswer answer = MakeAnswer(judged.Judgement, level, HistoryNow());
+        answer.Review = run.SetKind() == TSetKind::Review;
+        history.Record(answer);
     };
     run.FOnSetEnd = [&history] { history.EndSet(); };
 }
 
 void DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
-                            const THistoryAnswers& history)
+                            const THistoryAnswers& history, const THistorySummary& summary)
 {
     if (!settings.WeakFirstMondai || !settings.RandomMondai) {
         MakeMondaiSet(set, text, settings, rng);
@@ -41,7 +47,7 @@ void DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settin
     }
     if (settings.MondaiKazu < 1)
         throw AppError(MainText::MondaiKazuBelowOne);
-    set = MakeWeakFirstSet(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng);
+    set = MakeWeakFirstSet(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng, summary);
     if (set.empty())
         throw AppError(MainText::NoMondaiInData);
 }

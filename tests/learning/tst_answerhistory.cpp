@@ -410,15 +410,20 @@ private slots:
         QCOMPARE(ReadHistoryFile(path, T0).Unreadable, 2); // the damaged lines stay in the file
     }
 
+    // The message names the file and why it cannot be read.
     void anUnreadableFileLeavesAnEmptyHistory()
     {
         ScratchFolder folder;
         ScriptedMessageBoxes boxes;
-        QVERIFY(QDir().mkpath(HistoryFilePath(QStringLiteral("taro"))));
+        const QString path = HistoryFilePath(QStringLiteral("taro"));
+        QVERIFY(QDir().mkpath(path));
         TAnswerHistory h;
         h.LogOn(QStringLiteral("taro"), T0);
         QVERIFY(h.Answers().empty());
-        QCOMPARE(boxes.texts(), QStringList{LearningText::HistoryUnreadable});
+        QCOMPARE(boxes.shown.size(), 1);
+        const QString text = boxes.texts().first();
+        QVERIFY2(text.startsWith(LearningText::HistoryUnreadable + u'\n'), qPrintable(text));
+        QVERIFY2(text.contains(path) && text.contains(QStringLiteral("フォルダです")), qPrintable(text));
     }
 
     void unsavedAnswersWaitForTheNextSet()
@@ -432,6 +437,11 @@ private slots:
             if (diskFull)
                 throw AppError(QStringLiteral("full"));
             saved.insert(saved.end(), answers.begin(), answers.end());
+        };
+        // The disk that refuses the history refuses the journal too.
+        h.FKeepAnswers = [&](const QString&, const THistoryAnswers&) {
+            if (diskFull)
+                throw AppError(QStringLiteral("full"));
         };
         h.LogOn(QStringLiteral("taro"), T0);
         h.Record(A1);

@@ -240,10 +240,10 @@ private slots:
     {
         const THistoryAnswers all = FixedHistory();
         const THistoryAnswers answers{all[1], all[7], all[8]};
-        const QByteArray expected = (QStringLiteral("\uFEFF日時,級,漢字,正しい部首番号,正しい部首名,選んだ部首番号,選んだ部首名,部首の正誤,部首名の正誤\r\n"
-                                                    "2026/12/11 14:41:00,6,池,85,さんずい,30,くち,×,○\r\n"
-                                                    "2026/12/13 14:41:00,4,花,999,,999,,○,×\r\n"
-                                                    "2026/12/13 14:42:00,4,花,140,くさかんむり,,,×,×\r\n"))
+        const QByteArray expected = (QStringLiteral("\uFEFF日時,級,漢字,正しい部首番号,正しい部首名,選んだ部首番号,選んだ部首名,部首の正誤,部首名の正誤,もう一度\r\n"
+                                                    "2026/12/11 14:41:00,6,池,85,さんずい,30,くち,×,○,\r\n"
+                                                    "2026/12/13 14:41:00,4,花,999,,999,,○,×,\r\n"
+                                                    "2026/12/13 14:42:00,4,花,140,くさかんむり,,,×,×,\r\n"))
                                          .toUtf8();
         QCOMPARE(CsvBytes(HistoryCsvRows(answers, QTimeZone::utc())), expected);
     }
