@@ -60,6 +60,9 @@ private slots:
         QTest::newRow("a kanji text of two characters") << Ans(T0, QStringLiteral("々木"), 75, 75, true);
         QTest::newRow("a radical the data set does not have") << Ans(T0, QStringLiteral("x"), 999, -4, true);
         QTest::newRow("the first second") << Ans(0, QStringLiteral("一"), 1, 1, true);
+        THistoryAnswer review = A2;
+        review.Review = true;
+        QTest::newRow("an answer of 間違えた問題をもう一度") << review;
     }
     void lineRoundTrip()
     {
@@ -78,6 +81,11 @@ private slots:
                  QStringLiteral("1,1796990000,6,20241,9,9,1,4506"));
         // 郡 is U+90E1 = 37089.
         QVERIFY(HistoryLine(A3).startsWith(QStringLiteral("1,1797000120,3,37089,163,,1,")));
+        // A review answer has its mark before the check.
+        THistoryAnswer review = Ans(1796990000, QStringLiteral("休"), 9, 9, true);
+        review.Review = true;
+        const QString body = QStringLiteral("1,1796990000,6,20241,9,9,1,1");
+        QCOMPARE(HistoryLine(review), body + u',' + QString::number(qChecksum(QByteArrayView(body.toLatin1()))));
     }
 
     void damagedLine_data()

@@ -73,6 +73,40 @@ private slots:
         QVERIFY(s.Rows.back().notInData());
     }
 
+    // Answers of 「間違えた問題をもう一度」 are not counted, only told of.
+    void firstTriesOnly()
+    {
+        THistoryAnswers answers = FixedHistory();
+        THistoryAnswer review = Ans(T0 + 600, QStringLiteral("池"), 85, 85, true);
+        review.Review = true;
+        answers.push_back(review);
+        answers.push_back(review);
+        const TBusyuSeiseki s = MakeBusyuSeiseki(answers, DataKanzi(), QString());
+        const TBusyuSeiseki firstTries = MakeBusyuSeiseki(FixedHistory(), DataKanzi(), QString());
+        QCOMPARE(Describe(s.Rows), Describe(firstTries.Rows));
+        QCOMPARE(s.Confusions.size(), firstTries.Confusions.size());
+        QCOMPARE(s.Answers, 9);
+        QCOMPARE(s.Reviews, 2);
+        QCOMPARE(MakeBusyuSeiseki(answers, DataKanzi(), QStringLiteral("5")).Reviews, 0);
+    }
+
+    // Answers rolled over into the summary count as the answers they were.
+    void summaryGroupsCountAsTheirAnswers()
+    {
+        const THistoryAnswers all = FixedHistory();
+        THistorySummary summary;
+        summary.Add(THistoryAnswers(all.begin(), all.begin() + 5));
+        const THistoryAnswers rest(all.begin() + 5, all.end());
+        for (const QString& level : {QString(), QStringLiteral("5")}) {
+            const TBusyuSeiseki split = MakeBusyuSeiseki(rest, DataKanzi(), level, summary);
+            const TBusyuSeiseki whole = MakeBusyuSeiseki(all, DataKanzi(), level);
+            QCOMPARE(Describe(split.Rows), Describe(whole.Rows));
+            QCOMPARE(split.Answers, whole.Answers);
+            QCOMPARE(split.Confusions.front().Count, whole.Confusions.front().Count);
+            QCOMPARE(split.Iti.front().Counts.Asked, whole.Iti.front().Counts.Asked);
+        }
+    }
+
     void filteredByLevel_data()
     {
         QTest::addColumn<QString>("level");

@@ -230,6 +230,87 @@ private slots:
         QCOMPARE(FileBytes(path).count("\r\n"), 10);
     }
 
+    // The confused pairs and the positions are written as their tables show them.
+    void exportsTheSmallTables_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("firstRows");
+        QTest::newRow("confused pairs") << 0 << QStringLiteral("取り違えた部首.csv")
+            << QStringLiteral("\uFEFF選んだ部首番号,選んだ部首名,正しい部首番号,正しい部首名,回数\r\n"
+                              "170,こざとへん,163,おおざと,2\r\n");
+        QTest::newRow("positions") << 1 << QStringLiteral("部首の位置ごとの正解率.csv")
+            << QStringLiteral("\uFEFF位置,出題数,部首の正解率,部首名の正解率\r\nへん,3,33,67\r\n");
+    }
+    void exportsTheSmallTables()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, fileName);
+        QFETCH(QString, firstRows);
+        ScriptedMessageBoxes boxes;
+        const QString path = FFolder->path() + QStringLiteral("table.csv");
+        FSavePaths = {path};
+        (table == 0 ? FWindow->MnuExportConfusion : FWindow->MnuExportIti)->trigger();
+        QVERIFY(FSuggested.first().endsWith(u'/' + fileName));
+        QVERIFY2(FileBytes(path).startsWith(firstRows.toUtf8()), FileBytes(path).constData());
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().kind, MsgKind::Plain);
+        QVERIFY(boxes.shown.first().text.contains(path));
+    }
+
+    // Files are named after the learner who exports them.
+    void suggestedNamesCarryTheLearner()
+    {
+        FWindow->FLearnerName = QStringLiteral("taro");
+        FWindow->MnuExportBusyu->trigger();
+        FWindow->MnuExportHistory->trigger();
+        QCOMPARE(FSuggested.size(), 2);
+        QVERIFY(FSuggested[0].endsWith(QStringLiteral("/taro_部首別の成績.csv")));
+        QVERIFY(FSuggested[1].endsWith(QStringLiteral("/taro_解答の履歴.csv")));
+    }
+
+    // Each table sorts by a click on a column title.
+    void theSmallTablesSort()
+    {
+        QHeaderView* header = FWindow->StGrdIti->horizontalHeader();
+        const int column = 2; // 部首の正解率, the weakest first
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QCOMPARE(Column(FWindow->ItiCells(), 0),
+                 (QStringList{QStringLiteral("つくり"), QStringLiteral("かんむり"), QStringLiteral("へん"),
+                              QStringLiteral("（位置なし）")}));
+        header = FWindow->StGrdConfusion->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+        QCOMPARE(Column(FWindow->ConfusionCells(), 1),
+                 (QStringList{QStringLiteral("さんずい"), QStringLiteral("おおざと"), QStringLiteral("こざとへん")}));
+    }
+
+    // Answers of 「間違えた問題をもう一度」 are left out, and the window says so.
+    void reviewsAreLeftOutAndTold()
+    {
+        QVERIFY(FWindow->LblReviews->isHidden());
+        THistoryAnswer review = Ans(T0 + 600, QStringLiteral("池"), 85, 85, true);
+        review.Review = true;
+        FHistory.push_back(review);
+        FWindow->RenewBusyuSeiseki();
+        QVERIFY(!FWindow->LblReviews->isHidden());
+        QCOMPARE(FWindow->LblReviews->text(), LearningText::ReviewsNotCounted.arg(1));
+        QCOMPARE(Row(FWindow->BusyuCells(), 1).at(1), QStringLiteral("2"));
+    }
+
+    // Answers rolled over into the summary are counted with the others.
+    void theSummaryCounts()
+    {
+        THistorySummary summary;
+        summary.Add({Ans(T0 - Day, QStringLiteral("池"), 85, 85, true), Ans(T0 - Day, QStringLiteral("池"), 85, 85, true)});
+        FWindow->FSummary = [&summary]() -> const THistorySummary& { return summary; };
+        FWindow->RenewBusyuSeiseki();
+        QCOMPARE(Row(FWindow->BusyuCells(), 1),
+                 (QStringList{QStringLiteral("さんずい"), QStringLiteral("4"), QStringLiteral("50 %"),
+                              QStringLiteral("75 %"), QStringLiteral("75 %"), QStringLiteral("2026/12/11")}));
+    }
+
     void cancelWritesNothing()
     {
         FWindow->MnuExportHistory->trigger();
