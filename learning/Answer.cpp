@@ -17,9 +17,16 @@ constexpr int kReadFieldCount = 8; // the fields this program reads, the review 
 QString THistoryTexts::Kanzi(const char32_t* codes, int count)
 {
     if (count == 1) {
+        constexpr size_t recentSlots = 4096;
+        if (FRecent.empty())
+            FRecent.resize(recentSlots);
+        TRecent& recent = FRecent[codes[0] % recentSlots];
+        if (recent.Code == codes[0])
+            return recent.Text;
         auto it = FSingleKanzi.constFind(codes[0]);
         if (it == FSingleKanzi.cend())
             it = FSingleKanzi.insert(codes[0], QString::fromUcs4(codes, 1));
+        recent = {codes[0], *it};
         return *it;
     }
     const QString text = QString::fromUcs4(codes, count);

@@ -52,6 +52,12 @@ public:
     QString Level(QByteArrayView code);
 
 private:
+    // A kanji of one code point is found first by its code's last bits.
+    struct TRecent {
+        char32_t Code = 0;
+        QString Text;
+    };
+    std::vector<TRecent> FRecent;
     QHash<char32_t, QString> FSingleKanzi;
     QSet<QString> FOtherKanzi;
     QHash<quint64, QString> FLevels;

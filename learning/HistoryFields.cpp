@@ -7,12 +7,43 @@ namespace HistoryFields {
 
 namespace {
 
-bool isDigit(char c)
+// CRC-16 of ISO 3309 (as Qt's qChecksum: reflected polynomial 0x8408,
+// starting at and ended by an XOR with 0xFFFF), four bytes at a time: the
+// tables give what each of the four does to the check (slicing by four).
+using CrcTables = std::array<std::array<quint16, 256>, 4>;
+
+constexpr CrcTables crcTables()
 {
-    return c >= '0' && c <= '9';
+    CrcTables t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        unsigned crc = b;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0x8408 : crc >> 1;
+        t[0][b] = quint16(crc);
+    }
+    for (unsigned b = 0; b < 256; ++b)
+        for (size_t k = 1; k < 4; ++k)
+            t[k][b] = quint16((t[k - 1][b] >> 8) ^ t[0][t[k - 1][b] & 0xFF]);
+    return t;
 }
+constexpr CrcTables kCrc = crcTables();
 
 } // namespace
+
+quint16 LineCheck(QByteArrayView text)
+{
+    unsigned crc = 0xFFFF;
+    const uchar* p = reinterpret_cast<const uchar*>(text.data());
+    qsizetype n = text.size();
+    for (; n >= 4; n -= 4, p += 4) {
+        const unsigned a = (crc ^ p[0]) & 0xFF;
+        const unsigned b = ((crc >> 8) ^ p[1]) & 0xFF;
+        crc = kCrc[3][a] ^ kCrc[2][b] ^ kCrc[1][p[2]] ^ kCrc[0][p[3]];
+    }
+    for (; n > 0; --n, ++p)
+        crc = (crc >> 8) ^ kCrc[0][(crc ^ *p) & 0xFF];
+    return quint16(~crc);
+}
 
 QString WithCheck(const QString& body)
 {
@@ -21,7 +52,7 @@ QString WithCheck(const QString& body)
     QByteArray bytes(body.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < body.size(); ++i)
         bytes[i] = char(body[i].unicode());
-    return body + u',' + QString::number(bytes.size() > MaxLineLength ? 0 : qChecksum(bytes));
+    return body + u',' + QString::number(bytes.size() > MaxLineLength ? 0 : LineCheck(bytes));
 }
 
 std::optional<QByteArrayView> CheckedBody(QByteArrayView line)
@@ -31,24 +62,9 @@ std::optional<QByteArrayView> CheckedBody(QByteArrayView line)
         return std::nullopt;
     const QByteArrayView body = line.first(lastComma);
     const auto check = Digits(line.sliced(lastComma + 1), 0xFFFF);
-    if (!check || *check != qChecksum(body))
+    if (!check || *check != LineCheck(body))
         return std::nullopt;
     return body;
-}
-
-std::optional<quint64> Digits(QByteArrayView text, quint64 max)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (const char c : text) {
-        if (!isDigit(c))
-            return std::nullopt;
-        value = value * 10 + quint64(c - '0');
-        if (value > max)
-            return std::nullopt;
-    }
-    return value;
 }
 
 std::optional<qint64> Time(QByteArrayView text)

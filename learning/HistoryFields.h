@@ -2,6 +2,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <array>
+#include <cstring>
 #include <optional>
 
 // The fields of the plain lines of the answer history and its summary:
@@ -14,6 +15,8 @@ namespace HistoryFields {
 constexpr qsizetype MaxLineLength = 512;
 constexpr int MaxKanziCodePoints = 16;
 
+// The check of a line's text: the CRC-16 of ISO 3309, as qChecksum gives it.
+quint16 LineCheck(QByteArrayView text);
 // `body` followed by a comma and its check: the CRC-16 (ISO 3309) of its
 // characters, each one byte, in decimal.
 QString WithCheck(const QString& body);
@@ -22,24 +25,43 @@ QString WithCheck(const QString& body);
 std::optional<QByteArrayView> CheckedBody(QByteArrayView line);
 
 // The line cut at its commas; at most N fields are kept. Gives the number
-// of fields kept.
+// of fields kept. (The lines are short: a plain loop beats memchr.)
 template <size_t N>
 qsizetype Split(QByteArrayView line, std::array<QByteArrayView, N>& fields)
 {
+    const char* p = line.data();
+    const qsizetype size = line.size();
     qsizetype n = 0;
     qsizetype start = 0;
-    while (n < qsizetype(N)) {
-        const qsizetype comma = line.indexOf(',', start);
-        fields[size_t(n++)] = line.sliced(start, (comma < 0 ? line.size() : comma) - start);
-        if (comma < 0)
-            break;
-        start = comma + 1;
+    for (qsizetype i = 0; i < size && n < qsizetype(N) - 1; ++i) {
+        if (p[i] == ',') {
+            fields[size_t(n++)] = QByteArrayView(p + start, i - start);
+            start = i + 1;
+        }
+    }
+    if (n < qsizetype(N)) {
+        const char* comma = static_cast<const char*>(std::memchr(p + start, ',', size_t(size - start)));
+        fields[size_t(n++)] = QByteArrayView(p + start, (comma ? comma - p : size) - start);
     }
     return n;
 }
 
 // A text of decimal digits only, as a number no greater than `max`.
-std::optional<quint64> Digits(QByteArrayView text, quint64 max);
+inline std::optional<quint64> Digits(QByteArrayView text, quint64 max)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (const char c : text) {
+        const unsigned d = unsigned(uchar(c)) - '0';
+        if (d > 9)
+            return std::nullopt;
+        value = value * 10 + d;
+        if (value > max)
+            return std::nullopt;
+    }
+    return value;
+}
 // A time: seconds since 1970, decimal digits only.
 std::optional<qint64> Time(QByteArrayView text);
 // A radical number as QString::number writes it, or anything else the

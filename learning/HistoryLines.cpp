@@ -29,32 +29,32 @@ constexpr std::array<qint8, 256> hexValues()
 constexpr std::array<qint8, 256> kHex = hexValues();
 
 // Unscrambles as DecodeText does (a last odd digit is ignored), into `out`.
+// `key` is the key repeated to the length of the longest line.
 bool unscramble(QByteArrayView line, const QByteArray& key, QByteArray& out)
 {
-    const qsizetype pairs = line.size() / 2;
-    out.resize(pairs);
+    const qsizetype n = line.size() / 2;
+    out.resize(n);
     const uchar* in = reinterpret_cast<const uchar*>(line.data());
     char* o = out.data();
-    const qsizetype keySize = key.size();
-    qsizetype k = 0;
-    for (qsizetype i = 0; i < pairs; ++i) {
+    const char* k = key.constData();
+    int bad = 0;
+    for (qsizetype i = 0; i < n; ++i) {
         const int hi = kHex[in[2 * i]];
         const int lo = kHex[in[2 * i + 1]];
-        if ((hi | lo) < 0)
-            return false;
-        o[i] = char(((hi << 4) | lo) ^ (keySize > 0 ? key[k] : 0));
-        if (++k == keySize)
-            k = 0;
+        bad |= hi | lo;
+        o[i] = char(((hi << 4) | lo) ^ k[i]);
     }
-    return true;
+    return bad >= 0;
 }
 
-// The key's characters as the scrambler uses them: their low 8 bits.
+// The key's characters as the scrambler uses them (their low 8 bits),
+// repeated for the longest line; an empty key scrambles nothing.
 QByteArray keyBytes(const QString& key)
 {
-    QByteArray bytes(key.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < key.size(); ++i)
-        bytes[i] = char(key[i].unicode() & 0xFF);
+    QByteArray bytes(kMaxLineBytes / 2 + 1, '\0');
+    if (!key.isEmpty())
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(key[i % key.size()].unicode() & 0xFF);
     return bytes;
 }
 

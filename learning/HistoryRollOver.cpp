@@ -92,8 +92,10 @@ void RollOverHistory(const QString& path, const THistoryRoom& room)
             && SummaryFingerprint(QByteArrayView(history).first(covers.Size)) == covers.Fingerprint
         ? covers.Size
         : 0;
+    // Where the last roll-over was cut short, its first bytes go now even
+    // when nothing more is to be rolled over.
     const qint64 cut = cutAt(history, from, room.KeptBytes);
-    if (cut <= from)
+    if (cut == 0)
         throw TooLargeError(path, room.MaxBytes);
 
     QByteArray damaged = summary.Damaged;

@@ -4,6 +4,7 @@
 // reads every file, damaged or not, exactly as the previous one did.
 #include "LearningFixtures.h"
 #include "PreviousHistoryReader.h"
+#include "learning/HistoryFields.h"
 #include "learning/HistoryFile.h"
 #include "learning/HistoryLines.h"
 #include <QFile>
@@ -108,6 +109,18 @@ private slots:
         QCOMPARE(line.count(u','), answer.Review ? 8 : 7);
         QCOMPARE(Previous::ParseHistoryLine(line), std::optional<THistoryAnswer>(WithoutReview(answer)));
         QCOMPARE(ParseHistoryLine(line), std::optional<THistoryAnswer>(answer));
+    }
+
+    // The check the lines carry is Qt's CRC-16, computed faster.
+    void theCheckIsQtsChecksum()
+    {
+        QRandomGenerator rng(7);
+        for (int length = 0; length < 600; ++length) {
+            QByteArray bytes(length, Qt::Uninitialized);
+            for (char& c : bytes)
+                c = char(rng.bounded(256));
+            QCOMPARE(HistoryFields::LineCheck(bytes), qChecksum(bytes));
+        }
     }
 
     // Whatever a line holds, both read it alike (the review mark aside).

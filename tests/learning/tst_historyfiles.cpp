@@ -194,6 +194,13 @@ private slots:
         QCOMPARE(read.Unreadable, 0);
         QCOMPARE(Describe(MakeBusyuSeiseki(read.Answers, {}, QString(), read.Summary)),
                  Describe(MakeBusyuSeiseki(all, {}, QString())));
+        // The next roll-over drops the bytes counted already, even with
+        // nothing more to roll over.
+        const QByteArray kept = ReadBytes(path).mid(before.size() - QFileInfo(path).size());
+        RollOverHistory(path, THistoryRoom{SmallRoom.MaxBytes, 2 * SmallRoom.MaxBytes});
+        QVERIFY(ReadBytes(path).size() < before.size());
+        QVERIFY(before.endsWith(ReadBytes(path)));
+        QCOMPARE(Total(ReadHistoryFile(path, Later)), qint64(150));
         AppendHistoryFile(path, ManyAnswers(10, T0 + 200 * Day), SmallRoom);
         read = ReadHistoryFile(path, Later);
         QCOMPARE(Total(read), qint64(160));
