@@ -8,14 +8,25 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <limits>
+
+namespace {
+
+// Adds a count to a counter, which stops at the largest int rather than
+// overflow (however many answers a damaged summary claims).
+void addCount(int& counter, qint64 count)
+{
+    counter = int(std::min<qint64>(qint64(counter) + count, std::numeric_limits<int>::max()));
+}
+
+} // namespace
 
 void TSeisekiCounts::add(const THistoryAnswer& answer, qint64 count)
 {
-    const int n = int(count);
-    Asked += n;
-    AllRight += answer.allRight() ? n : 0;
-    BusyuRight += answer.busyuRight() ? n : 0;
-    NameRight += answer.NameRight ? n : 0;
+    addCount(Asked, count);
+    addCount(AllRight, answer.allRight() ? count : 0);
+    addCount(BusyuRight, answer.busyuRight() ? count : 0);
+    addCount(NameRight, answer.NameRight ? count : 0);
     LastAsked = std::max(LastAsked, answer.When);
 }
 
@@ -58,10 +69,10 @@ public:
     void add(const THistoryAnswer& a, qint64 count)
     {
         if (a.Review) {
-            FResult.Reviews += int(count);
+            addCount(FResult.Reviews, count);
             return;
         }
-        FResult.Answers += int(count);
+        addCount(FResult.Answers, count);
         if (!inData(a)) {
             FNotInData.Counts.add(a, count);
             return;
@@ -121,7 +132,7 @@ private:
         auto it = FConfusions.find(key);
         if (it == FConfusions.end())
             it = FConfusions.insert(key, TConfusion{picked, shownName(picked), a.Seikai, shownName(a.Seikai), 0, 0});
-        it->Count += int(count);
+        addCount(it->Count, count);
         it->LastAsked = std::max(it->LastAsked, a.When);
     }
 

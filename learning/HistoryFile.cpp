@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "users/InstallKeys.h"
 #include "users/UserFile.h"
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -25,9 +26,6 @@ const QString kSetAsideExtension = QStringLiteral(".snx");
 // about this many bytes), up to a limit a damaged file cannot push beyond.
 constexpr qint64 kTypicalLineBytes = 64;
 constexpr qint64 kMaxReserved = 1 << 21;
-// Answers dated later than this after the clock are taken for damage (the
-// file's clock was wrong, or the line is garbage that happens to check).
-constexpr qint64 kFutureSlackSeconds = 24 * 60 * 60;
 
 QString withExtension(const QString& historyPath, const QString& extension)
 {
@@ -127,7 +125,7 @@ void readAnswers(const OpenFile& file, qint64 from, const QString& path, qint64 
         std::optional<THistoryAnswer> answer;
         if (plain)
             answer = ParseHistoryLine(*plain, texts);
-        if (!answer || answer->When > now + kFutureSlackSeconds) {
+        if (!answer || answer->When > now + HistoryFutureSlack) {
             ++into.Unreadable;
             return;
         }
@@ -181,7 +179,7 @@ THistoryRead readOnce(const QString& path, qint64 now)
         std::optional<THistoryAnswer> answer;
         if (plain)
             answer = ParseHistoryLine(*plain, texts);
-        if (!answer || answer->When > now + kFutureSlackSeconds)
+        if (!answer || answer->When > now + HistoryFutureSlack)
             ++result.Unreadable;
         else
             result.Answers.push_back(std::move(*answer));
@@ -280,10 +278,17 @@ THistoryRead ReadHistoryFile(const QString& path, qint64 now)
     return result;
 }
 
+qint64 HistoryNow()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+// A quarter of the bound: the answers one by one are read at every logon,
+// and 16 MB (about 230,000 answers, years of practice) read in a blink.
 THistoryRoom HistoryRoom()
 {
-    const qint64 bound = RulesOf(FileKind::AnswerHistory).maxBytes;
-    return {bound, bound / 2};
+    const qint64 room = RulesOf(FileKind::AnswerHistory).maxBytes / 4;
+    return {room, room / 2};
 }
 
 void AppendHistoryFile(const QString& path, const THistoryAnswers& answers, const THistoryRoom& room)

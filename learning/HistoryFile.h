@@ -41,13 +41,22 @@ struct THistoryRead {
 // file and why when one exists but cannot be read.
 THistoryRead ReadHistoryFile(const QString& path, qint64 now);
 
-// How large the history file may grow, and how much of it stays one by one
-// when the oldest answers are rolled over into the summary.
+// Answers dated later than this after the clock are taken for damage (the
+// file's clock was wrong, or the line is garbage that happens to check).
+constexpr qint64 HistoryFutureSlack = 24 * 60 * 60;
+// The seconds since 1970 the answers are dated with, and the history is
+// read and rolled over by.
+qint64 HistoryNow();
+
+// How large the history file may grow by appends, and how much of it stays
+// one by one when the oldest answers are rolled over into the summary.
 struct THistoryRoom {
     qint64 MaxBytes;
     qint64 KeptBytes;
 };
-// The file's bound and half of it.
+// 16 MB and half of it. (The reader takes files up to their kind's bound,
+// 64 MB, as an older program may have written; such a file is rolled over
+// at its next append.)
 THistoryRoom HistoryRoom();
 
 // Adds the answers at the end of the file (creating it when there is none)
@@ -66,11 +75,11 @@ void AppendHistoryFile(const QString& path, const THistoryAnswers& answers, cons
 // summary is written first, naming the bytes it took; then the history is
 // replaced by what is kept. A kill in between leaves a summary that the
 // reader sees is already counted in the history's first bytes. Lines that
-// cannot be read among the answers rolled over are added to the set-aside
-// file as they were. Throws AppError when nothing can be rolled over or a
+// cannot be read among the answers rolled over (those dated more than a day
+// after `now` included) are added to the set-aside file as they were. Throws AppError when nothing can be rolled over or a
 // file cannot be written; the history then stays as it was.
 // The caller holds the user file's lock.
-void RollOverHistory(const QString& path, const THistoryRoom& room = HistoryRoom());
+void RollOverHistory(const QString& path, const THistoryRoom& room = HistoryRoom(), qint64 now = HistoryNow());
 
 // ---- the journal ----
 

@@ -59,15 +59,16 @@ qint64 cutAt(QByteArrayView history, qint64 from, qint64 kept)
 }
 
 // The answers of the lines rolled over, oldest first; the lines that
-// cannot be read go to `damaged` as they are.
-THistoryAnswers answersOf(QByteArrayView lines, THistoryTexts& texts, QByteArray& damaged)
+// cannot be read (as the reader cannot, dated after `now` included) go to
+// `damaged` as they are.
+THistoryAnswers answersOf(QByteArrayView lines, qint64 now, THistoryTexts& texts, QByteArray& damaged)
 {
     THistoryAnswers answers;
     ForEachPlainLine(lines, ContentKey(), [&](QByteArrayView raw, std::optional<QByteArrayView> plain) {
         std::optional<THistoryAnswer> answer;
         if (plain)
             answer = ParseHistoryLine(*plain, texts);
-        if (answer)
+        if (answer && answer->When <= now + HistoryFutureSlack)
             answers.push_back(std::move(*answer));
         else
             (damaged += raw) += "\r\n";
@@ -79,7 +80,7 @@ THistoryAnswers answersOf(QByteArrayView lines, THistoryTexts& texts, QByteArray
 
 } // namespace
 
-void RollOverHistory(const QString& path, const THistoryRoom& room)
+void RollOverHistory(const QString& path, const THistoryRoom& room, qint64 now)
 {
     THistoryTexts texts;
     const QString summaryPath = SummaryFilePath(path);
@@ -99,7 +100,7 @@ void RollOverHistory(const QString& path, const THistoryRoom& room)
         throw TooLargeError(path, room.MaxBytes);
 
     QByteArray damaged = summary.Damaged;
-    summary.Summary.Add(answersOf(QByteArrayView(history).sliced(from, cut - from), texts, damaged));
+    summary.Summary.Add(answersOf(QByteArrayView(history).sliced(from, cut - from), now, texts, damaged));
     summary.Summary.Covers = {cut, SummaryFingerprint(QByteArrayView(history).first(cut))};
     if (!damaged.isEmpty())
         AppendLinesDurably(SetAsideFilePath(path), damaged, FileKind::AnswerHistory);

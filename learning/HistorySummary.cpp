@@ -37,6 +37,12 @@ QString number(qint64 n)
     return QString::number(n);
 }
 
+// A count as written: no more than a summary reads back.
+QString capped(qint64 n, quint64 most)
+{
+    return QString::number(std::min(n, qint64(most)));
+}
+
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -60,9 +66,18 @@ std::optional<double> realIn(QByteArrayView text, double low, double high)
     return x;
 }
 
+// The counts a summary holds stay far below what an int holds, so that
+// the counters they are added to never overflow.
+constexpr quint64 kMaxCount = 1000000000;
+constexpr quint64 kMaxAnswers = 1000000000000000;
+// The memory model's state as a summary keeps it: within what any learner
+// can reach, so that what is written always reads back.
+constexpr double kMinStability = 1e-9;
+constexpr double kMaxStability = 1e12;
+
 std::optional<int> count(QByteArrayView text)
 {
-    const auto v = Digits(text, quint64(std::numeric_limits<int>::max()));
+    const auto v = Digits(text, kMaxCount);
     return v ? std::optional<int>(int(*v)) : std::nullopt;
 }
 
@@ -70,7 +85,7 @@ bool readHead(const std::array<QByteArrayView, 10>& f, qsizetype n, THistorySumm
 {
     if (n < 7 || f[1] != "1")
         return false;
-    const auto answers = Time(f[2]);
+    const auto answers = Digits(f[2], kMaxAnswers);
     const auto first = Time(f[3]);
     const auto last = Time(f[4]);
     const auto covered = Time(f[5]);
@@ -89,7 +104,7 @@ bool readGroup(const std::array<QByteArrayView, 10>& f, qsizetype n, THistorySum
         return false;
     const auto kanzi = KanziFromCodes(f[2]);
     const auto seikai = Radical(f[3]);
-    const auto groupCount = Time(f[7]);
+    const auto groupCount = count(f[7]);
     const auto latest = Time(f[8]);
     if (!kanzi || !seikai || !groupCount || *groupCount == 0 || !latest)
         return false;
@@ -115,8 +130,8 @@ bool readMemory(const std::array<QByteArrayView, 10>& f, qsizetype n, THistorySu
     if (n < 9)
         return false;
     const auto kanzi = KanziFromCodes(f[1]);
-    const auto stability = realIn(f[2], 1e-9, 1e12);
-    const auto difficulty = realIn(f[3], 0, 100);
+    const auto stability = realIn(f[2], kMinStability, kMaxStability);
+    const auto difficulty = realIn(f[3], 1, 10);
     const auto lastAsked = Time(f[4]);
     const auto asked = count(f[5]);
     const auto missed = count(f[6]);
@@ -168,11 +183,12 @@ TLearnerModel SummaryModel(const THistorySummary& summary)
 {
     TLearnerModel model;
     model.Kanzi = summary.Memory;
+    constexpr qint64 most = std::numeric_limits<int>::max();
     for (const TAnswerGroup& g : summary.Groups) {
         TBusyuRecord& b = model.Busyu[g.Answer.Seikai];
-        b.Asked += int(g.Count);
+        b.Asked = int(std::min(b.Asked + g.Count, most));
         if (g.Answer.allRight())
-            b.AllRight += int(g.Count);
+            b.AllRight = int(std::min(b.AllRight + g.Count, most));
     }
     return model;
 }
@@ -186,7 +202,7 @@ QByteArray SummaryFingerprint(QByteArrayView lastBytes)
 
 QStringList SummaryLines(const THistorySummary& s)
 {
-    QStringList lines{WithCheck(QStringList{QStringLiteral("S"), QStringLiteral("1"), number(s.Answers),
+    QStringList lines{WithCheck(QStringList{QStringLiteral("S"), QStringLiteral("1"), capped(s.Answers, kMaxAnswers),
                                             number(s.First), number(s.Last), number(s.Covers.Size),
                                             QString::fromLatin1(s.Covers.Fingerprint)}
                                     .join(u','))};
@@ -194,7 +210,7 @@ QStringList SummaryLines(const THistorySummary& s)
         const THistoryAnswer& a = g.Answer;
         lines.append(WithCheck(QStringList{QStringLiteral("G"), a.Level, KanziCodes(a.Kanzi), number(a.Seikai),
                                            a.Picked ? number(*a.Picked) : QString(), flag(a.NameRight),
-                                           flag(a.Review), number(g.Count), number(a.When)}
+                                           flag(a.Review), capped(g.Count, kMaxCount), number(a.When)}
                                    .join(u',')));
     }
     // In the order of the kanji, so that one summary is always one file.
@@ -202,9 +218,12 @@ QStringList SummaryLines(const THistorySummary& s)
     std::sort(kanzi.begin(), kanzi.end());
     for (const QString& k : kanzi) {
         const TKanziMemory& m = s.Memory[k];
-        lines.append(WithCheck(QStringList{QStringLiteral("M"), KanziCodes(k), real(m.Stability),
-                                           real(m.Difficulty), number(m.LastAsked), number(m.Asked),
-                                           number(m.Missed), number(m.MissedInARow), number(m.Seikai)}
+        lines.append(WithCheck(QStringList{QStringLiteral("M"), KanziCodes(k),
+                                           real(std::clamp(m.Stability, kMinStability, kMaxStability)),
+                                           real(std::clamp(m.Difficulty, 1.0, 10.0)), number(m.LastAsked),
+                                           capped(m.Asked, kMaxCount), capped(m.Missed, kMaxCount),
+                                           capped(m.MissedInARow, kMaxCount),
+                                           number(m.Seikai)}
                                    .join(u',')));
     }
     return lines;

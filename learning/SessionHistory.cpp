@@ -5,14 +5,8 @@
 #include "quiz/MondaiRun.h"
 #include "settings/Settings.h"
 #include "users/UserFileLock.h"
-#include <QDateTime>
 
 TAnswerHistory SessionHistory;
-
-qint64 HistoryNow()
-{
-    return QDateTime::currentSecsSinceEpoch();
-}
 
 void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
 {

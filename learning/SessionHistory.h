@@ -10,9 +10,6 @@ struct TSettings;
 // answers of this session, kept by every run of a set.
 extern TAnswerHistory SessionHistory;
 
-// The seconds since 1970 the answers are dated with.
-qint64 HistoryNow();
-
 // Starts the history of the user now logged on (LogonUserName; a guest when
 // empty): the previous user's answers not yet saved are saved first. Each
 // save holds the user file's lock, which the history shares.

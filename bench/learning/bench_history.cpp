@@ -12,11 +12,13 @@
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "learning/AnswerHistory.h"
+#include "learning/HistoryLines.h"
 #include "learning/LearningCsv.h"
 #include "learning/LearningTexts.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/QuizJudge.h"
 #include "settings/Settings.h"
+#include "users/InstallKeys.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -34,11 +36,13 @@ namespace {
 constexpr qint64 kStart = 1735689600; // 2025-01-01
 const QString kUser = QStringLiteral("bench");
 
-// n answers over the years in sets of ten, to kanji of every level.
+// n answers over the years in sets of ten, to kanji of ３級 to ６級 (whose
+// level codes are one character: a million of their lines fit the file's
+// bound, so that the previous program can read them too).
 THistoryAnswers MakeAnswers(int n)
 {
     std::vector<std::pair<TMondaiRow, QString>> rows;
-    for (int file = 1; file <= 7; ++file)
+    for (int file = 3; file <= 6; ++file)
         for (const TMondaiRow& r : ShippedRows(file))
             rows.emplace_back(r, LevelCode(file));
     std::mt19937 rng(2026);
@@ -159,14 +163,20 @@ void Save(const QString& path, const THistoryAnswers& answers, const QTimeZone& 
 
 // ---- child processes, so that each measures its own memory ----
 
+// Writes the first n answers, or as many as the file's bound holds: the
+// previous program's fullest history.
 int WriteHistory(const QString& folder, int n)
 {
     UseFolder(folder);
     const THistoryAnswers answers = MakeAnswers(n);
-    const QString path = HistoryFilePath(kUser);
-    for (size_t i = 0; i < answers.size(); i += 100000)
-        AppendHistoryFile(path, THistoryAnswers(answers.begin() + qsizetype(i),
-                                                answers.begin() + qsizetype(std::min(answers.size(), i + 100000))));
+    QByteArray bytes;
+    for (const THistoryAnswer& a : answers) {
+        const QByteArray line = ScrambledLines({HistoryLine(a)}, ContentKey());
+        if (bytes.size() + line.size() > HistoryRoom().MaxBytes)
+            break;
+        bytes += line;
+    }
+    AppendLinesDurably(HistoryFilePath(kUser), bytes, FileKind::AnswerHistory);
     return 0;
 }
 
@@ -254,7 +264,9 @@ int main(int argc, char* argv[])
     // one reads it (its summary and journal too) through the session.
     UseFolder(bigFolder);
     const QString bigPath = HistoryFilePath(kUser);
-    std::printf("history of 1,000,000 answers: %lld bytes\n", QFileInfo(bigPath).size());
+    const int bigAnswers = int(ReadHistoryFile(bigPath, NowAfter(1000000)).Answers.size());
+    std::printf("history at its bound: %d answers, %lld bytes (the previous program kept no more)\n", bigAnswers,
+                QFileInfo(bigPath).size());
     Timing logonBefore, logonNow;
     long peakBefore = 0, peakNow = 0;
     for (int r = 0; r < 7; ++r) {
@@ -270,7 +282,7 @@ int main(int argc, char* argv[])
         });
         peakNow = std::max(peakNow, ProcKb("VmHWM:") - base);
     }
-    PrintPair("logon with a history of 1,000,000 answers", logonBefore, logonNow);
+    PrintPair("logon with the history at its bound", logonBefore, logonNow);
     std::printf("memory at that logon: peaks at +%ld KiB before, +%ld KiB now\n", peakBefore, peakNow);
 
     // The CSV export of 1,000,000 answers, each in a process of its own.
@@ -279,28 +291,39 @@ int main(int argc, char* argv[])
         ExportInChild(self, bigFolder, true, exportBefore);
         ExportInChild(self, bigFolder, false, exportNow);
     }
-    std::printf("export 1,000,000 answers as CSV: before %.0f ms and +%.0f KiB at the peak, "
+    std::printf("export the history at its bound as CSV: before %.0f ms and +%.0f KiB at the peak, "
                 "now %.0f ms and +%.0f KiB (%lld bytes), %.1fx faster, 3 runs each\n",
                 Median(exportBefore.ms), Median(exportBefore.kib), Median(exportNow.ms), Median(exportNow.kib),
                 exportNow.bytes, Median(exportBefore.ms) / std::max(1.0, Median(exportNow.ms)));
 
-    // Rolling over a history at its bound (done once in about 500,000 answers).
+    // Rolling over the history at its bound, and logon with 1,000,000
+    // answers: the history rolled over, 1,000,000 answers in all.
     const QByteArray full = [&] {
         QFile f(bigPath);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const THistoryAnswers rest = [&] {
+        const THistoryAnswers all = MakeAnswers(1000000);
+        return THistoryAnswers(all.begin() + bigAnswers, all.end());
     }();
     Timing rollOver, readAfter;
     for (int r = 0; r < 3; ++r) {
         SaveFileAtomically(bigPath, full, FileKind::AnswerHistory);
         QFile::remove(SummaryFilePath(bigPath));
-        Timed(rollOver, [&] { RollOverHistory(bigPath); });
-        Timed(readAfter, [&] { ReadHistoryFile(bigPath, NowAfter(1000000)); });
+        Timed(rollOver, [&] { AppendHistoryFile(bigPath, rest); });
+        Timed(readAfter, [&] {
+            TAnswerHistory history;
+            history.LogOn(kUser, NowAfter(1000000));
+        });
     }
     const THistoryRead rolled = ReadHistoryFile(bigPath, NowAfter(1000000));
-    std::printf("roll over 1,000,000 answers (%lld bytes): median %.0f ms; then %lld answers one by one and %lld "
-                "in %zu groups of the summary (%lld bytes), read at logon in %.0f ms\n",
-                qint64(full.size()), Median(rollOver.wall), qint64(rolled.Answers.size()), rolled.Summary.Answers,
-                rolled.Summary.Groups.size(), QFileInfo(SummaryFilePath(bigPath)).size(), Median(readAfter.wall));
+    std::printf("add the last %zu of 1,000,000 answers to the history at its bound (it rolls over): median %.0f ms "
+                "(processor %.0f); it keeps %lld answers one by one (%lld bytes) and %lld in %zu groups of the summary "
+                "(%lld bytes); logon with the 1,000,000 answers: %.0f ms (processor %.0f)\n",
+                rest.size(),
+                Median(rollOver.wall), Median(rollOver.cpu), qint64(rolled.Answers.size()),
+                QFileInfo(bigPath).size(), rolled.Summary.Answers, rolled.Summary.Groups.size(),
+                QFileInfo(SummaryFilePath(bigPath)).size(), Median(readAfter.wall), Median(readAfter.cpu));
     std::printf("process peak: %ld KiB\n", ProcKb("VmHWM:"));
     return 0;
 }

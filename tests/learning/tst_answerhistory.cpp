@@ -84,8 +84,7 @@ private slots:
         // A review answer has its mark before the check.
         THistoryAnswer review = Ans(1796990000, QStringLiteral("休"), 9, 9, true);
         review.Review = true;
-        const QString body = QStringLiteral("1,1796990000,6,20241,9,9,1,1");
-        QCOMPARE(HistoryLine(review), body + u',' + QString::number(qChecksum(QByteArrayView(body.toLatin1()))));
+        QCOMPARE(HistoryLine(review), QStringLiteral("1,1796990000,6,20241,9,9,1,1,16635"));
     }
 
     void damagedLine_data()

@@ -6,6 +6,7 @@
 #include "LearningFixtures.h"
 #include "common/AppError.h"
 #include "common/FileError.h"
+#include "common/FileKind.h"
 #include "learning/AnswerHistory.h"
 #include "learning/BusyuSeiseki.h"
 #include "learning/HistoryFile.h"
@@ -224,21 +225,23 @@ private slots:
         QCOMPARE(Total(read), qint64(170));
     }
 
-    // The bound is never a dead end: at the real bound the history rolls
-    // over and the append goes through.
+    // The bound is never a dead end: a history as full as an older program
+    // could make it (the reader's bound, where that program refused every
+    // set) rolls over at its next append, and the append goes through.
     void theRealBoundRollsOver()
     {
         ScratchFolder folder;
         const QString path = HistoryFilePath(kUser);
         const THistoryRoom room = HistoryRoom();
+        const qint64 bound = RulesOf(FileKind::AnswerHistory).maxBytes;
         const QByteArray line = FileLines(ManyAnswers(1));
         QByteArray full;
-        full.reserve(room.MaxBytes);
+        full.reserve(bound);
         const QByteArray block = FileLines(ManyAnswers(1000));
         qint64 answers = 0;
-        for (; full.size() + block.size() <= room.MaxBytes; answers += 1000)
+        for (; full.size() + block.size() <= bound; answers += 1000)
             full += block;
-        for (; full.size() + line.size() <= room.MaxBytes; ++answers)
+        for (; full.size() + line.size() <= bound; ++answers)
             full += line;
         WriteBytes(path, full);
         AppendHistoryFile(path, ManyAnswers(10, T0 + 100 * Day));
