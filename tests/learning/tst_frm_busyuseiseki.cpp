@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -62,11 +63,19 @@ private:
     std::unique_ptr<TFrmBusyuSeiseki> FWindow;
     QStringList FSavePaths;    // what the save dialog answers, in turn
     QStringList FSuggested;    // what it was asked with
+    std::unique_ptr<QTemporaryDir> FHome; // where the dialog starts
+    QByteArray FRealHome;
 
 private slots:
+    void initTestCase() { FRealHome = qgetenv("HOME"); }
+    void cleanupTestCase() { qputenv("HOME", FRealHome); }
+
     void init()
     {
         FFolder = std::make_unique<ScratchFolder>();
+        FHome = std::make_unique<QTemporaryDir>();
+        QVERIFY(FHome->isValid());
+        qputenv("HOME", QFile::encodeName(FHome->path()));
         LoadSmallTables();
         Settings.BusyuPath = FFolder->path();
         for (int busyu : {85, 163}) {
@@ -93,6 +102,7 @@ private slots:
         FWindow.reset();
         ClearBusyuTables();
         FFolder.reset();
+        FHome.reset();
     }
 
     void opensWithEveryRadicalMet()
@@ -267,6 +277,49 @@ private slots:
         QCOMPARE(FSuggested.size(), 2);
         QVERIFY(FSuggested[0].endsWith(QStringLiteral("/taro_部首別の成績.csv")));
         QVERIFY(FSuggested[1].endsWith(QStringLiteral("/taro_解答の履歴.csv")));
+    }
+
+    // A name already taken in the home folder (an earlier export, another
+    // learner whose name gives the same file name, a dangling link) is not
+    // suggested: the next free numbered name is.
+    void suggestedNamesAreFree_data()
+    {
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QStringList>("others"); // a folder when ending in /, else a dangling link
+        QTest::addColumn<QString>("expected");
+        const QString history = QStringLiteral("taro_解答の履歴");
+        QTest::newRow("nothing there") << "taro" << QStringList() << QStringList() << history + ".csv";
+        QTest::newRow("another table's file") << "taro" << QStringList{"taro_部首別の成績.csv"} << QStringList()
+                                              << history + ".csv";
+        QTest::newRow("an earlier export") << "taro" << QStringList{history + ".csv"} << QStringList() << history + " (2).csv";
+        QTest::newRow("two earlier, one gone") << "taro" << QStringList{history + ".csv", history + " (2).csv", history + " (4).csv"}
+                                               << QStringList() << history + " (3).csv";
+        QTest::newRow("a folder of that name") << "taro" << QStringList() << QStringList{history + ".csv/"} << history + " (2).csv";
+        QTest::newRow("a dangling link") << "taro" << QStringList() << QStringList{history + ".csv"} << history + " (2).csv";
+        QTest::newRow("a/b after a_b") << "a/b" << QStringList{"a_b_解答の履歴.csv"} << QStringList() << "a_b_解答の履歴 (2).csv";
+        QTest::newRow("a guest") << "" << QStringList{"解答の履歴.csv"} << QStringList() << "解答の履歴 (2).csv";
+    }
+    void suggestedNamesAreFree()
+    {
+        QFETCH(QString, learner);
+        QFETCH(QStringList, taken);
+        QFETCH(QStringList, others);
+        QFETCH(QString, expected);
+        const QDir home(FHome->path());
+        for (const QString& name : taken) {
+            QFile f(home.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        for (const QString& name : others) {
+            if (name.endsWith(u'/'))
+                QVERIFY(home.mkdir(name.chopped(1)));
+            else
+                QVERIFY(QFile::link(home.filePath(QStringLiteral("nowhere")), home.filePath(name)));
+        }
+        FWindow->FLearnerName = learner;
+        FWindow->MnuExportHistory->trigger();
+        QCOMPARE(FSuggested, QStringList{home.filePath(expected)});
     }
 
     // Each table sorts by a click on a column title.
