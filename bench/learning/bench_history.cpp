@@ -163,8 +163,9 @@ void Save(const QString& path, const THistoryAnswers& answers, const QTimeZone& 
 
 // ---- child processes, so that each measures its own memory ----
 
-// Writes the first n answers, or as many as the file's bound holds: the
-// previous program's fullest history.
+// Writes the first n answers, or as many as the file kind's bound holds
+// (not the smaller room this program rolls over at): the previous
+// program's fullest history.
 int WriteHistory(const QString& folder, int n)
 {
     UseFolder(folder);
@@ -172,7 +173,7 @@ int WriteHistory(const QString& folder, int n)
     QByteArray bytes;
     for (const THistoryAnswer& a : answers) {
         const QByteArray line = ScrambledLines({HistoryLine(a)}, ContentKey());
-        if (bytes.size() + line.size() > HistoryRoom().MaxBytes)
+        if (bytes.size() + line.size() > RulesOf(FileKind::AnswerHistory).maxBytes)
             break;
         bytes += line;
     }
