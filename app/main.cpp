@@ -125,7 +125,7 @@ int main(int argc, char* argv[])
     KeepRunAnswers(frmMain.Run(), SessionHistory);
     frmMain.Run().SetDrawMondaiSet(
         [](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
-            DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers());
+            DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), SessionHistory.Summary());
         });
     seams().showBusyuSeiseki = [&frmMain](QWidget*) { ShowBusyuSeisekiWindow(&frmMain, SessionHistory); };
     // The results window's データの削除 may take the history too: the

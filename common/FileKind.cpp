@@ -29,5 +29,6 @@ FileKindRules RulesOf(FileKind kind)
     case FileKind::Export:
         break;
     }
-    return {1024 * MiB, true, false};
+    // Exports are the learner's results: private, like the files they come from.
+    return {1024 * MiB, true, true};
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <functional>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -39,7 +40,7 @@ std::optional<mode_t> existingMode(const QString& path, const QByteArray& native
     return st.st_mode & 07777;
 }
 
-void writeAll(int fd, const QByteArray& bytes)
+void writeAll(int fd, QByteArrayView bytes)
 {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -56,18 +57,18 @@ void writeAll(int fd, const QByteArray& bytes)
     }
 }
 
-// Writes, flushes to the disk and checks that the file holds every byte;
-// closes `fd` in any case. Throws SystemError for the first failure.
-void writeSyncClose(int fd, const QByteArray& bytes)
+// Flushes what was written to the disk and checks that the file holds
+// every byte; closes `fd` in any case. Throws SystemError for the first
+// failure.
+void syncCheckClose(int fd, qint64 size)
 {
     try {
-        writeAll(fd, bytes);
         if (::fsync(fd) != 0)
             throw SystemError{errno};
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             throw SystemError{errno};
-        if (st.st_size != bytes.size())
+        if (st.st_size != size)
             throw SystemError{EIO};
     } catch (const SystemError&) {
         ::close(fd);
@@ -76,6 +77,19 @@ void writeSyncClose(int fd, const QByteArray& bytes)
     // A network file system may report a failed write only here.
     if (::close(fd) != 0 && errno != EINTR)
         throw SystemError{errno};
+}
+
+// Writes, flushes to the disk and checks that the file holds every byte;
+// closes `fd` in any case. Throws SystemError for the first failure.
+void writeSyncClose(int fd, const QByteArray& bytes)
+{
+    try {
+        writeAll(fd, bytes);
+    } catch (const SystemError&) {
+        ::close(fd);
+        throw;
+    }
+    syncCheckClose(fd, bytes.size());
 }
 
 void syncFolder(const QByteArray& folder)
@@ -103,6 +117,38 @@ public:
         } catch (const SystemError& e) {
             discard();
             throw notWritable(target, e.err);
+        }
+    }
+    // A file written in pieces: everything `write` adds, within `maxBytes`.
+    TempFile(const QString& target, mode_t mode, bool keepMode, qint64 maxBytes,
+             const std::function<void(const std::function<void(QByteArrayView)>& add)>& write)
+        : FTarget(target), FFolder(QFile::encodeName(QFileInfo(target).absolutePath()))
+    {
+        const int fd = create(mode);
+        qint64 total = 0;
+        bool open = true;
+        const auto closeAndDiscard = [&] {
+            if (open)
+                ::close(fd);
+            discard();
+        };
+        try {
+            if (keepMode && ::fchmod(fd, mode) != 0)
+                throw SystemError{errno};
+            write([&](QByteArrayView piece) {
+                total += piece.size();
+                if (total > maxBytes)
+                    throw TooLargeError(target, maxBytes);
+                writeAll(fd, piece);
+            });
+            open = false;
+            syncCheckClose(fd, total);
+        } catch (const SystemError& e) {
+            closeAndDiscard();
+            throw notWritable(target, e.err);
+        } catch (...) {
+            closeAndDiscard();
+            throw;
         }
     }
     ~TempFile() { discard(); }
@@ -191,6 +237,19 @@ void SaveFileAtomically(const QString& path, const QByteArray& bytes, FileKind k
     TempFile temp(path, bytes, mode.value_or(newFileMode(rules)), mode.has_value());
     // rename() replaces the name itself: a link planted since the check is
     // replaced, never written through.
+    if (::rename(temp.native().constData(), native.constData()) != 0)
+        throw notWritable(path, errno);
+    temp.release();
+    syncFolder(temp.folder());
+}
+
+void SaveFileAtomically(const QString& path, FileKind kind,
+                        const std::function<void(const std::function<void(QByteArrayView)>& add)>& write)
+{
+    const FileKindRules rules = RulesOf(kind);
+    const QByteArray native = QFile::encodeName(path);
+    const std::optional<mode_t> mode = existingMode(path, native);
+    TempFile temp(path, mode.value_or(newFileMode(rules)), mode.has_value(), rules.maxBytes, write);
     if (::rename(temp.native().constData(), native.constData()) != 0)
         throw notWritable(path, errno);
     temp.release();

@@ -2,6 +2,8 @@
 #pragma once
 #include "common/FileKind.h"
 #include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
 #include <QString>
 
 // Every file the program writes is written here, whole, in one of two ways.
@@ -21,6 +23,12 @@
 // permission bits; a new one is created 0600 for private kinds, else as the
 // umask says.
 void SaveFileAtomically(const QString& path, const QByteArray& bytes, FileKind kind);
+
+// The same for a file too large to be held whole: `write` is called with a
+// function that adds the next piece of its content. An exception `write`
+// throws (to stop, say) leaves the target as it was, and comes through.
+void SaveFileAtomically(const QString& path, FileKind kind,
+                        const std::function<void(const std::function<void(QByteArrayView)>& add)>& write);
 
 // Creates the file at `path` in one step that fails with
 // FileProblem::Exists when anything, a dangling link included, already has

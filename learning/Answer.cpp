@@ -1,92 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/Answer.h"
 #include "common/StrictInt.h"
+#include "learning/HistoryFields.h"
 #include "quiz/QuizJudge.h"
 #include <QStringList>
-#include <QStringTokenizer>
 #include <array>
+
+using namespace HistoryFields;
 
 namespace {
 
 const QString kLineFormat = QStringLiteral("1");
-constexpr int kFieldCount = 8;
-constexpr int kMaxKanziCodePoints = 16;
-constexpr int kMaxLevelLength = 8;
-// Longer plain lines are no history lines (their check is not even computed).
-constexpr qsizetype kMaxLineLength = 512;
-
-// The check of a plain line's text: its characters are ASCII, one byte each.
-std::optional<quint16> checkOf(QStringView text)
-{
-    if (text.size() > kMaxLineLength)
-        return std::nullopt;
-    char bytes[kMaxLineLength];
-    for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[i] = char(text[i].unicode());
-    return qChecksum(QByteArrayView(bytes, text.size()));
-}
-
-bool isDigitsOnly(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-// The kanji's code points in decimal, joined by "+"; a text longer than
-// any kanji is cut.
-QString kanziCodes(const QString& kanzi)
-{
-    QStringList codes;
-    for (const char32_t c : kanzi.toUcs4().mid(0, kMaxKanziCodePoints))
-        codes.append(QString::number(c));
-    return codes.join(u'+');
-}
-
-std::optional<QString> kanziFromCodes(QStringView field)
-{
-    QString kanzi;
-    int count = 0;
-    for (const QStringView code : QStringTokenizer(field, u'+')) {
-        bool ok = false;
-        const uint c = isDigitsOnly(code) ? code.toUInt(&ok) : 0;
-        if (!ok || c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || ++count > kMaxKanziCodePoints)
-            return std::nullopt;
-        const char32_t u = c;
-        kanzi += QStringView(QString::fromUcs4(&u, 1));
-    }
-    return kanzi;
-}
-
-// A level code is short, printable ASCII, without blanks or commas.
-bool isLevelCode(QStringView text)
-{
-    if (text.isEmpty() || text.size() > kMaxLevelLength)
-        return false;
-    for (const QChar c : text)
-        if (c.unicode() <= 32 || c.unicode() >= 127 || c == u',')
-            return false;
-    return true;
-}
-
-// The line cut at its commas; at most `max` fields are kept, and false is
-// given when the line has fewer than `min`.
-template <size_t N>
-qsizetype splitFields(QStringView line, std::array<QStringView, N>& fields)
-{
-    qsizetype n = 0;
-    for (const QStringView f : QStringTokenizer(line, u',')) {
-        if (n == qsizetype(N))
-            break;
-        fields[size_t(n++)] = f;
-    }
-    return n;
-}
+constexpr int kReadFieldCount = 8; // the fields this program reads, the review mark included
 
 } // namespace
+
+QString THistoryTexts::Kanzi(const char32_t* codes, int count)
+{
+    if (count == 1) {
+        constexpr size_t recentSlots = 4096;
+        if (FRecent.empty())
+            FRecent.resize(recentSlots);
+        TRecent& recent = FRecent[codes[0] % recentSlots];
+        if (recent.Code == codes[0])
+            return recent.Text;
+        auto it = FSingleKanzi.constFind(codes[0]);
+        if (it == FSingleKanzi.cend())
+            it = FSingleKanzi.insert(codes[0], QString::fromUcs4(codes, 1));
+        recent = {codes[0], *it};
+        return *it;
+    }
+    const QString text = QString::fromUcs4(codes, count);
+    const auto it = FOtherKanzi.constFind(text);
+    if (it != FOtherKanzi.cend())
+        return *it;
+    FOtherKanzi.insert(text);
+    return text;
+}
+
+QString THistoryTexts::Level(QByteArrayView code)
+{
+    quint64 key = 0;
+    for (const char c : code)
+        key = key << 8 | uchar(c);
+    auto it = FLevels.constFind(key);
+    if (it == FLevels.cend())
+        it = FLevels.insert(key, QString::fromLatin1(code));
+    return *it;
+}
 
 THistoryAnswer MakeAnswer(const TJudgement& judgement, const QString& level, qint64 when)
 {
@@ -107,47 +68,57 @@ THistoryAnswer MakeAnswer(const TJudgement& judgement, const QString& level, qin
 
 QString HistoryLine(const THistoryAnswer& answer)
 {
-    const QString body = QStringList{kLineFormat,
-                                     QString::number(answer.When),
-                                     answer.Level,
-                                     kanziCodes(answer.Kanzi),
-                                     QString::number(answer.Seikai),
-                                     answer.Picked ? QString::number(*answer.Picked) : QString(),
-                                     answer.NameRight ? QStringLiteral("1") : QStringLiteral("0")}
-                             .join(u',');
-    return body + u',' + QString::number(checkOf(body).value_or(0));
+    QStringList fields{kLineFormat,
+                       QString::number(answer.When),
+                       answer.Level,
+                       KanziCodes(answer.Kanzi),
+                       QString::number(answer.Seikai),
+                       answer.Picked ? QString::number(*answer.Picked) : QString(),
+                       answer.NameRight ? QStringLiteral("1") : QStringLiteral("0")};
+    if (answer.Review)
+        fields.append(QStringLiteral("1"));
+    return WithCheck(fields.join(u','));
+}
+
+std::optional<THistoryAnswer> ParseHistoryLine(QByteArrayView line, THistoryTexts& texts)
+{
+    const auto body = CheckedBody(line);
+    if (!body)
+        return std::nullopt;
+    // The fields this program reads; later ones and the check are not needed.
+    std::array<QByteArrayView, kReadFieldCount> f;
+    const qsizetype n = Split(*body, f);
+    if (n < kReadFieldCount - 1 || f[0] != "1" || !IsLevelCode(f[2]) || (f[6] != "0" && f[6] != "1"))
+        return std::nullopt;
+    const auto when = Time(f[1]);
+    const auto kanzi = KanziFromCodes(f[3]);
+    const auto seikai = Radical(f[4]);
+    if (!when || !kanzi || !seikai)
+        return std::nullopt;
+    THistoryAnswer a;
+    if (!f[5].isEmpty()) {
+        a.Picked = Radical(f[5]);
+        if (!a.Picked)
+            return std::nullopt;
+    }
+    a.When = *when;
+    a.Level = texts.Level(f[2]);
+    a.Kanzi = texts.Kanzi(kanzi->Codes, kanzi->Count);
+    a.Seikai = *seikai;
+    a.NameRight = f[6] == "1";
+    a.Review = n == kReadFieldCount && f[7] == "1";
+    return a;
 }
 
 std::optional<THistoryAnswer> ParseHistoryLine(QStringView line)
 {
-    const qsizetype lastComma = line.lastIndexOf(u',');
-    if (lastComma < 0)
-        return std::nullopt;
-    const QStringView body = line.left(lastComma);
-    const QStringView check = line.mid(lastComma + 1);
-    bool ok = false;
-    if (!isDigitsOnly(check) || check.toUInt(&ok) != checkOf(body) || !ok)
-        return std::nullopt;
-    // The fields this program reads; later ones and the check are not needed.
-    std::array<QStringView, kFieldCount - 1> f;
-    if (splitFields(body, f) < kFieldCount - 1 || f[0] != kLineFormat || !isDigitsOnly(f[1]) || !isLevelCode(f[2]))
-        return std::nullopt;
-    THistoryAnswer a;
-    a.When = f[1].toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    a.Level = f[2].toString();
-    const auto kanzi = kanziFromCodes(f[3]);
-    const auto seikai = TryStrToInt(f[4]);
-    if (!kanzi || !seikai || (f[6] != u'0' && f[6] != u'1'))
-        return std::nullopt;
-    a.Kanzi = *kanzi;
-    a.Seikai = *seikai;
-    if (!f[5].isEmpty()) {
-        a.Picked = TryStrToInt(f[5]);
-        if (!a.Picked)
+    // The scrambler gives characters of 8 bits; anything wider is no history line.
+    QByteArray bytes(line.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i].unicode() > 0xFF)
             return std::nullopt;
+        bytes[i] = char(line[i].unicode());
     }
-    a.NameRight = f[6] == u'1';
-    return a;
+    THistoryTexts texts;
+    return ParseHistoryLine(QByteArrayView(bytes), texts);
 }

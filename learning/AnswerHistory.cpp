@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/AnswerHistory.h"
 #include "common/AppError.h"
+#include "common/FileError.h"
 #include "common/MessageBoxes.h"
 #include "learning/LearningTexts.h"
 
@@ -8,27 +9,41 @@ void TAnswerHistory::LogOn(const QString& userName, qint64 now)
 {
     FUserName = userName;
     FAnswers.clear();
+    FSummary = {};
     FUnsaved.clear();
     FToldUnsaved = false;
     if (userName.isEmpty())
         return;
+    const QString path = HistoryFilePath(userName);
     THistoryRead read;
     try {
-        read = FReadAnswers(HistoryFilePath(userName), now);
-    } catch (const AppError&) {
-        ShowError(LearningText::HistoryUnreadable);
+        read = FReadAnswers(path, now);
+    } catch (const AppError& e) {
+        ShowError(FileFailureText(e, LearningText::HistoryUnreadable));
         return;
     }
     FAnswers = std::move(read.Answers);
+    FSummary = std::move(read.Summary);
     if (read.Unreadable > 0)
         ShowWarning(LearningText::HistoryDamaged.arg(read.Unreadable));
+    // Answers kept in the journal last time go into the history now; when
+    // they cannot yet, the next save tries again.
+    if (read.Journaled > 0) {
+        try {
+            FSaveAnswers(path, {});
+        } catch (const AppError&) {
+        }
+    }
 }
 
 void TAnswerHistory::LogOff()
 {
     EndSet();
+    if (!FUnsaved.empty())
+        ShowError(LearningText::HistoryLost.arg(FUnsaved.size()));
     FUserName.clear();
     FAnswers.clear();
+    FSummary = {};
     FUnsaved.clear();
 }
 
@@ -43,14 +58,26 @@ void TAnswerHistory::EndSet()
 {
     if (FUnsaved.empty())
         return;
+    const QString path = HistoryFilePath(FUserName);
     try {
-        FSaveAnswers(HistoryFilePath(FUserName), FUnsaved);
-    } catch (const AppError&) {
-        if (!FToldUnsaved)
-            ShowError(LearningText::HistoryUnsaved);
-        FToldUnsaved = true;
+        FSaveAnswers(path, FUnsaved);
+        FUnsaved.clear();
+        FToldUnsaved = false;
         return;
+    } catch (const AppError& failure) {
+        try {
+            FKeepAnswers(path, FUnsaved);
+            FUnsaved.clear();
+            TellOnce(FileFailureText(failure, LearningText::HistoryKept));
+        } catch (const AppError&) {
+            TellOnce(FileFailureText(failure, LearningText::HistoryUnsaved));
+        }
     }
-    FUnsaved.clear();
-    FToldUnsaved = false;
+}
+
+void TAnswerHistory::TellOnce(const QString& text)
+{
+    if (!FToldUnsaved)
+        ShowError(text);
+    FToldUnsaved = true;
 }

@@ -9,19 +9,40 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <limits>
 
-void TSeisekiCounts::add(const THistoryAnswer& answer)
+namespace {
+
+// Adds a count to a counter, which stops at the largest int rather than
+// overflow (however many answers a damaged summary claims).
+void addCount(int& counter, qint64 count)
 {
-    ++Asked;
-    AllRight += answer.allRight();
-    BusyuRight += answer.busyuRight();
-    NameRight += answer.NameRight;
+    counter = int(std::min<qint64>(qint64(counter) + count, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void TSeisekiCounts::add(const THistoryAnswer& answer, qint64 count)
+{
+    addCount(Asked, count);
+    addCount(AllRight, answer.allRight() ? count : 0);
+    addCount(BusyuRight, answer.busyuRight() ? count : 0);
+    addCount(NameRight, answer.NameRight ? count : 0);
     LastAsked = std::max(LastAsked, answer.When);
 }
 
 int PercentOf(int part, int whole)
 {
     return whole > 0 ? RoundOff(part * 100.0 / whole) : 0;
+}
+
+bool OftenFirst(const TConfusion& x, const TConfusion& y)
+{
+    if (x.Count != y.Count)
+        return x.Count > y.Count;
+    if (x.LastAsked != y.LastAsked)
+        return x.LastAsked > y.LastAsked;
+    return std::pair(x.Seikai, x.Picked) < std::pair(y.Seikai, y.Picked);
 }
 
 namespace {
@@ -46,17 +67,21 @@ public:
         FNotInData.Name = LearningText::NotInData;
     }
 
-    void add(const THistoryAnswer& a)
+    void add(const THistoryAnswer& a, qint64 count)
     {
-        ++FResult.Answers;
-        if (!inData(a)) {
-            FNotInData.Counts.add(a);
+        if (a.Review) {
+            addCount(FResult.Reviews, count);
             return;
         }
-        busyuRow(a.Seikai).Counts.add(a);
-        itiRow(itiOf(a.Kanzi, a.Seikai)).Counts.add(a);
+        addCount(FResult.Answers, count);
+        if (!inData(a)) {
+            FNotInData.Counts.add(a, count);
+            return;
+        }
+        busyuRow(a.Seikai).Counts.add(a, count);
+        itiRow(itiOf(a.Kanzi, a.Seikai)).Counts.add(a, count);
         if (a.Picked && !a.busyuRight())
-            addConfusion(*a.Picked, a);
+            addConfusion(*a.Picked, a, count);
     }
 
     TBusyuSeiseki result()
@@ -69,7 +94,7 @@ public:
             FResult.Rows.push_back(FNotInData);
         for (TConfusion& c : FConfusions)
             FResult.Confusions.push_back(std::move(c));
-        std::sort(FResult.Confusions.begin(), FResult.Confusions.end(), oftenFirst);
+        std::sort(FResult.Confusions.begin(), FResult.Confusions.end(), OftenFirst);
         for (int p = 1; p <= BusyuItiCount; ++p)
             if (FIti[p].Counts.Asked > 0)
                 FResult.Iti.push_back(FIti[p]);
@@ -102,23 +127,14 @@ private:
         return row;
     }
 
-    void addConfusion(int picked, const THistoryAnswer& a)
+    void addConfusion(int picked, const THistoryAnswer& a, qint64 count)
     {
         const QPair<int, int> key(picked, a.Seikai);
         auto it = FConfusions.find(key);
         if (it == FConfusions.end())
             it = FConfusions.insert(key, TConfusion{picked, shownName(picked), a.Seikai, shownName(a.Seikai), 0, 0});
-        ++it->Count;
+        addCount(it->Count, count);
         it->LastAsked = std::max(it->LastAsked, a.When);
-    }
-
-    static bool oftenFirst(const TConfusion& x, const TConfusion& y)
-    {
-        if (x.Count != y.Count)
-            return x.Count > y.Count;
-        if (x.LastAsked != y.LastAsked)
-            return x.LastAsked > y.LastAsked;
-        return std::pair(x.Seikai, x.Picked) < std::pair(y.Seikai, y.Picked);
     }
 
     const QSet<QString>& FDataKanzi;
@@ -129,44 +145,19 @@ private:
     TBusyuSeiseki FResult;
 };
 
-// The value a column sorts by.
-double sortKey(const TBusyuRow& row, TBusyuColumn column)
-{
-    const TSeisekiCounts& c = row.Counts;
-    switch (column) {
-    case TBusyuColumn::Busyu: return row.Busyu;
-    case TBusyuColumn::Asked: return c.Asked;
-    case TBusyuColumn::AllRate: return double(c.AllRight) / std::max(1, c.Asked);
-    case TBusyuColumn::BusyuRate: return double(c.BusyuRight) / std::max(1, c.Asked);
-    case TBusyuColumn::NameRate: return double(c.NameRight) / std::max(1, c.Asked);
-    case TBusyuColumn::LastAsked: return double(c.LastAsked);
-    }
-    return 0;
-}
-
 } // namespace
 
 TBusyuSeiseki MakeBusyuSeiseki(const THistoryAnswers& answers, const QSet<QString>& dataKanzi,
-                               const QString& level)
+                               const QString& level, const THistorySummary& summary)
 {
     Counting counting(dataKanzi);
+    for (const TAnswerGroup& g : summary.Groups)
+        if (level.isEmpty() || g.Answer.Level == level)
+            counting.add(g.Answer, g.Count);
     for (const THistoryAnswer& a : answers)
         if (level.isEmpty() || a.Level == level)
-            counting.add(a);
+            counting.add(a, 1);
     return counting.result();
-}
-
-void SortBusyuRows(std::vector<TBusyuRow>& rows, TBusyuColumn column, Qt::SortOrder order)
-{
-    const auto inData = std::stable_partition(rows.begin(), rows.end(),
-                                              [](const TBusyuRow& r) { return !r.notInData(); });
-    std::sort(rows.begin(), inData, [column, order](const TBusyuRow& x, const TBusyuRow& y) {
-        const double a = sortKey(x, column);
-        const double b = sortKey(y, column);
-        if (a != b)
-            return order == Qt::AscendingOrder ? a < b : a > b;
-        return x.Busyu < y.Busyu;
-    });
 }
 
 std::vector<TBusyuRow> WeakestBusyu(const std::vector<TBusyuRow>& rows, int count)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "learning/Answer.h"
+#include "learning/HistorySummary.h"
 #include <QSet>
 #include <QString>
 #include <vector>
@@ -16,7 +17,8 @@ struct TSeisekiCounts {
     int NameRight = 0;
     qint64 LastAsked = 0; // seconds since 1970-01-01 UTC; 0 when never asked
 
-    void add(const THistoryAnswer& answer);
+    // One answer, or `count` alike (a group of the history's summary).
+    void add(const THistoryAnswer& answer, qint64 count = 1);
 };
 
 // A share in whole percent, rounded half away from zero; 0 of nothing is 0.
@@ -42,6 +44,9 @@ struct TConfusion {
     qint64 LastAsked = 0;
 };
 
+// The most often confused first, then the latest, then by radical numbers.
+bool OftenFirst(const TConfusion& x, const TConfusion& y);
+
 // The answers whose question showed its radical at one position (へん,
 // つくり …: the kanji's own position where the data set gives one, else the
 // radical's); position 0 gathers the questions that show none.
@@ -56,18 +61,21 @@ struct TBusyuSeiseki {
     std::vector<TConfusion> Confusions;  // the most often first
     std::vector<TItiRow> Iti;            // positions 1 .. 11 met, then those without one
     int Answers = 0;                     // answers counted
+    int Reviews = 0;                     // answers of 「間違えた問題をもう一度」, not counted
 };
 
-// The statistics of the answers at `level` (an empty level: every level).
+// The statistics of the first tries at `level` (an empty level: every
+// level), those rolled over into the summary included. An answer given
+// again in 「間違えた問題をもう一度」, minutes after the right one was shown,
+// says little of what the learner knows: it is only counted in Reviews.
 // Names and positions come from the radical and position tables. A kanji
 // not in `dataKanzi` (the kanji of the data set's problem files) counts as
 // outside the data set; an empty `dataKanzi` leaves the kanji unchecked.
 TBusyuSeiseki MakeBusyuSeiseki(const THistoryAnswers& answers, const QSet<QString>& dataKanzi,
-                               const QString& level);
+                               const QString& level, const THistorySummary& summary = THistorySummary());
 
-// The table's columns, in the window's order.
+// The radical table's columns, in the window's order (SeisekiColumns.h).
 enum class TBusyuColumn { Busyu, Asked, AllRate, BusyuRate, NameRate, LastAsked };
-constexpr int BusyuColumnCount = 6;
 
 // Sorts by one column, ties by radical number; the row outside the data set
 // stays last either way.

@@ -34,6 +34,8 @@ void ShowBusyuSeisekiWindow(QWidget* owner, const TAnswerHistory& history)
         shownWindow = new TFrmBusyuSeiseki(owner);
         shownWindow->setAttribute(Qt::WA_DeleteOnClose);
         shownWindow->FAnswers = [&history]() -> const THistoryAnswers& { return history.Answers(); };
+        shownWindow->FSummary = [&history]() -> const THistorySummary& { return history.Summary(); };
+        shownWindow->FLearnerName = history.UserName();
         shownWindow->FDataKanzi = [] { return DataSetKanzi(Settings); };
         placeOver(shownWindow, owner);
     }

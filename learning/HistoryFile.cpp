@@ -1,161 +1,193 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/HistoryFile.h"
-#include "common/AppError.h"
+#include "common/FileError.h"
+#include "common/FileKind.h"
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
+#include "learning/HistoryLines.h"
 #include "settings/Settings.h"
 #include "users/InstallKeys.h"
-#include "users/Scrambler.h"
 #include "users/UserFile.h"
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kHistoryExtension = QStringLiteral(".snh");
+const QString kSummaryExtension = QStringLiteral(".sns");
+const QString kJournalExtension = QStringLiteral(".snj");
+const QString kSetAsideExtension = QStringLiteral(".snx");
 
-// A line longer than this is no history line; it is skipped without being
-// held in memory, whatever its length.
-constexpr qsizetype kMaxLineBytes = 4096;
-constexpr qint64 kReadChunk = 1 << 20;
 // Room for the answers is made at once from the file's size (a line takes
 // about this many bytes), up to a limit a damaged file cannot push beyond.
-constexpr qint64 kTypicalLineBytes = 72;
-constexpr qint64 kMaxReserved = 1 << 20;
-// Answers dated later than this after the clock are taken for damage (the
-// file's clock was wrong, or the line is garbage that happens to check).
-constexpr qint64 kFutureSlackSeconds = 24 * 60 * 60;
+constexpr qint64 kTypicalLineBytes = 64;
+constexpr qint64 kMaxReserved = 1 << 21;
 
-AppError unreadableFile(const QString& path)
+QString withExtension(const QString& historyPath, const QString& extension)
 {
-    return AppError(QStringLiteral("解答の履歴のファイルを読み込めません: %1").arg(path));
+    return (historyPath.endsWith(kHistoryExtension) ? historyPath.chopped(kHistoryExtension.size()) : historyPath)
+        + extension;
 }
 
-// Reads the file line by line in chunks, so that neither a long history nor
-// a huge damaged file is held whole. Gives every line without its LF, and
-// whether it is longer than a history line can be.
-class LineReader {
+// A descriptor closed at the end of its scope.
+class OpenFile {
 public:
-    explicit LineReader(QFile& file) : FFile(file) {}
+    explicit OpenFile(int fd) : FFd(fd) {}
+    ~OpenFile() { ::close(FFd); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return FFd; }
 
-    template <typename OnLine>
-    void forEachLine(OnLine onLine)
+    qint64 size(const QString& path) const
     {
-        QByteArray chunk(kReadChunk, Qt::Uninitialized);
-        QByteArray pending; // the start of a line that runs on into the next chunk
-        bool skipping = false;
-        for (;;) {
-            const qint64 got = FFile.read(chunk.data(), kReadChunk);
-            if (got < 0)
-                throw unreadableFile(FFile.fileName());
-            if (got == 0)
+        struct stat st {};
+        if (::fstat(FFd, &st) != 0)
+            throw FileError(FileProblem::NotReadable, path, ErrnoReason(errno));
+        return st.st_size;
+    }
+
+    // The last `n` bytes before `end` (fewer at the start of the file).
+    QByteArray bytesBefore(qint64 end, qint64 n, const QString& path) const
+    {
+        const qint64 from = std::max<qint64>(0, end - n);
+        QByteArray bytes(end - from, Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < bytes.size()) {
+            const ssize_t r = ::pread(FFd, bytes.data() + got, size_t(bytes.size() - got), off_t(from + got));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                throw FileError(FileProblem::NotReadable, path, ErrnoReason(errno));
+            if (r == 0)
                 break;
-            const QByteArrayView data(chunk.constData(), got);
-            qsizetype start = 0;
-            for (qsizetype nl = data.indexOf('\n'); nl >= 0; nl = data.indexOf('\n', start)) {
-                const QByteArrayView piece = data.sliced(start, nl - start);
-                if (pending.isEmpty() && !skipping) {
-                    onLine(piece, piece.size() > kMaxLineBytes);
-                } else {
-                    if (!skipping)
-                        pending.append(piece);
-                    onLine(QByteArrayView(pending), skipping || pending.size() > kMaxLineBytes);
-                    pending.resize(0);
-                    skipping = false;
-                }
-                start = nl + 1;
-            }
-            if (!skipping)
-                pending.append(data.sliced(start));
-            if (pending.size() > kMaxLineBytes) {
-                pending.resize(0);
-                skipping = true;
-            }
+            got += r;
         }
-        if (!pending.isEmpty() || skipping)
-            onLine(QByteArrayView(pending), skipping);
+        bytes.truncate(got);
+        return bytes;
     }
 
 private:
-    QFile& FFile;
+    int FFd;
 };
 
-QByteArrayView withoutCarriageReturns(QByteArrayView line)
+// Whether anything has the name (a dangling link included, which the
+// readers then refuse).
+bool exists(const QString& path)
 {
-    while (line.endsWith('\r'))
-        line.chop(1);
-    return line;
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-std::optional<THistoryAnswer> readLine(QByteArrayView line, const QString& key, qint64 now)
+// The file's size; 0 when there is none.
+qint64 sizeOf(const QString& path)
 {
-    QString plain;
-    try {
-        plain = DecodeText(QString::fromLatin1(line), key);
-    } catch (const AppError&) {
-        return std::nullopt;
-    }
-    std::optional<THistoryAnswer> answer = ParseHistoryLine(plain);
-    if (answer && answer->When > now + kFutureSlackSeconds)
-        return std::nullopt;
-    return answer;
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
 }
 
-// The kanji and level texts of many answers share one copy each.
-class TextPool {
-public:
-    QString shared(const QString& text)
-    {
-        const auto it = FTexts.constFind(text);
-        if (it != FTexts.cend())
-            return *it;
-        FTexts.insert(text);
-        return text;
-    }
-
-private:
-    QSet<QString> FTexts;
+// Which file the name stands for, and its size and time: a summary written
+// afresh while it was being read has another.
+struct FileStamp {
+    bool there = false;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 changed = 0;
+    bool operator==(const FileStamp&) const = default;
 };
 
-} // namespace
-
-QString HistoryFilePath(const QString& userName)
+FileStamp stampOf(const QString& path)
 {
-    return Settings.UserPath + MakeUserFileName(userName) + kHistoryExtension;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-THistoryRead ReadHistoryFile(const QString& path, qint64 now)
+// The first byte of the history not yet counted in the summary: 0, unless a
+// kill came between the summary's writing and the history's rewriting.
+qint64 firstUnsummarised(const OpenFile& file, qint64 size, const TSummarisedBytes& covers, const QString& path)
+{
+    if (covers.Size <= 0 || covers.Size > size)
+        return 0;
+    const QByteArray last = file.bytesBefore(covers.Size, SummaryFingerprintBytes, path);
+    return SummaryFingerprint(last) == covers.Fingerprint ? covers.Size : 0;
+}
+
+// Reads the answer lines of the file from byte `from` on.
+void readAnswers(const OpenFile& file, qint64 from, const QString& path, qint64 now, THistoryTexts& texts,
+                 THistoryRead& into)
+{
+    ForEachPlainLine(file.fd(), from, path, ContentKey(), [&](std::optional<QByteArrayView> plain) {
+        std::optional<THistoryAnswer> answer;
+        if (plain)
+            answer = ParseHistoryLine(*plain, texts);
+        if (!answer || answer->When > now + HistoryFutureSlack) {
+            ++into.Unreadable;
+            return;
+        }
+        into.Answers.push_back(std::move(*answer));
+    });
+}
+
+THistorySummary readSummary(const QString& path, THistoryTexts& texts, int& unreadable)
+{
+    THistorySummary summary;
+    if (!exists(path))
+        return summary;
+    const OpenFile file(OpenFileToRead(path, FileKind::AnswerHistory));
+    ForEachPlainLine(file.fd(), 0, path, ContentKey(), [&](std::optional<QByteArrayView> plain) {
+        if (!plain || ReadSummaryLine(*plain, summary, texts) == TSummaryLine::Damaged)
+            ++unreadable;
+    });
+    return summary;
+}
+
+// The journal's bytes, unless the history ends with them already (a kill
+// came after they were added and before the journal was removed).
+QByteArray unflushedJournal(const QString& historyPath, const OpenFile* history, qint64 historySize)
+{
+    const QString path = JournalFilePath(historyPath);
+    if (!exists(path))
+        return {};
+    const QByteArray bytes = ReadFileBytes(path, FileKind::AnswerHistory);
+    if (history && !bytes.isEmpty() && history->bytesBefore(historySize, bytes.size(), historyPath) == bytes)
+        return {};
+    return bytes;
+}
+
+THistoryRead readOnce(const QString& path, qint64 now)
 {
     THistoryRead result;
-    if (!QFileInfo::exists(path)) {
-        result.Missing = true;
-        return result;
+    THistoryTexts texts;
+    result.Summary = readSummary(SummaryFilePath(path), texts, result.Unreadable);
+    std::optional<OpenFile> history;
+    qint64 size = 0;
+    if (exists(path)) {
+        history.emplace(OpenFileToRead(path, FileKind::AnswerHistory));
+        size = history->size(path);
+        result.Answers.reserve(size_t(std::min(size / kTypicalLineBytes, kMaxReserved)));
+        readAnswers(*history, firstUnsummarised(*history, size, result.Summary.Covers, path), path, now, texts,
+                    result);
     }
-    QFile file(path);
-    if (!file.open(OpenFileToRead(path, FileKind::AnswerHistory), QIODevice::ReadOnly, QFile::AutoCloseHandle))
-        throw unreadableFile(path);
-    const QString key = ContentKey();
-    TextPool pool;
-    result.Answers.reserve(size_t(std::min(file.size() / kTypicalLineBytes, kMaxReserved)));
-    LineReader(file).forEachLine([&](QByteArrayView raw, bool overlong) {
-        const QByteArrayView line = withoutCarriageReturns(raw);
-        if (overlong) {
+    const QByteArray journal = unflushedJournal(path, history ? &*history : nullptr, size);
+    const size_t before = result.Answers.size();
+    ForEachPlainLine(journal, ContentKey(), [&](QByteArrayView, std::optional<QByteArrayView> plain) {
+        std::optional<THistoryAnswer> answer;
+        if (plain)
+            answer = ParseHistoryLine(*plain, texts);
+        if (!answer || answer->When > now + HistoryFutureSlack)
             ++result.Unreadable;
-            return;
-        }
-        if (line.isEmpty())
-            return;
-        std::optional<THistoryAnswer> answer = readLine(line, key, now);
-        if (!answer) {
-            ++result.Unreadable;
-            return;
-        }
-        answer->Kanzi = pool.shared(answer->Kanzi);
-        answer->Level = pool.shared(answer->Level);
-        result.Answers.push_back(std::move(*answer));
+        else
+            result.Answers.push_back(std::move(*answer));
     });
+    result.Journaled = int(result.Answers.size() - before);
+    result.Missing = !history && result.Summary.empty() && !exists(SummaryFilePath(path))
+        && !exists(JournalFilePath(path));
     // Two running copies append whole sets in turn; the answers are used in
     // the order they were given.
     const auto byTime = [](const THistoryAnswer& a, const THistoryAnswer& b) { return a.When < b.When; };
@@ -164,15 +196,160 @@ THistoryRead ReadHistoryFile(const QString& path, qint64 now)
     return result;
 }
 
-void AppendHistoryFile(const QString& path, const THistoryAnswers& answers)
+QByteArray scrambled(const THistoryAnswers& answers)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(answers.size()));
+    for (const THistoryAnswer& a : answers)
+        lines.append(HistoryLine(a));
+    return ScrambledLines(lines, ContentKey());
+}
+
+QByteArray withLineEnd(QByteArray bytes)
+{
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += "\r\n";
+    return bytes;
+}
+
+// Appends whole lines, rolling the oldest answers over first when they
+// would take the file beyond its room.
+void appendLines(const QString& path, const QByteArray& lines, const THistoryRoom& room)
+{
+    // Two bytes more for the line break a cut last line gets.
+    if (sizeOf(path) + lines.size() + 2 > room.MaxBytes) {
+        RollOverHistory(path, room);
+        if (sizeOf(path) + lines.size() + 2 > room.MaxBytes)
+            throw TooLargeError(path, room.MaxBytes);
+    }
+    AppendLinesDurably(path, lines, FileKind::AnswerHistory);
+}
+
+// Removes the journal whose answers are in the history now; where the
+// folder does not let it go, it is emptied.
+void removeJournal(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::unlink(native.constData()) == 0 || errno == ENOENT)
+        return;
+    const int err = errno;
+    if (::truncate(native.constData(), 0) != 0)
+        throw FileError(FileProblem::NotWritable, path, ErrnoReason(err));
+}
+
+} // namespace
+
+QString HistoryFilePath(const QString& userName)
+{
+    return Settings.UserPath + MakeUserFileName(userName) + kHistoryExtension;
+}
+
+QString SummaryFilePath(const QString& historyPath)
+{
+    return withExtension(historyPath, kSummaryExtension);
+}
+
+QString JournalFilePath(const QString& historyPath)
+{
+    return withExtension(historyPath, kJournalExtension);
+}
+
+QString SetAsideFilePath(const QString& historyPath)
+{
+    return withExtension(historyPath, kSetAsideExtension);
+}
+
+QStringList HistoryFilePaths(const QString& historyPath)
+{
+    return {historyPath, SummaryFilePath(historyPath), JournalFilePath(historyPath), SetAsideFilePath(historyPath)};
+}
+
+THistoryRead ReadHistoryFile(const QString& path, qint64 now)
+{
+    // A summary rolled over while the history was being read may count
+    // what was read or miss what was not: read again.
+    const QString summary = SummaryFilePath(path);
+    THistoryRead result;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const FileStamp before = stampOf(summary);
+        result = readOnce(path, now);
+        if (stampOf(summary) == before)
+            break;
+    }
+    return result;
+}
+
+qint64 HistoryNow()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+// A quarter of the bound: the answers one by one are read at every logon,
+// and 16 MB (about 230,000 answers, years of practice) read in a blink.
+THistoryRoom HistoryRoom()
+{
+    const qint64 room = RulesOf(FileKind::AnswerHistory).maxBytes / 4;
+    return {room, room / 2};
+}
+
+void AppendHistoryFile(const QString& path, const THistoryAnswers& answers, const THistoryRoom& room)
 {
     if (answers.empty())
         return;
-    const QString key = ContentKey();
-    QByteArray block;
-    for (const THistoryAnswer& a : answers) {
-        block += EncodeText(HistoryLine(a), key).toLatin1();
-        block += "\r\n";
+    appendLines(path, scrambled(answers), room);
+}
+
+void KeepAnswersInJournal(const QString& path, const THistoryAnswers& answers)
+{
+    if (answers.empty())
+        return;
+    // A history that cannot be read (the reason the answers come here) only
+    // means that the journal's lines are not in it yet.
+    std::optional<OpenFile> history;
+    try {
+        if (exists(path))
+            history.emplace(OpenFileToRead(path, FileKind::AnswerHistory));
+    } catch (const FileError&) {
     }
-    AppendLinesDurably(path, block, FileKind::AnswerHistory);
+    const QByteArray kept = unflushedJournal(path, history ? &*history : nullptr, history ? history->size(path) : 0);
+    SaveFileAtomically(JournalFilePath(path), withLineEnd(kept) + scrambled(answers), FileKind::AnswerHistory);
+}
+
+void FlushHistoryJournal(const QString& path, const THistoryRoom& room)
+{
+    const QString journal = JournalFilePath(path);
+    if (!exists(journal))
+        return;
+    QByteArray lines;
+    {
+        std::optional<OpenFile> history;
+        if (exists(path))
+            history.emplace(OpenFileToRead(path, FileKind::AnswerHistory));
+        try {
+            lines = unflushedJournal(path, history ? &*history : nullptr, history ? history->size(path) : 0);
+        } catch (const FileError& e) {
+            // A journal that cannot be read (a folder or a pipe in its
+            // place) stays as it is; the reader at logon tells of it. It
+            // does not keep the answers of later sets out of the history.
+            if (e.path() == journal)
+                return;
+            throw;
+        }
+    }
+    if (!lines.isEmpty()) {
+        if (sizeOf(path) + lines.size() + 2 > room.MaxBytes)
+            RollOverHistory(path, room);
+        // The history is replaced by one that ends with the journal, in one
+        // step: a kill leaves either no journal line in it or all of them,
+        // and then the journal still there is seen to be in it already.
+        const QByteArray held = exists(path) ? ReadFileBytes(path, FileKind::AnswerHistory) : QByteArray();
+        SaveFileAtomically(path, withLineEnd(held) + withLineEnd(lines), FileKind::AnswerHistory);
+    }
+    removeJournal(journal);
+}
+
+void SaveHistoryAnswers(const QString& path, const THistoryAnswers& answers)
+{
+    FlushHistoryJournal(path);
+    AppendHistoryFile(path, answers);
 }

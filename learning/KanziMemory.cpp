@@ -95,9 +95,9 @@ double SmoothedShare(int allRight, int asked)
     return (allRight + 1.0) / (asked + 2.0);
 }
 
-TLearnerModel MakeLearnerModel(const THistoryAnswers& answers)
+TLearnerModel MakeLearnerModel(const THistoryAnswers& answers, TLearnerModel start)
 {
-    TLearnerModel model;
+    TLearnerModel model = std::move(start);
     for (const THistoryAnswer& a : answers) {
         Review(model.Kanzi[a.Kanzi], a);
         TBusyuRecord& b = model.Busyu[a.Seikai];

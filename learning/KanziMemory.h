@@ -49,9 +49,10 @@ struct TBusyuRecord {
 double SmoothedShare(int allRight, int asked);
 
 // What the history says about the learner: one memory per kanji and one
-// record per right radical, from every answer in order.
+// record per right radical, from every answer in order, after those that
+// `start` holds (the answers rolled over into the history's summary).
 struct TLearnerModel {
     QHash<QString, TKanziMemory> Kanzi;
     QHash<int, TBusyuRecord> Busyu;
 };
-TLearnerModel MakeLearnerModel(const THistoryAnswers& answers);
+TLearnerModel MakeLearnerModel(const THistoryAnswers& answers, TLearnerModel start = {});

@@ -13,6 +13,11 @@ inline const QString HistoryUnreadable =
     QStringLiteral("解答の履歴のファイルを読み込めません。これまでの解答を使わずに続けます。");
 inline const QString HistoryUnsaved = QStringLiteral(
     "解答の履歴を保存できません。保存できなかった解答は、次の問題が終わったときにもう一度保存します。");
+inline const QString HistoryKept = QStringLiteral(
+    "解答の履歴を保存できません。保存できなかった解答は別のファイルに取っておき、"
+    "次に保存できたときに履歴に加えます。");
+inline const QString HistoryLost =
+    QStringLiteral("解答の履歴を保存できなかったので、%1 問分の解答を残せませんでした。");
 
 // The statistics window.
 inline const QString NotInData = QStringLiteral("（データにない漢字）");
@@ -22,9 +27,16 @@ inline const QString LevelLabel = QStringLiteral("級：");
 inline const QString BtnExport = QStringLiteral("書き出す");
 inline const QString BtnClose = QStringLiteral("閉じる");
 inline const QString ExportBusyu = QStringLiteral("部首別の成績を書き出す(&B)");
+inline const QString ExportConfusion = QStringLiteral("取り違えた部首を書き出す(&C)");
+inline const QString ExportIti = QStringLiteral("部首の位置ごとの正解率を書き出す(&P)");
 inline const QString ExportHistory = QStringLiteral("解答の履歴をすべて書き出す(&H)");
-inline const QString ExportBusyuFile = QStringLiteral("部首別の成績.csv");
-inline const QString ExportHistoryFile = QStringLiteral("解答の履歴.csv");
+// The exported files are named after these (and the learner).
+inline const QString ExportBusyuTitle = QStringLiteral("部首別の成績");
+inline const QString ExportHistoryTitle = QStringLiteral("解答の履歴");
+inline const QString ExportProgress = QStringLiteral("解答の履歴を書き出しています…");
+inline const QString BtnStop = QStringLiteral("中止");
+inline const QString ReviewsNotCounted =
+    QStringLiteral("「間違えた問題をもう一度」で答えた %1 問は数に入れていません");
 inline const QString ChartTitle = QStringLiteral("正解率の低い部首");
 inline const QString ChartEmpty = QStringLiteral("まだ間違えた部首はありません");
 inline const QString ConfusionTitle = QStringLiteral("取り違えた部首");
@@ -32,17 +44,29 @@ inline const QString ItiTitle = QStringLiteral("部首の位置ごとの正解�
 inline const QString Times = QStringLiteral("%1 回");
 inline const QString Percent = QStringLiteral("%1 %");
 
-// Column titles: the radical table, the confused pairs, the positions.
-inline const QString BusyuColumns =
-    QStringLiteral("部首,出題数,正解率,部首の正解率,部首名の正解率,最後の出題");
-inline const QString ConfusionColumns = QStringLiteral("選んだ部首,正しい部首,回数");
-inline const QString ItiColumns = QStringLiteral("位置,出題数,部首の正解率,部首名の正解率");
+// Column titles of the tables (SeisekiColumns.cpp) and their CSV files.
+namespace Column {
+inline const QString Busyu = QStringLiteral("部首");
+inline const QString BusyuNumber = QStringLiteral("部首番号");
+inline const QString BusyuName = QStringLiteral("部首名");
+inline const QString Asked = QStringLiteral("出題数");
+inline const QString AllRate = QStringLiteral("正解率");
+inline const QString BusyuRate = QStringLiteral("部首の正解率");
+inline const QString NameRate = QStringLiteral("部首名の正解率");
+inline const QString LastAsked = QStringLiteral("最後の出題");
+inline const QString Picked = QStringLiteral("選んだ部首");
+inline const QString PickedNumber = QStringLiteral("選んだ部首番号");
+inline const QString PickedName = QStringLiteral("選んだ部首名");
+inline const QString Seikai = QStringLiteral("正しい部首");
+inline const QString SeikaiNumber = QStringLiteral("正しい部首番号");
+inline const QString SeikaiName = QStringLiteral("正しい部首名");
+inline const QString Times = QStringLiteral("回数");
+inline const QString Iti = QStringLiteral("位置");
+} // namespace Column
 
-// Column titles of the CSV files.
-inline const QString BusyuCsvColumns =
-    QStringLiteral("部首番号,部首名,出題数,正解率,部首の正解率,部首名の正解率,最後の出題");
+// Column titles of the CSV file of the whole history.
 inline const QString HistoryCsvColumns = QStringLiteral(
-    "日時,級,漢字,正しい部首番号,正しい部首名,選んだ部首番号,選んだ部首名,部首の正誤,部首名の正誤");
+    "日時,級,漢字,正しい部首番号,正しい部首名,選んだ部首番号,選んだ部首名,部首の正誤,部首名の正誤,もう一度");
 inline const QString Right = QStringLiteral("○");
 inline const QString Wrong = QStringLiteral("×");
 } // namespace LearningText

@@ -6,42 +6,42 @@
 #include "quiz/MondaiRun.h"
 #include "settings/Settings.h"
 #include "users/UserFileLock.h"
-#include <QDateTime>
 
 TAnswerHistory SessionHistory;
-
-qint64 HistoryNow()
-{
-    return QDateTime::currentSecsSinceEpoch();
-}
 
 void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
 {
     history.LogOff();
     history.FSaveAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
         const UserFileLock lock(userName);
-        AppendHistoryFile(path, answers);
+        SaveHistoryAnswers(path, answers);
+    };
+    history.FKeepAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
+        const UserFileLock lock(userName);
+        KeepAnswersInJournal(path, answers);
     };
     history.LogOn(userName, HistoryNow());
 }
 
 void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history)
 {
-    run.FOnJudged = [&history](const TJudgedMondai& judged, const QString& level) {
-        history.Record(MakeAnswer(judged.Judgement, level, HistoryNow()));
+    run.FOnJudged = [&history, &run](const TJudgedMondai& judged, const QString& level) {
+        THistoryAnswer answer = MakeAnswer(judged.Judgement, level, HistoryNow());
+        answer.Review = run.SetKind() == TSetKind::Review;
+        history.Record(answer);
     };
     run.FOnSetEnd = [&history] { history.EndSet(); };
 }
 
 void DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
-                            const THistoryAnswers& history)
+                            const THistoryAnswers& history, const THistorySummary& summary)
 {
     if (!settings.WeakFirstMondai || !settings.RandomMondai) {
         MakeMondaiSet(set, text, settings, rng);
         return;
     }
     CheckMondaiKazu(settings);
-    set = MakeWeakFirstSet(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng);
+    set = MakeWeakFirstSet(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng, summary);
     if (set.empty())
         throw AppError(MainText::NoMondaiInData);
 }

@@ -11,23 +11,21 @@ struct TSettings;
 // answers of this session, kept by every run of a set.
 extern TAnswerHistory SessionHistory;
 
-// The seconds since 1970 the answers are dated with.
-qint64 HistoryNow();
-
 // Starts the history of the user now logged on (LogonUserName; a guest when
 // empty): the previous user's answers not yet saved are saved first. Each
 // save holds the user file's lock, which the history shares.
 void SwitchHistoryUser(TAnswerHistory& history, const QString& userName);
 
-// Each judged question of the run goes into the history, and each set's end
-// saves the answers of the set.
+// Each judged question of the run goes into the history (marked as a
+// review in a set of 「間違えた問題をもう一度」), and each set's end saves the
+// answers of the set.
 void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history);
 
-// Draws a set as the settings say: 「苦手を優先」 by the history when it is on
-// and the set is drawn at random, else as MakeMondaiSet does (the file
-// order takes no notice of the history).
+// Draws a set as the settings say: 「苦手を優先」 by the history (its answers
+// and its summary) when it is on and the set is drawn at random, else as
+// MakeMondaiSet does (the file order takes no notice of the history).
 void DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
-                            const THistoryAnswers& history);
+                            const THistoryAnswers& history, const THistorySummary& summary = THistorySummary());
 
 // The kanji of the problem files 1..7 in the settings' folder, to tell the
 // answers of kanji the data set no longer has. A file that cannot be read

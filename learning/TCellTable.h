@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "learning/SeisekiColumns.h"
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
@@ -7,17 +8,6 @@
 #include <vector>
 
 class TBusyuPictures;
-
-// One cell of a statistics table: its text, the radical whose picture goes
-// before it (0: none), its alignment and its colour (invalid: the window
-// text colour).
-struct TCell {
-    QString Text;
-    int Picture = 0;
-    Qt::Alignment Align = Qt::AlignLeft;
-    QColor Color;
-};
-using TCellRow = std::vector<TCell>;
 
 // The rows of a statistics table for a view. Sorting is asked of the
 // window, which refills the rows in their new order.
@@ -44,4 +34,48 @@ private:
     QStringList FTitles;
     std::vector<TCellRow> FRows;
     std::vector<Qt::SortOrder> FInitialSortOrders;
+};
+
+// A statistics table on a window: its column table, its rows in the order
+// shown, and the model its view reads. Rows keep the order last chosen by a
+// click on a column title when they are shown afresh.
+template <typename Row>
+class TShownTable {
+public:
+    TShownTable(const TSeisekiTable<Row>& table, TCellTableModel* model) : FTable(table), FModel(model)
+    {
+        FModel->SetTitles(ColumnTitles(table));
+        std::vector<Qt::SortOrder> orders;
+        for (const auto& c : table.Columns)
+            orders.push_back(c.FirstOrder);
+        FModel->SetInitialSortOrders(std::move(orders));
+    }
+
+    void Show(std::vector<Row> rows, const TCellLook& look)
+    {
+        FRows = std::move(rows);
+        if (FSortColumn >= 0)
+            SortRows(FTable, FRows, FSortColumn, FSortOrder);
+        FModel->SetRows(CellRows(FTable, FRows, look));
+    }
+
+    void Sort(int column, Qt::SortOrder order, const TCellLook& look)
+    {
+        if (column < 0 || column >= int(FTable.Columns.size()))
+            return;
+        FSortColumn = column;
+        FSortOrder = order;
+        Show(std::move(FRows), look);
+    }
+
+    const TSeisekiTable<Row>& Table() const { return FTable; }
+    const std::vector<Row>& Rows() const { return FRows; }
+    QList<QStringList> Csv(const TCellLook& look) const { return CsvRows(FTable, FRows, look); }
+
+private:
+    const TSeisekiTable<Row>& FTable;
+    TCellTableModel* FModel;
+    std::vector<Row> FRows;
+    int FSortColumn = -1;
+    Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
@@ -27,32 +28,10 @@
 
 namespace {
 constexpr QSize DesignClient(1040, 700);
-// Fixed column widths: fitting them to the contents would read every row
-// (and its picture).
-constexpr int BusyuColumnWidths[] = {130, 52, 60, 88, 100, 84};
-constexpr int ConfusionColumnWidths[] = {150, 150, 60};
-constexpr int ItiColumnWidths[] = {130, 60, 96, 110};
 constexpr int WeakestShown = 10;
 constexpr int TableRowHeight = 28;
-
-TCell Number(int n)
-{
-    return TCell{QString::number(n), 0, Qt::AlignRight, QColor()};
-}
-
-// A share in percent, coloured by the pass rule as the rates of the results
-// table.
-TCell Rate(int part, int whole)
-{
-    const QColor colour = IsGokaku(part, whole, Settings.GokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
-    return TCell{LearningText::Percent.arg(PercentOf(part, whole)), 0, Qt::AlignRight, colour};
-}
-
-// A radical as its picture and first name (its number when it has none).
-TCell Busyu(int busyu, const QString& name)
-{
-    return TCell{name.isEmpty() ? QString::number(busyu) : name, busyu, Qt::AlignLeft, QColor()};
-}
+// The export of the history shows its progress once it takes longer than this.
+constexpr int ProgressDelayMs = 400;
 
 QLabel* Heading(const QString& text, QWidget* parent)
 {
@@ -67,18 +46,15 @@ TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
       FRunSaveDialog(RunSaveCsvDialog),
       FBusyuModel(new TCellTableModel(FPictures, this)),
       FConfusionModel(new TCellTableModel(FPictures, this)),
-      FItiModel(new TCellTableModel(FPictures, this))
+      FItiModel(new TCellTableModel(FPictures, this)),
+      FBusyu(BusyuSeisekiTable(), FBusyuModel),
+      FConfusions(ConfusionTable(), FConfusionModel),
+      FIti(ItiTable(), FItiModel)
 {
     setWindowTitle(WindowTitle::BusyuSeiseki);
     setFont(Font::Window());
     SetLightLook(this);
     SetFill(this, Colour::clWhite);
-    FBusyuModel->SetTitles(LearningText::BusyuColumns.split(u','));
-    FConfusionModel->SetTitles(LearningText::ConfusionColumns.split(u','));
-    FItiModel->SetTitles(LearningText::ItiColumns.split(u','));
-    FBusyuModel->OnSort = [this](int column, Qt::SortOrder order) {
-        Guarded([&] { StGrdBusyuSort(column, order); });
-    };
     CreateControls();
     // Closed as other windows are: Ctrl+W, and Esc as a window with a
     // 閉じる button; F1 opens the help.
@@ -90,21 +66,31 @@ TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
 
 TFrmBusyuSeiseki::~TFrmBusyuSeiseki() = default;
 
-template <size_t N>
-QTableView* TFrmBusyuSeiseki::CreateTable(TCellTableModel* model, const int (&widths)[N])
+// A table whose rows stay in the order they were counted in until a
+// column title is clicked.
+template <typename Row>
+QTableView* TFrmBusyuSeiseki::CreateTable(TShownTable<Row>& table, TCellTableModel* model)
 {
-    auto* table = new QTableView(this);
-    table->setModel(model);
-    for (size_t c = 0; c < N; ++c)
-        table->setColumnWidth(int(c), widths[c]);
-    table->setIconSize(QSize(FPictures.Size(), FPictures.Size()));
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setDefaultSectionSize(TableRowHeight);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setStretchLastSection(true);
-    SetTableLook(table);
-    return table;
+    auto* view = new QTableView(this);
+    view->setModel(model);
+    // Fixed column widths: fitting them to the contents would read every
+    // row (and its picture).
+    const auto& columns = table.Table().Columns;
+    for (size_t c = 0; c < columns.size(); ++c)
+        view->setColumnWidth(int(c), columns[c].Width);
+    view->setIconSize(QSize(FPictures.Size(), FPictures.Size()));
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(TableRowHeight);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
+    model->OnSort = [this, &table](int column, Qt::SortOrder order) {
+        Guarded([&] { table.Sort(column, order, Look()); });
+    };
+    SetTableLook(view);
+    return view;
 }
 
 void TFrmBusyuSeiseki::CreateControls()
@@ -115,33 +101,35 @@ void TFrmBusyuSeiseki::CreateControls()
     for (const TLevel& level : Levels())
         CobLevel->addItem(level.Caption, level.Code);
     ConnectGuarded(CobLevel, &QComboBox::currentIndexChanged, this, [this] { CobLevelChange(); });
+    LblReviews = new QLabel(this);
+    LblReviews->hide();
 
     BtnExport = new QPushButton(LearningText::BtnExport, this);
     auto* exportMenu = new QMenu(BtnExport);
     MnuExportBusyu = exportMenu->addAction(LearningText::ExportBusyu);
+    MnuExportConfusion = exportMenu->addAction(LearningText::ExportConfusion);
+    MnuExportIti = exportMenu->addAction(LearningText::ExportIti);
     MnuExportHistory = exportMenu->addAction(LearningText::ExportHistory);
     BtnExport->setMenu(exportMenu);
     ConnectGuarded(MnuExportBusyu, &QAction::triggered, this, [this] { MnuExportBusyuClick(); });
+    ConnectGuarded(MnuExportConfusion, &QAction::triggered, this, [this] { MnuExportConfusionClick(); });
+    ConnectGuarded(MnuExportIti, &QAction::triggered, this, [this] { MnuExportItiClick(); });
     ConnectGuarded(MnuExportHistory, &QAction::triggered, this, [this] { MnuExportHistoryClick(); });
     BtnClose = new QPushButton(LearningText::BtnClose, this);
     ConnectGuarded(BtnClose, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
 
-    // Counts and dates sort the most first, radicals and rates the least.
-    FBusyuModel->SetInitialSortOrders({Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder,
-                                       Qt::AscendingOrder, Qt::AscendingOrder, Qt::DescendingOrder});
-    StGrdBusyu = CreateTable(FBusyuModel, BusyuColumnWidths);
-    // The rows stay in radical order until a column title is clicked.
-    StGrdBusyu->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    StGrdBusyu->setSortingEnabled(true);
+    StGrdBusyu = CreateTable(FBusyu, FBusyuModel);
     ImgChart = new TBusyuChart(FPictures, this);
     LblConfusion = Heading(LearningText::ConfusionTitle, this);
-    StGrdConfusion = CreateTable(FConfusionModel, ConfusionColumnWidths);
+    StGrdConfusion = CreateTable(FConfusions, FConfusionModel);
     LblIti = Heading(LearningText::ItiTitle, this);
-    StGrdIti = CreateTable(FItiModel, ItiColumnWidths);
+    StGrdIti = CreateTable(FIti, FItiModel);
 
     auto* top = new QHBoxLayout;
     top->addWidget(LblLevel);
     top->addWidget(CobLevel);
+    top->addSpacing(12);
+    top->addWidget(LblReviews);
     top->addStretch();
     top->addWidget(BtnExport);
     top->addWidget(BtnClose);
@@ -176,49 +164,24 @@ void TFrmBusyuSeiseki::RenewBusyuSeiseki()
     CountAndShow();
 }
 
+TCellLook TFrmBusyuSeiseki::Look() const
+{
+    return TCellLook{FZone, Settings.GokakuLine};
+}
+
 void TFrmBusyuSeiseki::CountAndShow()
 {
-    static const THistoryAnswers none;
-    const THistoryAnswers& answers = FAnswers ? FAnswers() : none;
-    TBusyuSeiseki s = MakeBusyuSeiseki(answers, FShownDataKanzi, CobLevel->currentData().toString());
+    static const THistoryAnswers noAnswers;
+    static const THistorySummary noSummary;
+    TBusyuSeiseki s = MakeBusyuSeiseki(FAnswers ? FAnswers() : noAnswers, FShownDataKanzi,
+                                       CobLevel->currentData().toString(), FSummary ? FSummary() : noSummary);
     ImgChart->SetBars(WeakestBusyu(s.Rows, WeakestShown), Settings.GokakuLine);
-    FRows = std::move(s.Rows);
-    if (FSortColumn >= 0)
-        SortBusyuRows(FRows, TBusyuColumn(FSortColumn), FSortOrder);
-    ShowBusyuRows();
-    ShowConfusions(s.Confusions);
-    ShowIti(s.Iti);
-}
-
-void TFrmBusyuSeiseki::ShowBusyuRows()
-{
-    std::vector<TCellRow> cells;
-    cells.reserve(FRows.size());
-    for (const TBusyuRow& r : FRows) {
-        const TSeisekiCounts& c = r.Counts;
-        cells.push_back({Busyu(r.Busyu, r.Name), Number(c.Asked), Rate(c.AllRight, c.Asked),
-                         Rate(c.BusyuRight, c.Asked), Rate(c.NameRight, c.Asked),
-                         TCell{DateText(c.LastAsked, FZone), 0, Qt::AlignLeft, QColor()}});
-    }
-    FBusyuModel->SetRows(std::move(cells));
-}
-
-void TFrmBusyuSeiseki::ShowConfusions(const std::vector<TConfusion>& confusions)
-{
-    std::vector<TCellRow> cells;
-    for (const TConfusion& c : confusions)
-        cells.push_back({Busyu(c.Picked, c.PickedName), Busyu(c.Seikai, c.SeikaiName),
-                         TCell{LearningText::Times.arg(c.Count), 0, Qt::AlignRight, QColor()}});
-    FConfusionModel->SetRows(std::move(cells));
-}
-
-void TFrmBusyuSeiseki::ShowIti(const std::vector<TItiRow>& iti)
-{
-    std::vector<TCellRow> cells;
-    for (const TItiRow& r : iti)
-        cells.push_back({TCell{r.Word, 0, Qt::AlignLeft, QColor()}, Number(r.Counts.Asked),
-                         Rate(r.Counts.BusyuRight, r.Counts.Asked), Rate(r.Counts.NameRight, r.Counts.Asked)});
-    FItiModel->SetRows(std::move(cells));
+    const TCellLook look = Look();
+    FBusyu.Show(std::move(s.Rows), look);
+    FConfusions.Show(std::move(s.Confusions), look);
+    FIti.Show(std::move(s.Iti), look);
+    LblReviews->setText(LearningText::ReviewsNotCounted.arg(s.Reviews));
+    LblReviews->setVisible(s.Reviews > 0);
 }
 
 // ---- Commands -------------------------------------------------------------
@@ -228,34 +191,49 @@ void TFrmBusyuSeiseki::CobLevelChange()
     CountAndShow();
 }
 
-void TFrmBusyuSeiseki::StGrdBusyuSort(int column, Qt::SortOrder order)
+void TFrmBusyuSeiseki::ExportTable(const QString& title, const QList<QStringList>& rows)
 {
-    if (column < 0 || column >= BusyuColumnCount)
+    const QString path = FRunSaveDialog(this, SuggestedCsvPath(title, FLearnerName));
+    if (path.isEmpty())
         return;
-    FSortColumn = column;
-    FSortOrder = order;
-    SortBusyuRows(FRows, TBusyuColumn(column), order);
-    ShowBusyuRows();
-}
-
-QString TFrmBusyuSeiseki::AskSavePath(const QString& fileName)
-{
-    return FRunSaveDialog(this, SuggestedCsvPath(fileName));
+    SaveCsvFile(path, rows);
+    TellCsvWritten(path);
 }
 
 void TFrmBusyuSeiseki::MnuExportBusyuClick()
 {
-    const QString path = AskSavePath(LearningText::ExportBusyuFile);
-    if (!path.isEmpty())
-        SaveCsvFile(path, BusyuCsvRows(FRows, FZone));
+    ExportTable(LearningText::ExportBusyuTitle, FBusyu.Csv(Look()));
 }
 
+void TFrmBusyuSeiseki::MnuExportConfusionClick()
+{
+    ExportTable(LearningText::ConfusionTitle, FConfusions.Csv(Look()));
+}
+
+void TFrmBusyuSeiseki::MnuExportItiClick()
+{
+    ExportTable(LearningText::ItiTitle, FIti.Csv(Look()));
+}
+
+// The whole history may be a million answers: written row by row, with a
+// progress bar that can stop it.
 void TFrmBusyuSeiseki::MnuExportHistoryClick()
 {
-    const QString path = AskSavePath(LearningText::ExportHistoryFile);
+    const QString path = FRunSaveDialog(this, SuggestedCsvPath(LearningText::ExportHistoryTitle, FLearnerName));
+    if (path.isEmpty())
+        return;
     static const THistoryAnswers none;
-    if (!path.isEmpty())
-        SaveCsvFile(path, HistoryCsvRows(FAnswers ? FAnswers() : none, FZone));
+    const THistoryAnswers& answers = FAnswers ? FAnswers() : none;
+    QProgressDialog progress(LearningText::ExportProgress, LearningText::BtnStop, 0, int(answers.size()), this);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(ProgressDelayMs);
+    const bool written = SaveHistoryCsv(path, answers, FZone, [&progress](qint64 done, qint64) {
+        progress.setValue(int(done));
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (written)
+        TellCsvWritten(path);
 }
 
 void TFrmBusyuSeiseki::BtnCloseClick()

@@ -2,10 +2,12 @@
 #pragma once
 #include "learning/BusyuPictures.h"
 #include "learning/BusyuSeiseki.h"
+#include "learning/TCellTable.h"
 #include <QSet>
 #include <QTimeZone>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -13,24 +15,27 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class TBusyuChart;
-class TCellTableModel;
 
 // 「部首別の成績」: the statistics per radical of the answer history, as a
 // table sortable by each column and filtered by level, a bar chart of the
 // weakest radicals, the radicals most often confused and the accuracy by
-// position; 「書き出す」 writes the table or the whole history as CSV.
-// Everything it shows is counted by MakeBusyuSeiseki; the window only lays
-// it out.
+// position; 「書き出す」 writes a table or the whole history as CSV.
+// Everything it shows is counted by MakeBusyuSeiseki and laid out by the
+// column tables of SeisekiColumns.h; the window only shows them.
 class TFrmBusyuSeiseki final : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmBusyuSeiseki(QWidget* parent = nullptr);
     ~TFrmBusyuSeiseki() override;
 
-    // Where the answers and the kanji of the data set come from; the program
-    // wires them to the session's history and the problem files.
+    // Where the answers, their summary and the kanji of the data set come
+    // from; the program wires them to the session's history and the problem
+    // files. An unset summary counts as none.
     std::function<const THistoryAnswers&()> FAnswers;
+    std::function<const THistorySummary&()> FSummary;
     std::function<QSet<QString>()> FDataKanzi;
+    // Whose answers they are: the suggested file names carry it (a guest: empty).
+    QString FLearnerName;
     // The save-file dialog: the chosen path, or empty when cancelled.
     std::function<QString(QWidget* parent, const QString& suggestedPath)> FRunSaveDialog;
     // The zone dates are shown and written in.
@@ -38,8 +43,11 @@ public:
 
     QLabel* LblLevel;
     QComboBox* CobLevel;
+    QLabel* LblReviews;
     QPushButton* BtnExport;
     QAction* MnuExportBusyu;
+    QAction* MnuExportConfusion;
+    QAction* MnuExportIti;
     QAction* MnuExportHistory;
     QPushButton* BtnClose;
     QTableView* StGrdBusyu;
@@ -50,7 +58,7 @@ public:
     QTableView* StGrdIti;
 
     // The radical rows as the table shows them, in its order.
-    const std::vector<TBusyuRow>& ShownRows() const { return FRows; }
+    const std::vector<TBusyuRow>& ShownRows() const { return FBusyu.Rows(); }
     const TCellTableModel& BusyuCells() const { return *FBusyuModel; }
     const TCellTableModel& ConfusionCells() const { return *FConfusionModel; }
     const TCellTableModel& ItiCells() const { return *FItiModel; }
@@ -58,8 +66,9 @@ public:
     // Counts the answers again (at the level chosen) and refills everything.
     void RenewBusyuSeiseki();
     void CobLevelChange();
-    void StGrdBusyuSort(int column, Qt::SortOrder order);
     void MnuExportBusyuClick();
+    void MnuExportConfusionClick();
+    void MnuExportItiClick();
     void MnuExportHistoryClick();
     void BtnCloseClick();
 
@@ -68,22 +77,21 @@ protected:
 
 private:
     void CreateControls();
-    template <size_t N>
-    QTableView* CreateTable(TCellTableModel* model, const int (&widths)[N]);
+    template <typename Row>
+    QTableView* CreateTable(TShownTable<Row>& table, TCellTableModel* model);
     // Counts the answers at the level chosen, with the data set's kanji as
     // last read, and refills everything.
     void CountAndShow();
-    void ShowBusyuRows();
-    void ShowConfusions(const std::vector<TConfusion>& confusions);
-    void ShowIti(const std::vector<TItiRow>& iti);
-    QString AskSavePath(const QString& fileName);
+    TCellLook Look() const;
+    // Asks where a table goes and writes it there.
+    void ExportTable(const QString& title, const QList<QStringList>& rows);
 
     TBusyuPictures FPictures;
     TCellTableModel* FBusyuModel;
     TCellTableModel* FConfusionModel;
     TCellTableModel* FItiModel;
-    std::vector<TBusyuRow> FRows;
+    TShownTable<TBusyuRow> FBusyu;
+    TShownTable<TConfusion> FConfusions;
+    TShownTable<TItiRow> FIti;
     QSet<QString> FShownDataKanzi;
-    int FSortColumn = -1;
-    Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };

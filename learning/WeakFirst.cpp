@@ -187,8 +187,8 @@ private:
 } // namespace
 
 TMondai MakeWeakFirstSet(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
-                         MondaiRandom& rng)
+                         MondaiRandom& rng, const THistorySummary& summary)
 {
-    const TLearnerModel model = MakeLearnerModel(history);
+    const TLearnerModel model = MakeLearnerModel(history, SummaryModel(summary));
     return SetDrawing(rows, model, now, rng).draw(count);
 }

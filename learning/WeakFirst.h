@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "learning/Answer.h"
+#include "learning/HistorySummary.h"
 #include "quiz/MondaiSet.h"
 
 // 「苦手を優先」: a set drawn by what the history says about the learner.
@@ -18,5 +19,6 @@
 // `count`, the set is shorter. Rows without a kanji are passed over; of
 // rows with the same kanji the first is taken. `rng` decides only the order
 // in which unseen kanji are taken.
+// The answers rolled over into the history's summary count through it.
 TMondai MakeWeakFirstSet(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
-                         MondaiRandom& rng);
+                         MondaiRandom& rng, const THistorySummary& summary = THistorySummary());

@@ -35,7 +35,7 @@ inline const QString PrintProgressTitle = QStringLiteral("印刷");
 inline const QString PrintProgress = QStringLiteral("印刷しています（%1 / %2 ページ）");
 inline const QString PrintStop = QStringLiteral("中止");
 // The file 書き出す suggests: the user name, then this.
-inline const QString ExportFileSuffix = QStringLiteral("_成績.csv");
+inline const QString ExportTitle = QStringLiteral("成績"); // the CSV file is named "<user>_成績.csv"
 inline const QString NoPagesInRange =
     QStringLiteral("指定されたページは印刷する内容にありません。印刷を中止します。");
 

@@ -4,7 +4,6 @@
 #include "common/BusyCursor.h"
 #include "common/CsvFile.h"
 #include "common/ErrorReport.h"
-#include "common/FileWriter.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/SaveCsvDialog.h"
@@ -306,14 +305,15 @@ void TFrmSeiseki::MnuFileBusyuSeisekiClick()
     CallSeam(seams().showBusyuSeiseki, this);
 }
 
-// Writes the records as the table shows them; a file that cannot be
-// written reaches the general error report.
+// Writes the records as the table shows them and says so; a file that
+// cannot be written reaches the general error report.
 void TFrmSeiseki::MnuFileExportClick()
 {
-    const QString fileName = FileNamePart(LogonUserName) + SeisekiText::ExportFileSuffix;
-    const QString path = FRunSaveDialog(this, SuggestedCsvPath(fileName));
-    if (!path.isEmpty())
-        SaveCsvFile(path, SeisekiCsvRows(StGrdSeiseki->table()));
+    const QString path = FRunSaveDialog(this, SuggestedCsvPath(SeisekiText::ExportTitle, LogonUserName));
+    if (path.isEmpty())
+        return;
+    SaveCsvFile(path, SeisekiCsvRows(StGrdSeiseki->table()));
+    TellCsvWritten(path);
 }
 
 void TFrmSeiseki::MnuFileEndClick()

@@ -209,7 +209,9 @@ private slots:
         QTest::newRow("user file, saved") << FileKind::UserFile << false << 0600;
         QTest::newRow("answer history") << FileKind::AnswerHistory << false << 0600;
         QTest::newRow("settings file: as the umask says") << FileKind::UserSettings << false << umasked;
-        QTest::newRow("export: as the umask says") << FileKind::Export << true << umasked;
+        // An export holds a learner's results: private, like the files it comes from.
+        QTest::newRow("export, created") << FileKind::Export << true << 0600;
+        QTest::newRow("export, saved") << FileKind::Export << false << 0600;
     }
     void newFilesTakeTheirKindsMode()
     {

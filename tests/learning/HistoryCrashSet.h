@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "learning/Answer.h"
+#include "learning/HistoryFile.h"
 
 // The sets the history crash victim writes: set s holds ten answers whose
 // times are T + 100 s + i (i = 0 … 9), so that every answer read back tells
 // its set and its place in it.
 constexpr int CrashSetSize = 10;
 constexpr qint64 CrashEpoch = 1797000000;
+// A room of about 90 answers, 40 of them kept one by one at a roll-over.
+constexpr THistoryRoom CrashRoom{6000, 2600};
 
 inline QString CrashUser()
 {

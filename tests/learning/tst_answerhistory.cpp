@@ -61,6 +61,9 @@ private slots:
         QTest::newRow("a kanji text of two characters") << Ans(T0, QStringLiteral("々木"), 75, 75, true);
         QTest::newRow("a radical the data set does not have") << Ans(T0, QStringLiteral("x"), 999, -4, true);
         QTest::newRow("the first second") << Ans(0, QStringLiteral("一"), 1, 1, true);
+        THistoryAnswer review = A2;
+        review.Review = true;
+        QTest::newRow("an answer of 間違えた問題をもう一度") << review;
     }
     void lineRoundTrip()
     {
@@ -79,6 +82,10 @@ private slots:
                  QStringLiteral("1,1796990000,6,20241,9,9,1,4506"));
         // 郡 is U+90E1 = 37089.
         QVERIFY(HistoryLine(A3).startsWith(QStringLiteral("1,1797000120,3,37089,163,,1,")));
+        // A review answer has its mark before the check.
+        THistoryAnswer review = Ans(1796990000, QStringLiteral("休"), 9, 9, true);
+        review.Review = true;
+        QCOMPARE(HistoryLine(review), QStringLiteral("1,1796990000,6,20241,9,9,1,1,16635"));
     }
 
     void damagedLine_data()
@@ -411,15 +418,20 @@ private slots:
         QCOMPARE(ReadHistoryFile(path, T0).Unreadable, 2); // the damaged lines stay in the file
     }
 
+    // The message names the file and why it cannot be read.
     void anUnreadableFileLeavesAnEmptyHistory()
     {
         ScratchFolder folder;
         ScriptedMessageBoxes boxes;
-        QVERIFY(QDir().mkpath(HistoryFilePath(QStringLiteral("taro"))));
+        const QString path = HistoryFilePath(QStringLiteral("taro"));
+        QVERIFY(QDir().mkpath(path));
         TAnswerHistory h;
         h.LogOn(QStringLiteral("taro"), T0);
         QVERIFY(h.Answers().empty());
-        QCOMPARE(boxes.texts(), QStringList{LearningText::HistoryUnreadable});
+        QCOMPARE(boxes.shown.size(), 1);
+        const QString text = boxes.texts().first();
+        QVERIFY2(text.startsWith(LearningText::HistoryUnreadable + u'\n'), qPrintable(text));
+        QVERIFY2(text.contains(path) && text.contains(QStringLiteral("フォルダです")), qPrintable(text));
     }
 
     void unsavedAnswersWaitForTheNextSet()
@@ -433,6 +445,11 @@ private slots:
             if (diskFull)
                 throw AppError(QStringLiteral("full"));
             saved.insert(saved.end(), answers.begin(), answers.end());
+        };
+        // The disk that refuses the history refuses the journal too.
+        h.FKeepAnswers = [&](const QString&, const THistoryAnswers&) {
+            if (diskFull)
+                throw AppError(QStringLiteral("full"));
         };
         h.LogOn(QStringLiteral("taro"), T0);
         h.Record(A1);

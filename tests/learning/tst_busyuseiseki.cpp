@@ -74,6 +74,40 @@ private slots:
         QVERIFY(s.Rows.back().notInData());
     }
 
+    // Answers of 「間違えた問題をもう一度」 are not counted, only told of.
+    void firstTriesOnly()
+    {
+        THistoryAnswers answers = FixedHistory();
+        THistoryAnswer review = Ans(T0 + 600, QStringLiteral("池"), 85, 85, true);
+        review.Review = true;
+        answers.push_back(review);
+        answers.push_back(review);
+        const TBusyuSeiseki s = MakeBusyuSeiseki(answers, DataKanzi(), QString());
+        const TBusyuSeiseki firstTries = MakeBusyuSeiseki(FixedHistory(), DataKanzi(), QString());
+        QCOMPARE(Describe(s.Rows), Describe(firstTries.Rows));
+        QCOMPARE(s.Confusions.size(), firstTries.Confusions.size());
+        QCOMPARE(s.Answers, 9);
+        QCOMPARE(s.Reviews, 2);
+        QCOMPARE(MakeBusyuSeiseki(answers, DataKanzi(), QStringLiteral("5")).Reviews, 0);
+    }
+
+    // Answers rolled over into the summary count as the answers they were.
+    void summaryGroupsCountAsTheirAnswers()
+    {
+        const THistoryAnswers all = FixedHistory();
+        THistorySummary summary;
+        summary.Add(THistoryAnswers(all.begin(), all.begin() + 5));
+        const THistoryAnswers rest(all.begin() + 5, all.end());
+        for (const QString& level : {QString(), QStringLiteral("5")}) {
+            const TBusyuSeiseki split = MakeBusyuSeiseki(rest, DataKanzi(), level, summary);
+            const TBusyuSeiseki whole = MakeBusyuSeiseki(all, DataKanzi(), level);
+            QCOMPARE(Describe(split.Rows), Describe(whole.Rows));
+            QCOMPARE(split.Answers, whole.Answers);
+            QCOMPARE(split.Confusions.front().Count, whole.Confusions.front().Count);
+            QCOMPARE(split.Iti.front().Counts.Asked, whole.Iti.front().Counts.Asked);
+        }
+    }
+
     void filteredByLevel_data()
     {
         QTest::addColumn<QString>("level");
@@ -241,10 +275,10 @@ private slots:
     {
         const THistoryAnswers all = FixedHistory();
         const THistoryAnswers answers{all[1], all[7], all[8]};
-        const QByteArray expected = (QStringLiteral("\uFEFF日時,級,漢字,正しい部首番号,正しい部首名,選んだ部首番号,選んだ部首名,部首の正誤,部首名の正誤\r\n"
-                                                    "2026/12/11 14:41:00,6,池,85,さんずい,30,くち,×,○\r\n"
-                                                    "2026/12/13 14:41:00,4,花,999,,999,,○,×\r\n"
-                                                    "2026/12/13 14:42:00,4,花,140,くさかんむり,,,×,×\r\n"))
+        const QByteArray expected = (QStringLiteral("\uFEFF日時,級,漢字,正しい部首番号,正しい部首名,選んだ部首番号,選んだ部首名,部首の正誤,部首名の正誤,もう一度\r\n"
+                                                    "2026/12/11 14:41:00,6,池,85,さんずい,30,くち,×,○,\r\n"
+                                                    "2026/12/13 14:41:00,4,花,999,,999,,○,×,\r\n"
+                                                    "2026/12/13 14:42:00,4,花,140,くさかんむり,,,×,×,\r\n"))
                                          .toUtf8();
         QCOMPARE(CsvBytes(HistoryCsvRows(answers, QTimeZone::utc())), expected);
     }

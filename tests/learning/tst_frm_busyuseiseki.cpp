@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -63,11 +64,19 @@ private:
     std::unique_ptr<TFrmBusyuSeiseki> FWindow;
     QStringList FSavePaths;    // what the save dialog answers, in turn
     QStringList FSuggested;    // what it was asked with
+    std::unique_ptr<QTemporaryDir> FHome; // where the dialog starts
+    QByteArray FRealHome;
 
 private slots:
+    void initTestCase() { FRealHome = qgetenv("HOME"); }
+    void cleanupTestCase() { qputenv("HOME", FRealHome); }
+
     void init()
     {
         FFolder = std::make_unique<ScratchFolder>();
+        FHome = std::make_unique<QTemporaryDir>();
+        QVERIFY(FHome->isValid());
+        qputenv("HOME", QFile::encodeName(FHome->path()));
         LoadSmallTables();
         Settings.BusyuPath = FFolder->path();
         for (int busyu : {85, 163}) {
@@ -94,6 +103,7 @@ private slots:
         FWindow.reset();
         ClearBusyuTables();
         FFolder.reset();
+        FHome.reset();
     }
 
     void opensWithEveryRadicalMet()
@@ -229,6 +239,130 @@ private slots:
         FWindow->MnuExportHistory->trigger();
         QCOMPARE(FileBytes(path), CsvBytes(HistoryCsvRows(FHistory, QTimeZone::utc())));
         QCOMPARE(FileBytes(path).count("\r\n"), 10);
+    }
+
+    // The confused pairs and the positions are written as their tables show them.
+    void exportsTheSmallTables_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("firstRows");
+        QTest::newRow("confused pairs") << 0 << QStringLiteral("取り違えた部首.csv")
+            << QStringLiteral("\uFEFF選んだ部首番号,選んだ部首名,正しい部首番号,正しい部首名,回数\r\n"
+                              "170,こざとへん,163,おおざと,2\r\n");
+        QTest::newRow("positions") << 1 << QStringLiteral("部首の位置ごとの正解率.csv")
+            << QStringLiteral("\uFEFF位置,出題数,部首の正解率,部首名の正解率\r\nへん,3,33,67\r\n");
+    }
+    void exportsTheSmallTables()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, fileName);
+        QFETCH(QString, firstRows);
+        ScriptedMessageBoxes boxes;
+        const QString path = FFolder->path() + QStringLiteral("table.csv");
+        FSavePaths = {path};
+        (table == 0 ? FWindow->MnuExportConfusion : FWindow->MnuExportIti)->trigger();
+        QVERIFY(FSuggested.first().endsWith(u'/' + fileName));
+        QVERIFY2(FileBytes(path).startsWith(firstRows.toUtf8()), FileBytes(path).constData());
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().kind, MsgKind::Plain);
+        QVERIFY(boxes.shown.first().text.contains(path));
+    }
+
+    // Files are named after the learner who exports them.
+    void suggestedNamesCarryTheLearner()
+    {
+        FWindow->FLearnerName = QStringLiteral("taro");
+        FWindow->MnuExportBusyu->trigger();
+        FWindow->MnuExportHistory->trigger();
+        QCOMPARE(FSuggested.size(), 2);
+        QVERIFY(FSuggested[0].endsWith(QStringLiteral("/taro_部首別の成績.csv")));
+        QVERIFY(FSuggested[1].endsWith(QStringLiteral("/taro_解答の履歴.csv")));
+    }
+
+    // A name already taken in the home folder (an earlier export, another
+    // learner whose name gives the same file name, a dangling link) is not
+    // suggested: the next free numbered name is.
+    void suggestedNamesAreFree_data()
+    {
+        QTest::addColumn<QString>("learner");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QStringList>("others"); // a folder when ending in /, else a dangling link
+        QTest::addColumn<QString>("expected");
+        const QString history = QStringLiteral("taro_解答の履歴");
+        QTest::newRow("nothing there") << "taro" << QStringList() << QStringList() << history + ".csv";
+        QTest::newRow("another table's file") << "taro" << QStringList{"taro_部首別の成績.csv"} << QStringList()
+                                              << history + ".csv";
+        QTest::newRow("an earlier export") << "taro" << QStringList{history + ".csv"} << QStringList() << history + " (2).csv";
+        QTest::newRow("two earlier, one gone") << "taro" << QStringList{history + ".csv", history + " (2).csv", history + " (4).csv"}
+                                               << QStringList() << history + " (3).csv";
+        QTest::newRow("a folder of that name") << "taro" << QStringList() << QStringList{history + ".csv/"} << history + " (2).csv";
+        QTest::newRow("a dangling link") << "taro" << QStringList() << QStringList{history + ".csv"} << history + " (2).csv";
+        QTest::newRow("a/b after a_b") << "a/b" << QStringList{"a_b_解答の履歴.csv"} << QStringList() << "a_b_解答の履歴 (2).csv";
+        QTest::newRow("a guest") << "" << QStringList{"解答の履歴.csv"} << QStringList() << "解答の履歴 (2).csv";
+    }
+    void suggestedNamesAreFree()
+    {
+        QFETCH(QString, learner);
+        QFETCH(QStringList, taken);
+        QFETCH(QStringList, others);
+        QFETCH(QString, expected);
+        const QDir home(FHome->path());
+        for (const QString& name : taken) {
+            QFile f(home.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        for (const QString& name : others) {
+            if (name.endsWith(u'/'))
+                QVERIFY(home.mkdir(name.chopped(1)));
+            else
+                QVERIFY(QFile::link(home.filePath(QStringLiteral("nowhere")), home.filePath(name)));
+        }
+        FWindow->FLearnerName = learner;
+        FWindow->MnuExportHistory->trigger();
+        QCOMPARE(FSuggested, QStringList{home.filePath(expected)});
+    }
+
+    // Each table sorts by a click on a column title.
+    void theSmallTablesSort()
+    {
+        QHeaderView* header = FWindow->StGrdIti->horizontalHeader();
+        const int column = 2; // 部首の正解率, the weakest first
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QCOMPARE(Column(FWindow->ItiCells(), 0),
+                 (QStringList{QStringLiteral("つくり"), QStringLiteral("かんむり"), QStringLiteral("へん"),
+                              QStringLiteral("（位置なし）")}));
+        header = FWindow->StGrdConfusion->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+        QCOMPARE(Column(FWindow->ConfusionCells(), 1),
+                 (QStringList{QStringLiteral("さんずい"), QStringLiteral("おおざと"), QStringLiteral("こざとへん")}));
+    }
+
+    // Answers of 「間違えた問題をもう一度」 are left out, and the window says so.
+    void reviewsAreLeftOutAndTold()
+    {
+        QVERIFY(FWindow->LblReviews->isHidden());
+        THistoryAnswer review = Ans(T0 + 600, QStringLiteral("池"), 85, 85, true);
+        review.Review = true;
+        FHistory.push_back(review);
+        FWindow->RenewBusyuSeiseki();
+        QVERIFY(!FWindow->LblReviews->isHidden());
+        QCOMPARE(FWindow->LblReviews->text(), LearningText::ReviewsNotCounted.arg(1));
+        QCOMPARE(Row(FWindow->BusyuCells(), 1).at(1), QStringLiteral("2"));
+    }
+
+    // Answers rolled over into the summary are counted with the others.
+    void theSummaryCounts()
+    {
+        THistorySummary summary;
+        summary.Add({Ans(T0 - Day, QStringLiteral("池"), 85, 85, true), Ans(T0 - Day, QStringLiteral("池"), 85, 85, true)});
+        FWindow->FSummary = [&summary]() -> const THistorySummary& { return summary; };
+        FWindow->RenewBusyuSeiseki();
+        QCOMPARE(Row(FWindow->BusyuCells(), 1),
+                 (QStringList{QStringLiteral("さんずい"), QStringLiteral("4"), QStringLiteral("50 %"),
+                              QStringLiteral("75 %"), QStringLiteral("75 %"), QStringLiteral("2026/12/11")}));
     }
 
     void cancelWritesNothing()

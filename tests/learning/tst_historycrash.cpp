@@ -3,7 +3,11 @@
 // history file, again and again, and checks after every kill that the file
 // holds every acknowledged set whole and in order, that the set in flight
 // left at most a run of its first answers and one cut line, and that nothing
-// else was damaged. HOTARU_CRASH_KILLS sets the number of kills (default 200).
+// else was damaged. The same while the history rolls its oldest answers
+// over into the summary (nothing lost, nothing counted twice), and while
+// sets are kept in the journal and the journal is added to the history
+// (every acknowledged answer read exactly once). HOTARU_CRASH_KILLS sets the
+// number of kills (default 200; half of it for each of the other two).
 #include "HistoryCrashSet.h"
 #include "LearningFixtures.h"
 #include "learning/HistoryFile.h"
@@ -24,6 +28,23 @@ struct Tally {
     int inFlightKept = 0;   // answers of an unacknowledged set found in the file
     int cutLines = 0;
 };
+
+// Starts the victim from set `next` and kills it at a random moment; gives
+// the last set it acknowledged.
+int KillVictim(const QString& folder, int next, const QString& how, QRandomGenerator& rng)
+{
+    QProcess victim;
+    victim.start(QStringLiteral(HISTORY_CRASH_VICTIM), {folder, QString::number(next), how});
+    if (!victim.waitForStarted())
+        qFatal("the victim did not start");
+    victim.waitForReadyRead(30000);
+    QThread::usleep(rng.bounded(20000));
+    victim.kill();
+    victim.waitForFinished();
+    if (victim.exitStatus() != QProcess::CrashExit)
+        qFatal("the victim ended by itself: %s", victim.readAllStandardError().constData());
+    return LastAcknowledged(victim.readAllStandardOutput(), next - 1);
+}
 
 } // namespace
 
@@ -88,6 +109,77 @@ private slots:
         QCOMPARE(tally.strayAnswers, 0);
         QVERIFY(tally.cutLines <= tally.kills);
         QVERIFY(tally.acknowledgedSets > 0);
+    }
+
+    // Every answer acknowledged is counted once, in the summary or one by
+    // one; of the set in flight at most its answers; the summary counts
+    // only answers older than those kept one by one.
+    void killedWhileRollingOver()
+    {
+        ScratchFolder folder;
+        const QString path = HistoryFilePath(CrashUser());
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator rng(seed);
+        int kills = 0, next = 0, rollOvers = 0, wrong = 0;
+        qint64 lastSummarised = 0;
+        for (; kills < CrashKills(200) / 2 && wrong == 0; ++kills) {
+            const int acked = KillVictim(folder.path(), next, QStringLiteral("rollover"), rng);
+            const THistoryRead read = ReadHistoryFile(path, CrashEpoch + 1000000000);
+            const qint64 acknowledged = qint64(acked + 1) * CrashSetSize;
+            const qint64 total = read.Summary.Answers + qint64(read.Answers.size());
+            QSet<qint64> seen;
+            for (const THistoryAnswer& a : read.Answers) {
+                if (seen.contains(a.When) || a.When <= read.Summary.Last || CrashSetOf(a) > acked + 1
+                    || a != CrashSet(CrashSetOf(a)).at(CrashPlaceOf(a)))
+                    ++wrong;
+                seen.insert(a.When);
+            }
+            if (total < acknowledged || total > acknowledged + CrashSetSize || read.Unreadable > kills + 1)
+                ++wrong;
+            rollOvers += read.Summary.Answers != lastSummarised;
+            lastSummarised = read.Summary.Answers;
+            // What got in of the set in flight stays; the next victim goes on after it.
+            next = total == acknowledged ? acked + 1 : acked + 2;
+        }
+        qInfo("roll-over: seed %u, %d kills, %d sets acknowledged, %d roll-overs seen, %d wrong readings",
+              seed, kills, next, rollOvers, wrong);
+        QCOMPARE(wrong, 0);
+        QVERIFY(rollOvers > 3);
+    }
+
+    // Sets kept in the journal and the journal added to the history: every
+    // acknowledged answer is read exactly once, the set in flight wholly or
+    // not at all.
+    void killedWhileKeepingInTheJournal()
+    {
+        ScratchFolder folder;
+        const QString path = HistoryFilePath(CrashUser());
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator rng(seed);
+        int kills = 0, next = 0, wrong = 0, flushed = 0;
+        for (; kills < CrashKills(200) / 2 && wrong == 0; ++kills) {
+            const int acked = KillVictim(folder.path(), next, QStringLiteral("journal"), rng);
+            const THistoryRead read = ReadHistoryFile(path, CrashEpoch + 1000000000);
+            QMap<int, int> perSet;
+            QSet<qint64> seen;
+            for (const THistoryAnswer& a : read.Answers) {
+                if (seen.contains(a.When) || a != CrashSet(CrashSetOf(a)).at(CrashPlaceOf(a)))
+                    ++wrong;
+                seen.insert(a.When);
+                ++perSet[CrashSetOf(a)];
+            }
+            for (int set = 0; set <= acked; ++set)
+                wrong += perSet.value(set) != CrashSetSize;
+            const int inFlight = perSet.value(acked + 1);
+            wrong += (inFlight != 0 && inFlight != CrashSetSize) || read.Unreadable > 0
+                || (!perSet.isEmpty() && perSet.lastKey() > acked + 1);
+            flushed = std::max(flushed, int(read.Answers.size()) - read.Journaled);
+            next = inFlight == 0 ? acked + 1 : acked + 2;
+        }
+        qInfo("journal: seed %u, %d kills, %d sets acknowledged, %d answers in the history itself, %d wrong readings",
+              seed, kills, next, flushed, wrong);
+        QCOMPARE(wrong, 0);
+        QVERIFY(flushed > 0);
     }
 };
 

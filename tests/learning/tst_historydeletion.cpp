@@ -67,6 +67,33 @@ private slots:
         const UserFileLock lock(QStringLiteral("taro"));
     }
 
+    // Answers rolled over into the summary, kept in the journal or set aside
+    // are part of the history too: none of them is read back afterwards.
+    void otherFilesOfTheHistoryRemoved()
+    {
+        const QString path = HistoryFilePath(QStringLiteral("taro"));
+        THistoryAnswers answers;
+        for (int i = 0; i < 20; ++i)
+            answers.push_back(Ans(past() + i, QStringLiteral("休"), 9, 9, true));
+        AppendHistoryFile(path, answers, THistoryRoom{400, 200});
+        AppendHistoryFile(path, answers, THistoryRoom{400, 200});
+        QVERIFY(QFileInfo::exists(SummaryFilePath(path)));
+        for (const QString& other : {JournalFilePath(path), SetAsideFilePath(path)}) {
+            QFile file(other);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left by an earlier session\n");
+        }
+        TAnswerHistory history;
+        SwitchHistoryUser(history, QStringLiteral("taro"));
+        DeleteHistory(history);
+        for (const QString& other : HistoryFilePaths(path).mid(1))
+            QVERIFY2(!QFileInfo::exists(other), qPrintable(other));
+        const THistoryRead read = ReadHistoryFile(path, HistoryNow());
+        QVERIFY(read.Answers.empty());
+        QVERIFY(read.Summary.empty());
+        QVERIFY(history.Answers().empty());
+    }
+
     void noFileNoneMade()
     {
         TAnswerHistory history;

@@ -111,6 +111,29 @@ private slots:
         QVERIFY(boxes.shown.isEmpty());
     }
 
+    // The answers of 「間違えた問題をもう一度」 carry the review mark, in
+    // memory and in the file; the set's first tries do not.
+    void reviewAnswersAreMarked()
+    {
+        ProgramOfTaro program;
+        TMondaiRun& run = program.run;
+        PlayOneSet(run);                 // 池 missed
+        QVERIFY(run.StartReview().Mondai);
+        run.Next(TAnswer{1, QStringLiteral("さんずい")});
+        run.Next(TAnswer{});             // the review's score
+        const THistoryAnswers kept = ReadHistoryFile(HistoryFilePath(LogonUserName), HistoryNow()).Answers;
+        QCOMPARE(kept.size(), size_t(3));
+        QCOMPARE(kept[2].Kanzi, QStringLiteral("池"));
+        QVERIFY(kept[2].Review);
+        QVERIFY(kept[2].allRight());
+        QVERIFY(!kept[0].Review && !kept[1].Review);
+        QCOMPARE(program.history.Answers(), kept);
+        // The next set of the level is a first try again.
+        run.ChooseLevel(6);
+        run.Next(TAnswer{1, QStringLiteral("にんべん")});
+        QVERIFY(!program.history.Answers().back().Review);
+    }
+
     // The next user sees none of the last one's answers; a guest's stay in
     // memory and nothing is written.
     void theHistoryFollowsTheLoggedOnUser()

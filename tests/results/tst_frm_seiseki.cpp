@@ -192,6 +192,7 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::newRow("plain") << "taro" << "taro_成績.csv";
         QTest::newRow("name that would leave the folder") << "../a/b:c" << ".._a_b_c_成績.csv";
+        QTest::newRow("a guest: no name") << "" << "成績.csv";
     }
     void exportWritesTheTableAsShown()
     {
@@ -209,7 +210,12 @@ private slots:
             return path;
         };
         FFile.records.append("100,10,10,-,5,d4");
+        ScriptedMessageBoxes boxes;
         w.MnuFileExport->trigger();
+        // The learner is told where the file went.
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().kind, MsgKind::Plain);
+        QVERIFY(boxes.shown.first().text.contains(path));
         QCOMPARE(parents, QList<QWidget*>{&w});
         QCOMPARE(suggested, QStringList{QDir::homePath() + u'/' + fileName});
         QFile file(path);
