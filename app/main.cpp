@@ -6,6 +6,7 @@
 #include "common/Seams.h"
 #include "learning/BusyuSeisekiWindow.h"
 #include "learning/SessionHistory.h"
+#include "learning/WeakFirstSession.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
 #include "settings/TFrmHelp.h"
@@ -69,16 +70,20 @@ int main(int argc, char* argv[])
 
     // --- Learning: the answer history follows the logged-on user, keeps
     // every judged answer of the main window's runs and draws the sets of
-    // 「苦手を優先」; the statistics window shows it.
+    // 「苦手を優先」 (the memory model fitted to the user in the background);
+    // the statistics window shows it.
+    TWeakFirstSession weakFirst;
     SwitchHistoryUser(SessionHistory, LogonUserName);
-    seams().logonChanged = [] {
+    weakFirst.LogOn(SessionHistory.Answers());
+    seams().logonChanged = [&weakFirst] {
         CloseBusyuSeisekiWindow();
         SwitchHistoryUser(SessionHistory, LogonUserName);
+        weakFirst.LogOn(SessionHistory.Answers());
     };
     KeepRunAnswers(frmMain.Run(), SessionHistory);
     frmMain.Run().SetDrawMondaiSet(
-        [](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
-            DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers());
+        [&weakFirst](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
+            return DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), &weakFirst);
         });
     seams().showBusyuSeiseki = [&frmMain](QWidget*) { ShowBusyuSeisekiWindow(&frmMain, SessionHistory); };
 

@@ -1,7 +1,5 @@
 #include "learning/SessionHistory.h"
 #include "common/AppError.h"
-#include "learning/WeakFirst.h"
-#include "quiz/MainTexts.h"
 #include "quiz/MondaiRun.h"
 #include "settings/Settings.h"
 #include "users/UserFileLock.h"
@@ -30,20 +28,6 @@ void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history)
         history.Record(MakeAnswer(judged.Judgement, level, HistoryNow()));
     };
     run.FOnSetEnd = [&history] { history.EndSet(); };
-}
-
-void DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
-                            const THistoryAnswers& history)
-{
-    if (!settings.WeakFirstMondai || !settings.RandomMondai) {
-        MakeMondaiSet(set, text, settings, rng);
-        return;
-    }
-    if (settings.MondaiKazu < 1)
-        throw AppError(MainText::MondaiKazuBelowOne);
-    set = MakeWeakFirstSet(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng);
-    if (set.empty())
-        throw AppError(MainText::NoMondaiInData);
 }
 
 QSet<QString> DataSetKanzi(const TSettings& settings)

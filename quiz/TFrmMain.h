@@ -74,6 +74,9 @@ public:
     TMissedList* StGrdMissed;
     QPushButton* BtnReview;
     QLabel* LblReview;
+    // What the set on show holds (「復習 3・苦手 2・新しい漢字 5」), while its
+    // questions are on show.
+    QLabel* LblSetNote;
 
     // The four choice slots, indexed 1..4 (index 0 unused).
     std::array<QLabel*, 5> ImgBusyus{};
