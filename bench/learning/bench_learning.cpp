@@ -185,6 +185,16 @@ int main(int argc, char* argv[])
     // Sets drawn after logon while the fit runs in the background: none
     // waits for it. The first comes a third of a second after logon, as
     // soon as a learner could click a level.
+    std::vector<double> logOn;
+    for (int r = 0; r < runs; ++r) {
+        TWeakFirstSession s;
+        QElapsedTimer t;
+        t.start();
+        s.LogOn(answers);
+        logOn.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("logon of the weak-first session (the answers handed to its thread): median %.1f ms over %d\n",
+                Median(logOn), runs);
     TWeakFirstSession session;
     QElapsedTimer fitClock;
     fitClock.start();
