@@ -124,29 +124,36 @@ private slots:
         QVERIFY(distance(fit.Rates.Decay, fixed.Decay) < 0.5);
     }
 
-    // Below the answers a fit needs, the fixed rates stay as they are.
-    void aShortHistoryKeepsTheFixedRates()
+    // A fit that has too little to go on, or is told to stop, keeps the
+    // fixed rates and says it fitted nothing; the same answers, all of them
+    // and not stopped, are fitted (so it is the shortness or the stop that
+    // kept the rates).
+    void fitKeepsTheFixedRates_data()
     {
-        TMemoryRates truth;
-        truth.Growth = 2.0;
-        const THistoryAnswers answers = ModelLearner(truth, 150, 3);
-        const THistoryAnswers few(answers.begin(), answers.begin() + 200);
-        const TMemoryFit fit = FitMemoryRates(few);
-        QVERIFY(!fit.Fitted);
-        QVERIFY(fit.Reviews < MinReviewsToFit);
-        QCOMPARE(fit.Rates, TMemoryRates{});
-        QVERIFY(FitMemoryRates(answers).Fitted);
+        QTest::addColumn<int>("answers"); // of the learner's history, from its start
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("no answers") << 0 << false;
+        QTest::newRow("200 answers, too few") << 200 << false;
+        QTest::newRow("told to stop") << -1 << true;
     }
-
-    // A fit told to stop returns at once, with nothing fitted.
-    void aFitStopsWhenTold()
+    void fitKeepsTheFixedRates()
     {
+        QFETCH(int, answers);
+        QFETCH(bool, stop);
         TMemoryRates truth;
         truth.Growth = 2.0;
-        const std::atomic<bool> stop{true};
-        const TMemoryFit fit = FitMemoryRates(ModelLearner(truth, 150, 3), &stop);
+        const THistoryAnswers all = ModelLearner(truth, 150, 3);
+        const THistoryAnswers some = answers < 0 ? all : THistoryAnswers(all.begin(), all.begin() + answers);
+        const std::atomic<bool> stopped{stop};
+        const TMemoryFit fit = FitMemoryRates(some, &stopped);
         QVERIFY(!fit.Fitted);
         QCOMPARE(fit.Rates, TMemoryRates{});
+        if (!stop)
+            QVERIFY(fit.Reviews < MinReviewsToFit);
+        const TMemoryFit whole = FitMemoryRates(all);
+        QVERIFY(whole.Fitted);
+        QVERIFY(whole.Reviews >= MinReviewsToFit);
+        QVERIFY(!(whole.Rates == TMemoryRates{}));
     }
 
     // The log-loss counts each kanji's first answer out, and answers before `from`.

@@ -328,20 +328,42 @@ private slots:
     }
 
     // Each kanji of a set is counted once: never asked, last answered wrong
-    // (in part or whole), or last answered right.
+    // (in part or whole), or last answered right. The level holds A, B, C
+    // and D, then kanji never asked up to `size`.
+    void setCountsItsKinds_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("review");
+        QTest::addColumn<int>("weak");
+        QTest::addColumn<int>("fresh");
+        const QString mixed = QStringLiteral("A-20g B-20a C-30g C-20h D-30a D-20g");
+        QTest::newRow("every kind") << mixed << 20 << 2 << 2 << 6; // review A, D; weak B, C
+        QTest::newRow("no new kanji left") << mixed << 4 << 2 << 2 << 0;
+        QTest::newRow("the first set") << QString() << 20 << 0 << 0 << 10;
+        QTest::newRow("the name missed is weak, a miss made good is not")
+            << QStringLiteral("A-30a A-20g B-30g B-20h C-20h D-20h") << 4 << 1 << 3 << 0;
+        QTest::newRow("missed earlier today") << QStringLiteral("A-15ma") << 20 << 0 << 1 << 9;
+    }
     void setCountsItsKinds()
     {
-        const TMondai r = LevelRows(QStringLiteral("A:1 B:2 C:3 D:4"), 20);
-        const THistoryAnswers h = History(QStringLiteral("A-20g B-20a C-30g C-20h D-30a D-20g"), r);
+        QFETCH(QString, history);
+        QFETCH(int, size);
+        QFETCH(int, review);
+        QFETCH(int, weak);
+        QFETCH(int, fresh);
+        const TMondai r = LevelRows(QStringLiteral("A:1 B:2 C:3 D:4"), size);
+        const THistoryAnswers h = History(history, r);
         MondaiRandom rng;
         const TWeakFirstSet set = DrawWeakFirstSet(r, MakeLearnerModel(h), h, 10, Now, rng);
-        QCOMPARE(int(set.Set.size()), 10);
-        CheckPlaces(Kanzi(set.Set), QStringLiteral("A@+ B@+ C@+ D@+"));
-        QCOMPARE(set.Review, 2); // A, D
-        QCOMPARE(set.Weak, 2);   // B, C
-        QCOMPARE(set.New, 6);
+        QCOMPARE(int(set.Set.size()), std::min(size, 10));
+        QCOMPARE(set.Review, review);
+        QCOMPARE(set.Weak, weak);
+        QCOMPARE(set.New, fresh);
+        // What the counts say of each kanji asked before.
+        for (const THistoryAnswer& a : h)
+            CheckPlaces(Kanzi(set.Set), a.Kanzi + QStringLiteral("@+"));
     }
-
 };
 
 QTEST_GUILESS_MAIN(TstWeakFirst)

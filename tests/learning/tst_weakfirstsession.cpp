@@ -7,50 +7,72 @@ class TstWeakFirstSession : public QObject {
     Q_OBJECT
 
 private slots:
-    // Ten sets in one day, six minutes apart, by a learner who misses every
-    // third kanji the first time: each kanji missed comes back once in a
-    // later set of the day, at least ten minutes after the miss, never in
-    // the set it was missed in, and not a third time.
-    void tenSetsInOneDay()
+    // Sets of ten, one after the other, by a learner who misses the kanji
+    // that `missEvery` picks the first time they are asked (and, when
+    // `missAgain`, again when they come back). Before each set the test
+    // works out which misses may come back: missed today, ten minutes
+    // before the set or earlier, not come back yet. The set starts with
+    // the earliest missed of them, as many as there are but at most half
+    // the set, and holds no other kanji asked before today. (Too few
+    // answers here for a kanji to come twice a week otherwise.)
+    void setsOfOneDay_data()
     {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<int>("minutesApart");
+        QTest::addColumn<int>("missEvery");
+        QTest::addColumn<bool>("missAgain");
+        QTest::newRow("six minutes apart, every third kanji missed") << QTime(9, 0) << 6 << 3 << false;
+        QTest::newRow("two minutes apart: a miss waits ten minutes") << QTime(9, 0) << 2 << 3 << false;
+        QTest::newRow("an hour apart") << QTime(9, 0) << 60 << 3 << false;
+        QTest::newRow("every kanji missed: half of each set comes back") << QTime(9, 0) << 6 << 1 << false;
+        QTest::newRow("missed again on coming back: not a third time") << QTime(9, 0) << 6 << 2 << true;
+        QTest::newRow("yesterday's misses do not come back after midnight") << QTime(23, 20) << 6 << 2 << false;
+    }
+    void setsOfOneDay()
+    {
+        QFETCH(QTime, start);
+        QFETCH(int, minutesApart);
+        QFETCH(int, missEvery);
+        QFETCH(bool, missAgain);
+        constexpr int kSets = 12, kCount = 10;
         const TMondai rows = LevelRows(QString(), 193);
         THistoryAnswers history;
         TWeakFirstSession session(TWeakFirstSession::Fitting::Never);
         MondaiRandom rng;
         rng.seed(9);
-        const qint64 start = Now - 3 * 60 * Minute;
+        const qint64 first = QDateTime(QDate(2026, 12, 11), start).toSecsSinceEpoch();
         QHash<QString, QList<qint64>> asked;
-        int missed = 0, cameBack = 0;
-        for (int s = 0; s < 10; ++s) {
-            const qint64 setStart = start + s * 6 * Minute;
-            const TWeakFirstSet set = session.Draw(rows, history, 10, setStart, rng);
-            QCOMPARE(int(set.Set.size()), 10);
-            for (size_t q = 0; q < set.Set.size(); ++q) {
-                const QString kanzi = set.Set[q][MondaiField::Kanzi];
-                const qint64 when = setStart + qint64(q) * 30;
-                const bool first = !asked.contains(kanzi);
-                if (!first) {
-                    ++cameBack;
-                    QVERIFY(when - asked[kanzi].last() >= 10 * Minute);
-                }
-                const bool miss = first && kanzi.front().unicode() % 3 == 0;
-                missed += miss;
+        QList<std::pair<qint64, QString>> misses; // first answers missed, oldest first, not come back yet
+        int cameBack = 0;
+        const qint64 between = std::min<qint64>(30, minutesApart * Minute / kCount); // answers, each set ends before the next
+        for (int s = 0; s < kSets; ++s) {
+            const qint64 setStart = first + s * minutesApart * Minute;
+            const qint64 today = QDateTime::fromSecsSinceEpoch(setStart).date().startOfDay().toSecsSinceEpoch();
+            QStringList due;
+            for (const auto& [when, kanzi] : misses)
+                if (when >= today && when <= setStart - 10 * Minute)
+                    due.append(kanzi);
+            due = due.mid(0, kCount / 2);
+            const QStringList drawn = Kanzi(session.Draw(rows, history, kCount, setStart, rng).Set);
+            QCOMPARE(drawn.size(), kCount);
+            QCOMPARE(drawn.mid(0, due.size()), due);
+            for (const QString& kanzi : drawn.mid(due.size()))
+                QVERIFY2(!asked.contains(kanzi), qPrintable(QString("set %1: %2").arg(s).arg(kanzi)));
+            cameBack += int(due.size());
+            misses.removeIf([&](const auto& m) { return due.contains(m.second); });
+            for (int q = 0; q < kCount; ++q) {
+                const QString& kanzi = drawn[q];
+                const qint64 when = setStart + q * between;
+                const bool firstTime = !asked.contains(kanzi);
+                const bool miss = kanzi.front().unicode() % missEvery == 0 && (firstTime || missAgain);
+                if (firstTime && miss)
+                    misses.append({when, kanzi});
                 asked[kanzi].append(when);
                 const int seikai = SeikaiOf(rows, kanzi);
                 history.push_back(Ans(when, kanzi, seikai, miss ? seikai + 1 : seikai, !miss));
             }
         }
-        // Misses ten minutes or more before the last set have come back.
-        const qint64 lastSet = start + 9 * 6 * Minute;
-        int missedInTime = 0;
-        for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
-            QVERIFY(it.value().size() <= 2);
-            const bool inTime = it.key().front().unicode() % 3 == 0 && it.value().first() <= lastSet - 10 * Minute;
-            QCOMPARE(it.value().size() == 2, inTime);
-            missedInTime += inTime;
-        }
-        QVERIFY(missed >= 15);
-        QCOMPARE(cameBack, missedInTime);
+        QVERIFY2(cameBack >= 3, qPrintable(QString::number(cameBack)));
     }
 
     // ---- the session ----
