@@ -2,9 +2,23 @@
 // small pools and in pools of a level's size.
 #include "WeakFirstFixtures.h"
 #include "learning/KanziMemory.h"
+#include "common/TextFile.h"
 #include "learning/WeakFirst.h"
 
 namespace {
+
+// The rows of a level file of the data set the program ships.
+TMondai ShippedRows(int file)
+{
+    TMondai rows;
+    const QString path = QStringLiteral(HOTARU_DATA_DIR "/mondai/%1.dat").arg(file);
+    for (const QString& line : SplitLines(LoadTextFile(path))) {
+        const QStringList f = SplitFields(line);
+        if (f.size() >= 6)
+            rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5]});
+    }
+    return rows;
+}
 
 // Recall after `days` of a kanji whose answers were `grades`, one a day
 // after the other, the last one `days` ago.
@@ -194,8 +208,10 @@ private slots:
 
     // ---- pools of a level's size ----
 
-    // ４級 has 313 kanji. Here those not named were answered right 60, 30
-    // and 3 days ago ("60 30 3"): a learner who answers every kanji of the
+    // ４級 has 313 kanji: the rows named, then made-up kanji up to 313, or
+    // "４級", the level file the program ships (丈 is its first row). Here
+    // those not named (for the shipped file: not in the history) were
+    // answered right 60, 30 and 3 days ago ("60 30 3"): a learner who answers every kanji of the
     // level in a week, whose kanji may come twice a week; or 60, 30 and 10
     // days ago, by a learner who did not practise this week, whose kanji
     // come once a week. Few kanji are due either way, and the set is
@@ -216,6 +232,12 @@ private slots:
             << 10 << QStringLiteral("丈@-");
         QTest::newRow("... and last when nothing else is left")
             << QStringLiteral("丈:1") << QStringLiteral("丈-5a 丈-4a 丈-3a 丈-2a 丈-1a") << QStringLiteral("60 30 3")
+            << 313 << QStringLiteral("丈@$");
+        QTest::newRow("the shipped ４級, 丈 missed on each of the last five days: not in the set")
+            << QStringLiteral("４級") << QStringLiteral("丈-5a 丈-4a 丈-3a 丈-2a 丈-1a") << QStringLiteral("60 30 3")
+            << 10 << QStringLiteral("丈@-");
+        QTest::newRow("... and last of the whole level")
+            << QStringLiteral("４級") << QStringLiteral("丈-5a 丈-4a 丈-3a 丈-2a 丈-1a") << QStringLiteral("60 30 3")
             << 313 << QStringLiteral("丈@$");
         QTest::newRow("missed three times running, the last two days ago: rests")
             << QStringLiteral("丈:1") << QStringLiteral("丈-20a 丈-15a 丈-2a") << QStringLiteral("60 30 3") << 10
@@ -255,11 +277,18 @@ private slots:
         QFETCH(QString, others);
         QFETCH(int, count);
         QFETCH(QString, expected);
-        const TMondai r = LevelRows(rows, 313);
-        const int named = int(Rows(rows).size());
+        const bool shipped = rows == QStringLiteral("４級");
+        const TMondai r = shipped ? ShippedRows(4) : LevelRows(rows, 313);
+        QCOMPARE(int(r.size()), 313);
         THistoryAnswers h = History(history, r);
-        const THistoryAnswers o = Everyone(r, named, others);
-        h.insert(h.end(), o.begin(), o.end());
+        QSet<QString> named;
+        for (const TMondaiRow& row : shipped ? TMondai() : Rows(rows))
+            named.insert(row[MondaiField::Kanzi]);
+        for (const THistoryAnswer& a : h)
+            named.insert(a.Kanzi);
+        for (const THistoryAnswer& a : Everyone(r, 0, others))
+            if (!named.contains(a.Kanzi))
+                h.push_back(a);
         MondaiRandom rng;
         rng.seed(3);
         const QStringList drawn = Kanzi(MakeWeakFirstSet(r, Sorted(h), count, Now, rng));
