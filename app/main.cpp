@@ -12,6 +12,7 @@
 #include "learning/BusyuSeisekiWindow.h"
 #include "learning/HistoryDeletion.h"
 #include "learning/SessionHistory.h"
+#include "learning/WeakFirstSession.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
 #include "settings/Settings.h"
@@ -116,16 +117,20 @@ int main(int argc, char* argv[])
 
     // --- Learning: the answer history follows the logged-on user, keeps
     // every judged answer of the main window's runs and draws the sets of
-    // 「苦手を優先」; the statistics window shows it.
+    // 「苦手を優先」 (the memory model fitted to the user in the background);
+    // the statistics window shows it.
+    TWeakFirstSession weakFirst;
     SwitchHistoryUser(SessionHistory, LogonUserName);
-    seams().logonChanged = [] {
+    weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
+    seams().logonChanged = [&weakFirst] {
         CloseBusyuSeisekiWindow();
         SwitchHistoryUser(SessionHistory, LogonUserName);
+        weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
     };
     KeepRunAnswers(frmMain.Run(), SessionHistory);
     frmMain.Run().SetDrawMondaiSet(
-        [](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
-            DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), SessionHistory.Summary());
+        [&weakFirst](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
+            return DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), SessionHistory.Summary(), &weakFirst);
         });
     seams().showBusyuSeiseki = [&frmMain](QWidget*) { ShowBusyuSeisekiWindow(&frmMain, SessionHistory); };
     // The results window's データの削除 may take the history too: the

@@ -26,8 +26,15 @@ inline void ResetPeak()
         clear.write("5");
 }
 
+// The middle value; for an even count, the mean of the two middle ones.
 inline double Median(std::vector<double> v)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    if (v.empty())
+        return 0;
+    const size_t half = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + half, v.end());
+    const double upper = v[half];
+    if (v.size() % 2 == 1)
+        return upper;
+    return (*std::max_element(v.begin(), v.begin() + half) + upper) / 2;
 }

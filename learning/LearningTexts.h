@@ -19,6 +19,12 @@ inline const QString HistoryKept = QStringLiteral(
 inline const QString HistoryLost =
     QStringLiteral("解答の履歴を保存できなかったので、%1 問分の解答を残せませんでした。");
 
+// What a set of 「苦手を優先」 holds, shown on the question screen while it runs.
+inline const QString NoteReview = QStringLiteral("復習 %1");
+inline const QString NoteWeak = QStringLiteral("苦手 %1");
+inline const QString NoteNew = QStringLiteral("新しい漢字 %1");
+inline const QString NoteSeparator = QStringLiteral("・");
+
 // The statistics window.
 inline const QString NotInData = QStringLiteral("（データにない漢字）");
 inline const QString NoIti = QStringLiteral("（位置なし）");

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/SessionHistory.h"
 #include "common/AppError.h"
-#include "learning/WeakFirst.h"
-#include "quiz/MainTexts.h"
 #include "quiz/MondaiRun.h"
 #include "settings/Settings.h"
 #include "users/UserFileLock.h"
@@ -31,19 +29,6 @@ void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history)
         history.Record(answer);
     };
     run.FOnSetEnd = [&history] { history.EndSet(); };
-}
-
-void DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
-                            const THistoryAnswers& history, const THistorySummary& summary)
-{
-    if (!settings.WeakFirstMondai || !settings.RandomMondai) {
-        MakeMondaiSet(set, text, settings, rng);
-        return;
-    }
-    CheckMondaiKazu(settings);
-    set = MakeWeakFirstSet(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng, summary);
-    if (set.empty())
-        throw AppError(MainText::NoMondaiInData);
 }
 
 QSet<QString> DataSetKanzi(const TSettings& settings)

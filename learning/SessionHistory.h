@@ -21,12 +21,6 @@ void SwitchHistoryUser(TAnswerHistory& history, const QString& userName);
 // answers of the set.
 void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history);
 
-// Draws a set as the settings say: 「苦手を優先」 by the history (its answers
-// and its summary) when it is on and the set is drawn at random, else as
-// MakeMondaiSet does (the file order takes no notice of the history).
-void DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
-                            const THistoryAnswers& history, const THistorySummary& summary = THistorySummary());
-
 // The kanji of the problem files 1..7 in the settings' folder, to tell the
 // answers of kanji the data set no longer has. A file that cannot be read
 // adds none.

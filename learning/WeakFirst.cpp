@@ -1,24 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/WeakFirst.h"
 #include "common/StrictInt.h"
-#include "learning/KanziMemory.h"
+#include "learning/LearningTexts.h"
+#include <QDateTime>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+constexpr qint64 kDay = 24 * 60 * 60;
+constexpr qint64 kWeek = 7 * kDay;
 constexpr double kTargetRecall = 0.9;
-constexpr double kNewShare = 0.3;
+// While there are unseen kanji, they keep this share of a set at least.
+constexpr double kNewShare = 0.5;
 constexpr double kPullShare = 0.2;
 // A radical is weak when its smoothed share of fully right answers is below this.
 constexpr double kWeakBusyuShare = 0.75;
 // A kanji missed this many times in a row is not due again before it has
-// rested a day for each of those misses (at most a week): asking it every
-// day would take the places of kanji that answers do help.
+// rested a day for each of those misses (at most a week).
 constexpr int kRestAfterMisses = 3;
 constexpr int kMaxRestDays = 7;
-constexpr qint64 kDay = 24 * 60 * 60;
+// A kanji missed today comes back once this long after the miss, in at
+// most this share of a set.
+constexpr qint64 kRelearnAfter = 10 * 60;
+constexpr double kRelearnShare = 0.5;
 
 bool isResting(const TKanziMemory& m, qint64 now)
 {
@@ -26,71 +32,142 @@ bool isResting(const TKanziMemory& m, qint64 now)
         && now - m.LastAsked < std::min(m.MissedInARow, kMaxRestDays) * kDay;
 }
 
-enum class Pool { Due, Unseen, Known };
+qint64 startOfDay(qint64 now)
+{
+    return QDateTime::fromSecsSinceEpoch(now).date().startOfDay().toSecsSinceEpoch();
+}
+
+// The places a kanji can take in a set, in the order they are filled.
+enum class Pool { Relearn, Due, Unseen, Known, Held, Resting, Count };
+
+// What the last week's answers say about a kanji.
+struct Recent {
+    int week = 0;               // answers in the last seven days
+    qint64 firstMissToday = -1; // the first answer today not fully right
+    bool relearned = false;     // answered again today, long enough after that miss
+};
 
 struct Candidate {
     const TMondaiRow* row = nullptr;
     int busyu = 0;       // the right radical; 0 when the row's field is not a number
     Pool pool = Pool::Unseen;
+    bool seen = false;
+    bool lastMissed = false;
     double recall = 0;   // estimated now; 0 for an unseen kanji
     double missedShare = 0;
+    qint64 firstMissToday = -1;
     int rank = 0;        // place within its pool, best first
 };
 
 class SetDrawing {
 public:
-    SetDrawing(const TMondai& rows, const TLearnerModel& model, qint64 now, MondaiRandom& rng)
-        : FModel(model)
+    SetDrawing(const TMondai& rows, const TLearnerModel& model, const THistoryAnswers& history, qint64 now,
+               MondaiRandom& rng)
+        : FModel(model), FNow(now)
     {
-        collect(rows, now);
+        collect(rows);
+        placeInPools(readRecent(history));
         rankPools(rng);
     }
 
-    TMondai draw(int count)
+    TWeakFirstSet draw(int count)
     {
+        std::vector<int> first, pulled, rest;
+        int left = count;
+        takeInOrder(FPools[int(Pool::Relearn)], left, first, int(count * kRelearnShare));
         const int unseen = int(FPools[int(Pool::Unseen)].size());
         const int newReserve = std::min(unseen, unseen > 0 ? std::max(1, int(std::ceil(count * kNewShare))) : 0);
-        const int dueRoom = count - newReserve;
-        std::vector<int> due, pulled, rest;
-        takeDue(dueRoom, int(count * kPullShare), due, pulled);
-        int left = count - int(due.size() + pulled.size());
-        takeInOrder(FPools[int(Pool::Unseen)], left, rest);
-        takeInOrder(FPools[int(Pool::Due)], left, rest);
-        takeInOrder(FPools[int(Pool::Known)], left, rest);
-        TMondai set;
-        for (const auto* part : {&due, &rest, &pulled})
-            for (int i : *part)
-                set.push_back(*FCandidates[i].row);
+        takeDue(left - newReserve, int(count * kPullShare), first, pulled);
+        left = count - int(first.size() + pulled.size());
+        for (Pool p : {Pool::Unseen, Pool::Due, Pool::Known, Pool::Held, Pool::Relearn, Pool::Resting})
+            takeInOrder(FPools[int(p)], left, rest);
+        TWeakFirstSet set;
+        for (const auto* part : {&first, &rest, &pulled})
+            for (int i : *part) {
+                const Candidate& c = FCandidates[i];
+                set.Set.push_back(*c.row);
+                ++(!c.seen ? set.New : c.lastMissed ? set.Weak : set.Review);
+            }
         return set;
     }
 
 private:
-    void collect(const TMondai& rows, qint64 now)
+    void collect(const TMondai& rows)
     {
-        QSet<QString> seen;
         for (const TMondaiRow& row : rows) {
             const QString& kanzi = row[MondaiField::Kanzi];
-            if (kanzi.isEmpty() || seen.contains(kanzi))
+            if (kanzi.isEmpty() || FIndex.contains(kanzi))
                 continue;
-            seen.insert(kanzi);
+            FIndex.insert(kanzi, int(FCandidates.size()));
             Candidate c;
             c.row = &row;
             c.busyu = TryStrToInt(row[MondaiField::Seikai]).value_or(0);
-            const auto memory = FModel.Kanzi.constFind(kanzi);
-            if (memory != FModel.Kanzi.cend()) {
-                c.recall = RecallAt(*memory, now);
-                c.missedShare = double(memory->Missed) / memory->Asked;
-                c.pool = c.recall < kTargetRecall && !isResting(*memory, now) ? Pool::Due : Pool::Known;
-            }
-            FByBusyu[c.busyu].push_back(int(FCandidates.size()));
-            FPools[int(c.pool)].push_back(int(FCandidates.size()));
             FCandidates.push_back(c);
         }
         FTaken.assign(FCandidates.size(), false);
     }
 
-    // Due and known kanji by recall, the least first, then by how often they
-    // were missed; unseen kanji in random order.
+    // The answers of the last week, read from the history's end.
+    std::vector<Recent> readRecent(const THistoryAnswers& history)
+    {
+        std::vector<Recent> recent(FCandidates.size());
+        const qint64 today = startOfDay(FNow);
+        auto from = history.end();
+        while (from != history.begin() && std::prev(from)->When >= FNow - kWeek)
+            --from;
+        for (auto a = from; a != history.end(); ++a) {
+            const auto i = FIndex.constFind(a->Kanzi);
+            if (i == FIndex.cend())
+                continue;
+            Recent& r = recent[*i];
+            ++r.week;
+            ++FWeekAnswers;
+            if (a->When < today)
+                continue;
+            if (r.firstMissToday >= 0 && a->When - r.firstMissToday >= kRelearnAfter)
+                r.relearned = true;
+            else if (r.firstMissToday < 0 && !a->allRight())
+                r.firstMissToday = a->When;
+        }
+        return recent;
+    }
+
+    // A kanji comes at most once a week, twice for a learner who answered
+    // as many questions of the level in the last week as it has kanji.
+    int weeklyCap() const { return FWeekAnswers >= int(FCandidates.size()) ? 2 : 1; }
+
+    void placeInPools(const std::vector<Recent>& recent)
+    {
+        for (int i = 0; i < int(FCandidates.size()); ++i) {
+            Candidate& c = FCandidates[i];
+            const auto memory = FModel.Kanzi.constFind((*c.row)[MondaiField::Kanzi]);
+            if (memory != FModel.Kanzi.cend())
+                placeSeen(c, *memory, recent[i]);
+            FByBusyu[c.busyu].push_back(i);
+            FPools[int(c.pool)].push_back(i);
+        }
+    }
+
+    void placeSeen(Candidate& c, const TKanziMemory& memory, const Recent& r) const
+    {
+        c.seen = true;
+        c.lastMissed = memory.MissedInARow > 0;
+        c.recall = RecallAt(memory, FNow, FModel.Rates);
+        c.missedShare = double(memory.Missed) / memory.Asked;
+        c.firstMissToday = r.firstMissToday;
+        if (r.firstMissToday >= 0 && !r.relearned && FNow - r.firstMissToday >= kRelearnAfter)
+            c.pool = Pool::Relearn;
+        else if (isResting(memory, FNow))
+            c.pool = Pool::Resting;
+        else if (r.week >= weeklyCap())
+            c.pool = Pool::Held;
+        else
+            c.pool = c.recall < kTargetRecall ? Pool::Due : Pool::Known;
+    }
+
+    // Kanji missed today by the time of the miss; the others seen by
+    // recall, the least first, then by how often they were missed; unseen
+    // kanji in random order.
     void rankPools(MondaiRandom& rng)
     {
         const auto byNeed = [this](int a, int b) {
@@ -102,8 +179,12 @@ private:
                 return x.missedShare > y.missedShare;
             return a < b;
         };
-        std::sort(FPools[int(Pool::Due)].begin(), FPools[int(Pool::Due)].end(), byNeed);
-        std::sort(FPools[int(Pool::Known)].begin(), FPools[int(Pool::Known)].end(), byNeed);
+        const auto byMissTime = [this](int a, int b) {
+            return std::pair(FCandidates[a].firstMissToday, a) < std::pair(FCandidates[b].firstMissToday, b);
+        };
+        std::sort(FPools[int(Pool::Relearn)].begin(), FPools[int(Pool::Relearn)].end(), byMissTime);
+        for (Pool p : {Pool::Due, Pool::Known, Pool::Held, Pool::Resting})
+            std::sort(FPools[int(p)].begin(), FPools[int(p)].end(), byNeed);
         std::vector<int>& unseen = FPools[int(Pool::Unseen)];
         for (int i = int(unseen.size()) - 1; i > 0; --i)
             std::swap(unseen[i], unseen[rng.draw(i + 1)]);
@@ -124,18 +205,21 @@ private:
         into.push_back(i);
     }
 
+    // Up to `room` due kanji (and the kanji they pull in) after those
+    // `due` holds already.
     void takeDue(int room, int maxPulled, std::vector<int>& due, std::vector<int>& pulled)
     {
         QSet<int> pulledBusyu;
+        const int before = int(due.size());
+        const auto full = [&] { return int(due.size() + pulled.size()) - before >= room; };
         for (int i : FPools[int(Pool::Due)]) {
-            if (int(due.size() + pulled.size()) >= room)
+            if (full())
                 return;
             if (FTaken[i])
                 continue;
             take(i, due);
             const int busyu = FCandidates[i].busyu;
-            if (int(pulled.size()) >= maxPulled || int(due.size() + pulled.size()) >= room
-                || pulledBusyu.contains(busyu) || !isWeak(busyu))
+            if (int(pulled.size()) >= maxPulled || full() || pulledBusyu.contains(busyu) || !isWeak(busyu))
                 continue;
             const int sibling = bestSibling(busyu);
             if (sibling >= 0) {
@@ -146,8 +230,8 @@ private:
     }
 
     // Another kanji with the radical that wants practice, not yet taken: a
-    // due one first, then an unseen one. A kanji still well known is never
-    // pulled in: answering it again teaches nothing.
+    // due one first, then an unseen one. A kanji still well known, or held
+    // back, is never pulled in.
     int bestSibling(int busyu) const
     {
         int best = -1;
@@ -156,7 +240,7 @@ private:
             return best;
         for (int i : *siblings) {
             const Candidate& c = FCandidates[i];
-            if (FTaken[i] || c.pool == Pool::Known)
+            if (FTaken[i] || (c.pool != Pool::Due && c.pool != Pool::Unseen))
                 continue;
             if (best < 0 || std::pair(int(c.pool), c.rank)
                     < std::pair(int(FCandidates[best].pool), FCandidates[best].rank))
@@ -165,30 +249,54 @@ private:
         return best;
     }
 
-    void takeInOrder(const std::vector<int>& pool, int& left, std::vector<int>& into)
+    // The pool's kanji not yet taken, in order, while there is room (and
+    // at most `most` of them when given).
+    void takeInOrder(const std::vector<int>& pool, int& left, std::vector<int>& into, int most = -1)
     {
+        int taken = 0;
         for (int i : pool) {
-            if (left <= 0)
+            if (left <= 0 || taken == most)
                 return;
             if (FTaken[i])
                 continue;
             take(i, into);
             --left;
+            ++taken;
         }
     }
 
     const TLearnerModel& FModel;
+    const qint64 FNow;
     std::vector<Candidate> FCandidates;
-    std::vector<int> FPools[3];
+    QHash<QString, int> FIndex;
+    std::vector<int> FPools[int(Pool::Count)];
     QHash<int, std::vector<int>> FByBusyu;
     std::vector<bool> FTaken;
+    int FWeekAnswers = 0; // to the rows' kanji
 };
 
 } // namespace
 
+QString WeakFirstNote(const TWeakFirstSet& set)
+{
+    QStringList parts;
+    if (set.Review > 0)
+        parts.append(LearningText::NoteReview.arg(set.Review));
+    if (set.Weak > 0)
+        parts.append(LearningText::NoteWeak.arg(set.Weak));
+    if (set.New > 0)
+        parts.append(LearningText::NoteNew.arg(set.New));
+    return parts.join(LearningText::NoteSeparator);
+}
+
+TWeakFirstSet DrawWeakFirstSet(const TMondai& rows, const TLearnerModel& model, const THistoryAnswers& history,
+                               int count, qint64 now, MondaiRandom& rng)
+{
+    return SetDrawing(rows, model, history, now, rng).draw(count);
+}
+
 TMondai MakeWeakFirstSet(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
                          MondaiRandom& rng, const THistorySummary& summary)
 {
-    const TLearnerModel model = MakeLearnerModel(history, SummaryModel(summary));
-    return SetDrawing(rows, model, now, rng).draw(count);
+    return DrawWeakFirstSet(rows, MakeLearnerModel(history, SummaryModel(summary)), history, count, now, rng).Set;
 }

@@ -2,23 +2,56 @@
 #pragma once
 #include "learning/Answer.h"
 #include "learning/HistorySummary.h"
+#include "learning/KanziMemory.h"
 #include "quiz/MondaiSet.h"
 
 // 「苦手を優先」: a set drawn by what the history says about the learner.
+// - A kanji missed earlier today comes back once in a later set of the same
+//   day, ten minutes after the miss at the soonest (never in the set it was
+//   missed in, which has ended by then); these come first, at most half
+//   the set, the earliest missed first.
 // - Kanji that are due (their estimated recall has fallen below 90 %) come
-//   first, the most forgotten first. A kanji missed three times or more in
-//   a row rests a day for each miss in a row (at most a week) before it is
-//   due again.
+//   next, the most forgotten first.
 // - Kanji never asked are mixed in: while there are any, they get at least
-//   three tenths of the set, and every place the due kanji leave free.
+//   half the set, and every place the due kanji leave free.
 // - A due kanji whose radical is weak (its answers are seldom fully right)
 //   pulls in another kanji with the same radical that is due or unseen, at
 //   the end of the set; at most a fifth of the set is pulled in.
 // - What room is left goes to the kanji recalled least well.
+// Two kinds of kanji are held back, so that a few very hard kanji cannot
+// take the places of those that answers do help:
+// - a kanji comes at most once in seven days, twice for a learner who
+//   answered as many questions of the level in the last seven days as it
+//   has kanji (the coming back after a miss the same day aside);
+// - a kanji missed three times or more in a row rests a day for each miss
+//   in a row (at most a week).
+// A kanji held back comes only when nothing else is left, the resting ones
+// last of all.
 // No kanji comes twice in one set: when the rows hold fewer kanji than
 // `count`, the set is shorter. Rows without a kanji are passed over; of
 // rows with the same kanji the first is taken. `rng` decides only the order
-// in which unseen kanji are taken.
+// in which unseen kanji are taken. "Today" is the local calendar day of
+// `now`.
+
+// A weak-first set, and how many of its kanji are of each kind.
+struct TWeakFirstSet {
+    TMondai Set;
+    int Review = 0; // asked before, last answered fully right
+    int Weak = 0;   // asked before, last answered wrong (in part or whole)
+    int New = 0;    // never asked
+};
+
+// The line that tells the learner what the set holds, such as
+// 「復習 3・苦手 2・新しい漢字 5」; kinds of which the set holds none are left
+// out.
+QString WeakFirstNote(const TWeakFirstSet& set);
+
+// Draws from `model`, which holds every answer of `history` (the answers of
+// the last week are read from the history's end).
+TWeakFirstSet DrawWeakFirstSet(const TMondai& rows, const TLearnerModel& model, const THistoryAnswers& history,
+                               int count, qint64 now, MondaiRandom& rng);
+
+// The same, with a model made from the whole history with the fixed rates.
 // The answers rolled over into the history's summary count through it.
 TMondai MakeWeakFirstSet(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
                          MondaiRandom& rng, const THistorySummary& summary = THistorySummary());

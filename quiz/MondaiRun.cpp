@@ -94,16 +94,22 @@ TMissedMondai missedMondai(const TJudgement& j)
     return m;
 }
 
+QString drawPlainSet(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)
+{
+    MakeMondaiSet(set, text, settings, rng);
+    return {};
+}
+
 } // namespace
 
 TMondaiRun::TMondaiRun(TSettings& settings, const QString& logonUserName, MondaiRandom& rng)
-    : FSettings(settings), FLogonUserName(logonUserName), FRng(rng), FDrawMondaiSet(MakeMondaiSet)
+    : FSettings(settings), FLogonUserName(logonUserName), FRng(rng), FDrawMondaiSet(drawPlainSet)
 {
 }
 
 void TMondaiRun::SetDrawMondaiSet(TDrawMondaiSet draw)
 {
-    FDrawMondaiSet = draw ? std::move(draw) : TDrawMondaiSet(MakeMondaiSet);
+    FDrawMondaiSet = draw ? std::move(draw) : TDrawMondaiSet(drawPlainSet);
 }
 
 // The tables may have been put right in the settings since start-up: one
@@ -198,6 +204,7 @@ TRunView TMondaiRun::StartSet(TMondai set, TSetKind kind)
     view.ResetView = true;
     FSeikaiCount = 0;
     FMondaiSet = std::move(set);
+    FSetNote.clear();
     FSetKind = kind;
     BeginSet(view);
     return view;
@@ -229,7 +236,8 @@ void TMondaiRun::DrawSet()
 {
     FSeikaiCount = 0;
     FSetKind = TSetKind::Level;
-    FDrawMondaiSet(FMondaiSet, FMondaiText, FSettings, FRng);
+    FSetNote.clear(); // a drawing that fails leaves none
+    FSetNote = FDrawMondaiSet(FMondaiSet, FMondaiText, FSettings, FRng);
 }
 
 void TMondaiRun::BeginSet(TRunView& view)
@@ -238,6 +246,8 @@ void TMondaiRun::BeginSet(TRunView& view)
     FStep = TMondaiStep::Judge;
     FJudged.clear();
     ShowMondai(view, 0);
+    if (view.Mondai)
+        view.SetNote = FSetNote;
 }
 
 // Row i, or the end of the run when the set holds no question there (a set

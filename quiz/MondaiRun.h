@@ -120,6 +120,9 @@ struct TRunView {
     bool ResetView = false;         // the question area as at the start of a set
     std::optional<QString> EnterRun; // the question area replaces the level choice, menus off; LblLevel's caption
     std::optional<TMondaiView> Mondai;
+    // What the set just begun holds, in one line shown under its questions
+    // until its score; empty for a set drawn without one.
+    QString SetNote;
     std::optional<TJudgedView> Judged;
     std::optional<TScoreView> Score;
     std::optional<TSeisekiHandOff> HandOff;
@@ -137,9 +140,10 @@ struct TJudgedMondai {
 
 // Draws the rows of a set from a level's text, as MakeMondaiSet does (the
 // default): random or file order by the settings. Another way of choosing
-// questions puts its own in.
+// questions puts its own in, and returns a line that tells what the set
+// holds (empty: nothing to tell).
 using TDrawMondaiSet =
-    std::function<void(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)>;
+    std::function<QString(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)>;
 
 // The run of question sets in the main window, without the window: the set,
 // its step and its counts, moved on by the learner's events. Each event
@@ -211,6 +215,7 @@ private:
     QString FLevel;
     QString FMondaiText;
     TMondai FMondaiSet;
+    QString FSetNote; // what the drawing said the set holds
     int FMondaiIndex = 0;
     int FSeikaiCount = 0;
     TMondaiStep FStep = TMondaiStep::NextMondai;

@@ -228,6 +228,9 @@ void TFrmMain::CreateControls()
     LblReview = label(PnlMondai, "LblReview", 40, 330, 470, 30, MainText::Review, 20);
     SetTextColour(LblReview, clNavy);
     LblReview->hide();
+    LblSetNote = label(PnlMondai, "LblSetNote", 40, 374, 460, 26, QString(), 20);
+    SetTextColour(LblSetNote, clNavy);
+    LblSetNote->hide();
     for (int c = 1; c <= ChoiceCount; ++c) {
         RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));
         RdBtnBusyus[c]->setAccessibleDescription(MainText::AccChoiceDescription);
@@ -545,6 +548,10 @@ void TFrmMain::ShowRunView(const TRunView& view)
         EnterRun(*view.EnterRun);
     if (view.Mondai)
         ShowMondai(*view.Mondai);
+    if (!view.SetNote.isEmpty()) {
+        LblSetNote->setText(view.SetNote);
+        LblSetNote->show();
+    }
     if (view.Judged)
         JudgeMondai(*view.Judged);
     if (view.Score)
@@ -602,7 +609,7 @@ void TFrmMain::ResetMondaiView()
     PnlMondai->setCaption(QString());
     PnlMondai->setAccessibleDescription(QString());
     for (QWidget* w : {static_cast<QWidget*>(StGrdMissed), static_cast<QWidget*>(BtnReview),
-                       static_cast<QWidget*>(LblReview)})
+                       static_cast<QWidget*>(LblReview), static_cast<QWidget*>(LblSetNote)})
         w->hide();
 }
 
@@ -728,7 +735,8 @@ void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
     for (QWidget* w : {static_cast<QWidget*>(GpBoxBusyu), static_cast<QWidget*>(LblBusyuMei),
                        static_cast<QWidget*>(GpBoxBusyuMei), static_cast<QWidget*>(LblBusyuIti),
                        static_cast<QWidget*>(ImgBusyuIti), static_cast<QWidget*>(LblSeigoKigo),
-                       static_cast<QWidget*>(LblSeigoHalves), static_cast<QWidget*>(LblBusyuMeiTyped)})
+                       static_cast<QWidget*>(LblSeigoHalves), static_cast<QWidget*>(LblBusyuMeiTyped),
+                       static_cast<QWidget*>(LblSetNote)})
         w->hide();
     PnlMondai->setCaption(score.Score);
     PnlMondai->setAccessibleDescription(MainText::AccScore.arg(score.Score));

@@ -75,6 +75,9 @@ public:
     TMissedList* StGrdMissed;
     QPushButton* BtnReview;
     QLabel* LblReview;
+    // What the set on show holds (「復習 3・苦手 2・新しい漢字 5」), while its
+    // questions are on show.
+    QLabel* LblSetNote;
 
     // The choice slots, indexed 1..ChoiceCount (index 0 unused).
     static constexpr int ChoiceCount = MondaiField::ChoiceCount;

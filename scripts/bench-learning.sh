@@ -1,10 +1,13 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The answer history at 100,000 answers (reading it, the statistics window,
-# a weak-first set, saving a set, memory), then the learning efficiency of
-# weak-first sets against random ones with LEARNERS simulated learners per
-# variant (default 30) at ６級 and ４級, with the process's peak memory as the
-# kernel counts it (/usr/bin/time -v). Never fails on a figure.
+# weak-first sets, fitting the memory model, saving a set, memory), then the
+# learning efficiency of weak-first sets against random ones with LEARNERS
+# simulated learners per cell (default 30; four families of learners, five
+# conditions) at ６級 and ４級, and the fitted model's log-loss, with the
+# process's peak memory as the kernel counts it (/usr/bin/time -v). Never
+# fails on a figure. The efficiency takes about 2 minutes of processor time
+# at ６級 and 30 learners.
 #   scripts/bench-learning.sh [LEARNERS]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,24 +3,93 @@
 #include <algorithm>
 #include <cmath>
 
-SimulatedLearner::SimulatedLearner(const TMondai& rows, const LearnerParams& params, std::uint32_t seed)
-    : m_params(params), m_rng(seed)
+namespace {
+constexpr double kNameGuess = 0.1; // a name typed without knowing it is right this often
+}
+
+SimulatedLearner::SimulatedLearner(const TMondai& rows, std::uint32_t seed) : m_rng(seed)
 {
-    std::lognormal_distribution<double> difficulty(0.0, params.difficultySpread);
     for (const TMondaiRow& row : rows) {
         if (m_index.contains(row[0]))
             continue;
+        m_index.insert(row[0], int(m_rows.size()));
+        m_byBusyu[SeikaiOf(row)].push_back(int(m_rows.size()));
+        m_rows.push_back(row);
+    }
+}
+
+double SimulatedLearner::MeanRecall(double days) const
+{
+    double sum = 0;
+    for (int i = 0; i < KanziCount(); ++i)
+        sum += Recall(i, days);
+    return sum / double(KanziCount());
+}
+
+SimulatedLearner::Answer SimulatedLearner::Ask(const TMondaiRow& row, double days)
+{
+    const int i = m_index.value(row[0], -1);
+    return i < 0 ? Answer{} : Respond(i, row, days);
+}
+
+SimulatedLearner::Answer SimulatedLearner::Guess(const TMondaiRow& row)
+{
+    Answer a;
+    std::vector<int> choices;
+    for (int c = 1; c <= 4; ++c)
+        if (!row[size_t(c)].isEmpty())
+            choices.push_back(row[size_t(c)].toInt());
+    if (!choices.empty())
+        a.picked = choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(m_rng)];
+    a.nameRight = Chance(kNameGuess);
+    return a;
+}
+
+SimulatedLearner::Answer SimulatedLearner::Right(const TMondaiRow& row) const
+{
+    return {SeikaiOf(row), true};
+}
+
+bool SimulatedLearner::Chance(double p)
+{
+    return std::uniform_real_distribution<double>(0, 1)(m_rng) < p;
+}
+
+int SimulatedLearner::SeikaiOf(const TMondaiRow& row)
+{
+    return row[5].toInt();
+}
+
+const std::vector<int>& SimulatedLearner::Siblings(int busyu) const
+{
+    static const std::vector<int> none;
+    const auto it = m_byBusyu.constFind(busyu);
+    return it == m_byBusyu.cend() ? none : *it;
+}
+
+// ---- power-law forgetting with transfer ----
+
+PowerLawLearner::Params PowerLawLearner::ParamsFor(const LearnerTraits& traits)
+{
+    Params p;
+    p.difficultySpread *= traits.difficultySpread;
+    p.priorMax += 0.3 * traits.priorKnowledge;
+    return p;
+}
+
+PowerLawLearner::PowerLawLearner(const TMondai& rows, const Params& params, std::uint32_t seed)
+    : SimulatedLearner(rows, seed), m_params(params)
+{
+    std::lognormal_distribution<double> difficulty(0.0, params.difficultySpread);
+    for (int i = 0; i < KanziCount(); ++i) {
         Kanzi k;
-        k.busyu = row[5].toInt();
         k.difficulty = difficulty(m_rng);
         k.prior = std::clamp(params.priorMax / k.difficulty, 0.0, 0.8);
-        m_index.insert(row[0], int(m_kanzi.size()));
-        m_byBusyu[k.busyu].push_back(int(m_kanzi.size()));
         m_kanzi.push_back(k);
     }
 }
 
-double SimulatedLearner::Recall(int i, double days) const
+double PowerLawLearner::Recall(int i, double days) const
 {
     const Kanzi& k = m_kanzi[size_t(i)];
     if (!k.studied)
@@ -29,39 +98,16 @@ double SimulatedLearner::Recall(int i, double days) const
     return k.prior + (1 - k.prior) * std::pow(1 + t / k.strength, -m_params.decay);
 }
 
-double SimulatedLearner::MeanRecall(double days) const
+SimulatedLearner::Answer PowerLawLearner::Respond(int i, const TMondaiRow& row, double days)
 {
-    double sum = 0;
-    for (int i = 0; i < int(m_kanzi.size()); ++i)
-        sum += Recall(i, days);
-    return sum / double(m_kanzi.size());
-}
-
-SimulatedLearner::Answer SimulatedLearner::Ask(const TMondaiRow& row, double days)
-{
-    const int i = m_index.value(row[0], -1);
-    Answer a;
-    if (i < 0)
-        return a;
     const double p = Recall(i, days);
-    const bool right = std::uniform_real_distribution<double>(0, 1)(m_rng) < p;
-    if (right) {
-        a.picked = row[5].toInt();
-        a.nameRight = true;
-    } else {
-        std::vector<int> choices;
-        for (int c = 1; c <= 4; ++c)
-            if (!row[size_t(c)].isEmpty())
-                choices.push_back(row[size_t(c)].toInt());
-        if (!choices.empty())
-            a.picked = choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(m_rng)];
-        a.nameRight = std::uniform_real_distribution<double>(0, 1)(m_rng) < m_params.nameGuess;
-    }
+    const bool right = Chance(p);
+    const Answer a = right ? Right(row) : Guess(row);
     Learn(i, right, p, days);
     return a;
 }
 
-void SimulatedLearner::Learn(int i, bool right, double p, double days)
+void PowerLawLearner::Learn(int i, bool right, double p, double days)
 {
     Kanzi& k = m_kanzi[size_t(i)];
     const double first = m_params.firstStrength / k.difficulty;
@@ -74,7 +120,7 @@ void SimulatedLearner::Learn(int i, bool right, double p, double days)
     else
         k.strength = std::max(first, k.strength * m_params.setback);
     k.last = days;
-    for (int j : m_byBusyu.value(k.busyu)) {
+    for (int j : Siblings(BusyuOf(i))) {
         if (j == i)
             continue;
         Kanzi& sibling = m_kanzi[size_t(j)];

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The answer history at 100,000 answers: reading it at logon, opening the
-// statistics window (model and window), drawing a weak-first set, saving
-// one set's answers, and the memory the history takes. Prints medians.
+// statistics window (model and window), drawing a weak-first set (first
+// and later in a session, and while the rates are fitted), fitting the
+// rates, saving one set's answers, and the memory the history takes.
+// Prints medians.
 //   bench_learning             (writes its own history file first)
 #include "BenchData.h"
 #include "BenchProcess.h"
@@ -11,7 +13,9 @@
 #include "learning/BusyuSeiseki.h"
 #include "learning/HistoryFile.h"
 #include "learning/TFrmBusyuSeiseki.h"
+#include "learning/MemoryFit.h"
 #include "learning/WeakFirst.h"
+#include "learning/WeakFirstSession.h"
 #include "settings/Settings.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +23,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -163,8 +168,52 @@ int main(int argc, char* argv[])
 
     const TMondai level4 = ShippedRows(4);
     MondaiRandom rng;
-    std::printf("weak-first set of 10 from %zu rows of ４級: %s over %d\n", level4.size(),
-                Show(MedianMs(runs, [&] { MakeWeakFirstSet(level4, answers, 10, now, rng); })), runs);
+    std::printf("weak-first set of 10 from %zu rows of ４級, the model made from the whole history "
+                "(in the program, made at logon on the fit's thread): %s over %d\n",
+                level4.size(), Show(MedianMs(runs, [&] { MakeWeakFirstSet(level4, answers, 10, now, rng); })), runs);
+    TWeakFirstSession keptModel(TWeakFirstSession::Fitting::Never);
+    keptModel.Draw(level4, answers, 10, now, rng);
+    THistoryAnswers grown = answers;
+    grown.reserve(grown.size() + runs * 10);
+    std::printf("weak-first set of 10, the session's model kept and ten answers added since: %s over %d\n",
+                Show(MedianMs(runs, [&] {
+                    grown.insert(grown.end(), answers.end() - 10, answers.end());
+                    keptModel.Draw(level4, grown, 10, now, rng);
+                })),
+                runs);
+    std::printf("fitting the memory model's rates to 100,000 answers (on its own thread in the program): %s over %d\n",
+                Show(MedianMs(5, [&] { FitMemoryRates(answers); })), 5);
+    // Sets drawn after logon while the fit runs in the background: none
+    // waits for it. The first comes a third of a second after logon, as
+    // soon as a learner could click a level.
+    std::vector<double> logOn;
+    for (int r = 0; r < runs; ++r) {
+        TWeakFirstSession s;
+        QElapsedTimer t;
+        t.start();
+        s.LogOn(answers);
+        logOn.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("logon of the weak-first session (the answers handed to its thread): median %.1f ms over %d\n",
+                Median(logOn), runs);
+    TWeakFirstSession session;
+    QElapsedTimer fitClock;
+    fitClock.start();
+    session.LogOn(answers);
+    QThread::msleep(300);
+    std::vector<double> whileFitting;
+    while (!session.Fitted() && fitClock.elapsed() < 10000) {
+        QElapsedTimer t;
+        t.start();
+        session.Draw(level4, answers, 10, now, rng);
+        whileFitting.push_back(t.nsecsElapsed() / 1e6);
+        QThread::msleep(20);
+    }
+    std::printf("sets drawn while the fit runs in the background: %zu, median %.1f ms, longest %.1f ms; the fit's "
+                "rates taken %.0f ms after logon\n",
+                whileFitting.size(), Median(whileFitting),
+                whileFitting.empty() ? 0.0 : *std::max_element(whileFitting.begin(), whileFitting.end()),
+                double(fitClock.elapsed()));
 
     // Saving a set: against a history of 1,000 answers, of 100,000, and a
     // whole rewrite of the 100,000.

@@ -8,6 +8,7 @@
 #include "common/TextFile.h"
 #include "learning/HistoryFile.h"
 #include "learning/SessionHistory.h"
+#include "learning/WeakFirstSession.h"
 #include "quiz/MondaiRun.h"
 #include "support/ScriptedMessageBoxes.h"
 #include <QDir>

@@ -1,70 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The memory model and 「苦手を優先」: small histories and the sets they give.
-#include "LearningFixtures.h"
+// The memory model and 「苦手を優先」: histories and the sets they give, in
+// small pools and in pools of a level's size.
+#include "WeakFirstFixtures.h"
 #include "learning/KanziMemory.h"
+#include "common/TextFile.h"
 #include "learning/WeakFirst.h"
-#include <QRegularExpression>
-#include <QtTest>
 
 namespace {
 
-// Rows written as "A:30 B:60": kanji A with right radical 30, and so on;
-// the choices are the right radical and three others.
-TMondai Rows(const QString& spec)
+// The rows of a level file of the data set the program ships.
+TMondai ShippedRows(int file)
 {
     TMondai rows;
-    for (const QString& item : spec.split(u' ', Qt::SkipEmptyParts)) {
-        const QStringList kv = item.split(u':');
-        rows.push_back({kv[0], kv.value(1), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                        kv.value(1)});
+    const QString path = QStringLiteral(HOTARU_DATA_DIR "/mondai/%1.dat").arg(file);
+    for (const QString& line : SplitLines(LoadTextFile(path))) {
+        const QStringList f = SplitFields(line);
+        if (f.size() >= 6)
+            rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5]});
     }
     return rows;
 }
 
-// A history written as "A-5g B-1a": kanji A answered 5 days before T0 with
-// grade g (radical and name right), h (radical right, name wrong) or a
-// (another radical picked), B one day before with a. The right radical is
-// the kanji's in `rows`.
-THistoryAnswers History(const QString& spec, const TMondai& rows)
-{
-    static const QRegularExpression item(QStringLiteral("^(.+)-(\\d+)([gha])$"));
-    THistoryAnswers answers;
-    for (const QString& token : spec.split(u' ', Qt::SkipEmptyParts)) {
-        const auto m = item.match(token);
-        Q_ASSERT(m.hasMatch());
-        const QString kanzi = m.captured(1);
-        int seikai = 0;
-        for (const TMondaiRow& r : rows)
-            if (r[MondaiField::Kanzi] == kanzi)
-                seikai = r[MondaiField::Seikai].toInt();
-        const QChar grade = m.captured(3).front();
-        answers.push_back(Ans(T0 - m.captured(2).toLongLong() * Day, kanzi, seikai,
-                              grade == u'a' ? seikai + 1 : seikai, grade == u'g'));
-    }
-    std::stable_sort(answers.begin(), answers.end(),
-                     [](const THistoryAnswer& x, const THistoryAnswer& y) { return x.When < y.When; });
-    return answers;
-}
-
-QStringList Kanzi(const TMondai& set)
-{
-    QStringList out;
-    for (const TMondaiRow& r : set)
-        out.append(r[MondaiField::Kanzi]);
-    return out;
-}
-
 // Recall after `days` of a kanji whose answers were `grades`, one a day
 // after the other, the last one `days` ago.
-double RecallAfter(const QString& grades, double days)
+double RecallAfter(const QString& grades, double days, const TMemoryRates& rates = {})
 {
     TKanziMemory m;
     qint64 t = T0;
     for (const QChar g : grades) {
-        Review(m, Ans(t, QStringLiteral("休"), 9, g == u'a' ? 8 : 9, g == u'g'));
+        Review(m, Ans(t, QStringLiteral("休"), 9, g == u'a' ? 8 : 9, g == u'g'), rates);
         t += Day;
     }
-    return RecallAt(m, m.LastAsked + qint64(days * Day));
+    return RecallAt(m, m.LastAsked + qint64(days * Day), rates);
 }
 
 } // namespace
@@ -75,14 +42,24 @@ class TstWeakFirst : public QObject {
 private slots:
     // ---- the memory model ----
 
+    void recallFallsToNinetyPercentAtTheStability_data()
+    {
+        QTest::addColumn<double>("decay");
+        QTest::newRow("the fixed curve") << 1.0;
+        QTest::newRow("a steeper one, fitted") << 4.0;
+        QTest::newRow("a flatter one, fitted") << 0.3;
+    }
     void recallFallsToNinetyPercentAtTheStability()
     {
+        QFETCH(double, decay);
+        TMemoryRates rates;
+        rates.Decay = decay;
         TKanziMemory m;
-        Review(m, Ans(T0, QStringLiteral("休"), 9, 9, true));
-        QCOMPARE(RecallAt(m, T0), 1.0);
-        QVERIFY(qAbs(RecallAt(m, T0 + qint64(m.Stability * Day)) - 0.9) < 1e-9);
-        QVERIFY(RecallAt(m, T0 + 30 * Day) < RecallAt(m, T0 + 10 * Day));
-        QCOMPARE(RecallAt(TKanziMemory{}, T0), 0.0); // never asked
+        Review(m, Ans(T0, QStringLiteral("休"), 9, 9, true), rates);
+        QCOMPARE(RecallAt(m, T0, rates), 1.0);
+        QVERIFY(qAbs(RecallAt(m, T0 + qint64(m.Stability * Day), rates) - 0.9) < 1e-9);
+        QVERIFY(RecallAt(m, T0 + 30 * Day, rates) < RecallAt(m, T0 + 10 * Day, rates));
+        QCOMPARE(RecallAt(TKanziMemory{}, T0, rates), 0.0); // never asked
     }
 
     void memoryGrowsAndFallsBack_data()
@@ -115,7 +92,20 @@ private slots:
         QVERIFY(spaced.Stability > 2 * massed.Stability);
     }
 
-    // ---- the sets ----
+    // Rates fitted to a learner change what the model remembers: a learner
+    // who learns faster keeps a kanji longer.
+    void ratesChangeTheMemory()
+    {
+        TMemoryRates fast;
+        fast.Growth = 2.0;
+        QVERIFY(RecallAfter(QStringLiteral("ggg"), 20, fast) > RecallAfter(QStringLiteral("ggg"), 20));
+        const THistoryAnswers h{Ans(T0, QStringLiteral("休"), 9, 9, true), Ans(T0 + Day, QStringLiteral("休"), 9, 9, true)};
+        const TLearnerModel model = MakeLearnerModel(h, fast);
+        QCOMPARE(model.Rates, fast);
+        QVERIFY(model.Kanzi[QStringLiteral("休")].Stability > MakeLearnerModel(h).Kanzi[QStringLiteral("休")].Stability);
+    }
+
+    // ---- small pools ----
 
     void drawingOrder_data()
     {
@@ -124,58 +114,48 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("expected"); // "*": a kanji never asked
 
+        // Answers more than a week old, so that none is held back; "C-60g
+        // C-40g C-20g" is a kanji still well known.
         QTest::newRow("the most forgotten first, then what is still known")
-            << QStringLiteral("A:9 B:30 C:60 D:85") << QStringLiteral("A-5g B-1a C-1g D-20g") << 4
+            << QStringLiteral("A:9 B:30 C:60 D:85") << QStringLiteral("A-15g B-9h C-60g C-40g C-20g D-40g") << 4
             << QStringLiteral("D B A C");
         QTest::newRow("recall decides, not the order of the rows")
-            << QStringLiteral("C:60 B:30 A:9") << QStringLiteral("A-30g B-3g C-10g") << 3
+            << QStringLiteral("C:60 B:30 A:9") << QStringLiteral("A-30g B-8g C-10g") << 3
             << QStringLiteral("A C B");
         QTest::newRow("a kanji learnt well over many days comes last")
-            << QStringLiteral("A:9 B:30") << QStringLiteral("A-40g A-30g A-15g A-8g B-6g") << 2
+            << QStringLiteral("A:9 B:30") << QStringLiteral("A-60g A-50g A-35g A-28g B-26g") << 2
             << QStringLiteral("B A");
         QTest::newRow("unseen kanji fill what the due ones leave free")
-            << QStringLiteral("A:9 U:30 C:60") << QStringLiteral("A-5g C-1g") << 3
+            << QStringLiteral("A:9 U:30 C:60") << QStringLiteral("A-15g C-60g C-40g C-20g") << 3
             << QStringLiteral("A U C");
-        QTest::newRow("unseen kanji keep three tenths while reviews pile up")
-            << QStringLiteral("A:1 B:2 C:3 D:4 E:5 F:6 G:7 H:8 I:9 J:10 U:11 V:12 W:13")
+        QTest::newRow("unseen kanji keep half the set while reviews pile up")
+            << QStringLiteral("A:1 B:2 C:3 D:4 E:5 F:6 G:7 H:8 I:9 J:10 U:11 V:12 W:13 X:14 Y:15 Z:16")
             << QStringLiteral("A-30g B-29g C-28g D-27g E-26g F-25g G-24g H-23g I-22g J-21g") << 10
-            << QStringLiteral("A B C D E F G * * *");
+            << QStringLiteral("A B C D E * * * * *");
         QTest::newRow("one unseen kanji among many due ones")
             << QStringLiteral("A:1 B:2 C:3 D:4 E:5 U:11")
             << QStringLiteral("A-30g B-29g C-28g D-27g E-26g") << 3 << QStringLiteral("A B U");
         QTest::newRow("a weak radical pulls in an unseen kanji of its own, at the end")
-            << QStringLiteral("A:30 B:30 C:60 D:85 E:140") << QStringLiteral("A-2a C-1g D-20g E-1g") << 5
-            << QStringLiteral("A D C E B");
+            << QStringLiteral("A:30 B:30 C:60 D:85 E:140")
+            << QStringLiteral("A-9a C-60g C-40g C-20g D-40g E-60g E-40g E-20g") << 5 << QStringLiteral("A D C E B");
         QTest::newRow("... or a due one, ahead of its turn")
-            << QStringLiteral("A:30 B:30 C:60 X:140 Y:9") << QStringLiteral("A-2a B-10g C-1a X-1g Y-1g") << 5
+            << QStringLiteral("A:30 B:30 C:60 X:140 Y:9") << QStringLiteral("A-9a B-20g C-8a X-8g Y-8g") << 5
             << QStringLiteral("A C X Y B");
         QTest::newRow("a kanji still well known is not pulled in")
-            << QStringLiteral("A:30 B:30 C:60 D:85 E:140 F:9") << QStringLiteral("A-2a B-1g C-10g D-20g E-5g F-6g") << 5
-            << QStringLiteral("A D C F E");
-        QTest::newRow("a kanji missed three times in a row rests a day for each miss")
-            << QStringLiteral("A:9 B:30 C:60 D:85") << QStringLiteral("A-3a A-2a A-1a B-10g C-20g D-1g") << 2
-            << QStringLiteral("C B");
-        QTest::newRow("... and is due again once it has rested")
-            << QStringLiteral("A:9 B:30 C:60 D:85") << QStringLiteral("A-5a A-4a A-3a B-10g C-20g D-1g") << 2
-            << QStringLiteral("A C");
-        QTest::newRow("two misses in a row do not make it rest")
-            << QStringLiteral("A:9 B:30 C:60 D:85") << QStringLiteral("A-2a A-1a B-10g C-20g D-1g") << 2
-            << QStringLiteral("A C");
-        QTest::newRow("a right answer ends the run of misses")
-            << QStringLiteral("A:9 B:30 C:60 D:85 E:140") << QStringLiteral("A-4a A-3a A-2g A-1a B-10g C-20g D-1g E-4g")
-            << 3 << QStringLiteral("C B A");
+            << QStringLiteral("A:30 B:30 C:60 D:85 E:140 F:9")
+            << QStringLiteral("A-9a B-60g B-40g B-20g C-20g D-40g E-12g F-13g") << 5 << QStringLiteral("A D C F E");
         QTest::newRow("a radical answered right is not weak")
-            << QStringLiteral("A:30 B:30 C:60 D:85 E:140") << QStringLiteral("A-9g C-1g D-20g E-1g") << 5
-            << QStringLiteral("D A B C E");
+            << QStringLiteral("A:30 B:30 C:60 D:85 E:140")
+            << QStringLiteral("A-16g C-60g C-40g C-20g D-40g E-60g E-40g E-20g") << 5 << QStringLiteral("D A B C E");
         QTest::newRow("a small set pulls nothing in")
-            << QStringLiteral("A:30 B:30 C:60 D:85 E:140") << QStringLiteral("A-2a B-1g C-10g D-20g E-5g") << 4
+            << QStringLiteral("A:30 B:30 C:60 D:85 E:140") << QStringLiteral("A-9a B-8g C-20g D-40g E-12g") << 4
             << QStringLiteral("A D C E");
         QTest::newRow("no kanji twice, so the set may be short")
-            << QStringLiteral("A:9 A:9 B:30") << QStringLiteral("A-5g B-1g") << 3 << QStringLiteral("A B");
+            << QStringLiteral("A:9 A:9 B:30") << QStringLiteral("A-15g B-8g") << 3 << QStringLiteral("A B");
         QTest::newRow("rows without a kanji are passed over")
-            << QStringLiteral(":9 A:9") << QStringLiteral("A-5g") << 2 << QStringLiteral("A");
+            << QStringLiteral(":9 A:9") << QStringLiteral("A-15g") << 2 << QStringLiteral("A");
         QTest::newRow("answers to kanji no longer in the rows are left out")
-            << QStringLiteral("A:9 B:30") << QStringLiteral("Z-9a A-5g B-1g") << 2 << QStringLiteral("A B");
+            << QStringLiteral("A:9 B:30") << QStringLiteral("Z-9a A-15g B-8g") << 2 << QStringLiteral("A B");
     }
     void drawingOrder()
     {
@@ -187,7 +167,7 @@ private slots:
         const THistoryAnswers h = History(history, r);
         MondaiRandom rng;
         rng.seed(7);
-        const QStringList drawn = Kanzi(MakeWeakFirstSet(r, h, count, T0, rng));
+        const QStringList drawn = Kanzi(MakeWeakFirstSet(r, h, count, Now, rng));
         const QStringList want = expected.split(u' ');
         QCOMPARE(drawn.size(), want.size());
         QCOMPARE(QSet<QString>(drawn.begin(), drawn.end()).size(), drawn.size());
@@ -206,7 +186,7 @@ private slots:
         const TMondai rows{{QStringLiteral("休"), QStringLiteral("9"), QStringLiteral("30"), QString(),
                             QStringLiteral("60"), QStringLiteral("9")}};
         MondaiRandom rng;
-        QCOMPARE(MakeWeakFirstSet(rows, {}, 10, T0, rng), rows);
+        QCOMPARE(MakeWeakFirstSet(rows, {}, 10, Now, rng), rows);
     }
 
     // With no history the generator alone decides which kanji come, each once.
@@ -216,7 +196,7 @@ private slots:
         auto draw = [&](std::uint32_t seed) {
             MondaiRandom rng;
             rng.seed(seed);
-            return Kanzi(MakeWeakFirstSet(rows, {}, 10, T0, rng));
+            return Kanzi(MakeWeakFirstSet(rows, {}, 10, Now, rng));
         };
         const QStringList a = draw(1);
         QCOMPARE(a, draw(1));
@@ -225,6 +205,194 @@ private slots:
         for (std::uint32_t seed = 2; seed < 10; ++seed)
             differs = differs || draw(seed) != a;
         QVERIFY(differs);
+    }
+
+    // ---- pools of a level's size ----
+
+    // ４級 has 313 kanji: the rows named, then made-up kanji up to 313, or
+    // "４級", the level file the program ships (丈 is its first row). Here
+    // those not named (for the shipped file: not in the history) were
+    // answered right 60, 30 and 3 days ago ("60 30 3"): a learner who answers every kanji of the
+    // level in a week, whose kanji may come twice a week; or 60, 30 and 10
+    // days ago, by a learner who did not practise this week, whose kanji
+    // come once a week. Few kanji are due either way, and the set is
+    // filled from what is left.
+    void levelSizedPool_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("others");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("missed on each of the last five days: not in the set")
+            << QStringLiteral("丈:1") << QStringLiteral("丈-5a 丈-4a 丈-3a 丈-2a 丈-1a") << QStringLiteral("60 30 3") << 10
+            << QStringLiteral("丈@-");
+        QTest::newRow("... even where nothing is due")
+            << QStringLiteral("丈:1") << QStringLiteral("丈-5a 丈-4a 丈-3a 丈-2a 丈-1a") << QStringLiteral("60 30 10")
+            << 10 << QStringLiteral("丈@-");
+        QTest::newRow("... and last when nothing else is left")
+            << QStringLiteral("丈:1") << QStringLiteral("丈-5a 丈-4a 丈-3a 丈-2a 丈-1a") << QStringLiteral("60 30 3")
+            << 313 << QStringLiteral("丈@$");
+        QTest::newRow("the shipped ４級, 丈 missed on each of the last five days: not in the set")
+            << QStringLiteral("４級") << QStringLiteral("丈-5a 丈-4a 丈-3a 丈-2a 丈-1a") << QStringLiteral("60 30 3")
+            << 10 << QStringLiteral("丈@-");
+        QTest::newRow("... and last of the whole level")
+            << QStringLiteral("４級") << QStringLiteral("丈-5a 丈-4a 丈-3a 丈-2a 丈-1a") << QStringLiteral("60 30 3")
+            << 313 << QStringLiteral("丈@$");
+        QTest::newRow("missed three times running, the last two days ago: rests")
+            << QStringLiteral("丈:1") << QStringLiteral("丈-20a 丈-15a 丈-2a") << QStringLiteral("60 30 3") << 10
+            << QStringLiteral("丈@-");
+        QTest::newRow("... and is first again once it has rested")
+            << QStringLiteral("丈:1") << QStringLiteral("丈-20a 丈-15a 丈-4a") << QStringLiteral("60 30 3") << 10
+            << QStringLiteral("丈@1");
+        QTest::newRow("two misses running do not make it rest")
+            << QStringLiteral("丈:1") << QStringLiteral("丈-15a 丈-2a") << QStringLiteral("60 30 3") << 10
+            << QStringLiteral("丈@1");
+        QTest::newRow("a right answer ends the run of misses")
+            << QStringLiteral("丈:1") << QStringLiteral("丈-30a 丈-20a 丈-15g 丈-2a") << QStringLiteral("60 30 3") << 10
+            << QStringLiteral("丈@1");
+        QTest::newRow("due and unseen kanji fewer than the set: the rest from what is known")
+            << QStringLiteral("A:1 B:2 C:3 U:4 V:5") << QStringLiteral("A-40g B-40g C-40g")
+            << QStringLiteral("60 30 3") << 10 << QStringLiteral("A@1 B@2 C@3 U@+ V@+");
+        QTest::newRow("answered twice this week, a kanji waits")
+            << QStringLiteral("K:1") << QStringLiteral("K-2a K-1a") << QStringLiteral("60 30 3") << 10
+            << QStringLiteral("K@-");
+        QTest::newRow("... answered once, it is due")
+            << QStringLiteral("K:1") << QStringLiteral("K-1a") << QStringLiteral("60 30 3") << 10
+            << QStringLiteral("K@1");
+        QTest::newRow("a learner who answers less: once a week")
+            << QStringLiteral("K:1") << QStringLiteral("K-1a") << QStringLiteral("60 30 10") << 10
+            << QStringLiteral("K@-");
+        QTest::newRow("... and again after the week")
+            << QStringLiteral("K:1") << QStringLiteral("K-8a") << QStringLiteral("60 30 10") << 10
+            << QStringLiteral("K@1");
+        QTest::newRow("held back, it still comes before the resting")
+            << QStringLiteral("K:1 丈:2") << QStringLiteral("K-1a 丈-3a 丈-2a 丈-1a") << QStringLiteral("60 30 10")
+            << 313 << QStringLiteral("K@312 丈@313");
+    }
+    void levelSizedPool()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, history);
+        QFETCH(QString, others);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        const bool shipped = rows == QStringLiteral("４級");
+        const TMondai r = shipped ? ShippedRows(4) : LevelRows(rows, 313);
+        QCOMPARE(int(r.size()), 313);
+        THistoryAnswers h = History(history, r);
+        QSet<QString> named;
+        for (const TMondaiRow& row : shipped ? TMondai() : Rows(rows))
+            named.insert(row[MondaiField::Kanzi]);
+        for (const THistoryAnswer& a : h)
+            named.insert(a.Kanzi);
+        for (const THistoryAnswer& a : Everyone(r, 0, others))
+            if (!named.contains(a.Kanzi))
+                h.push_back(a);
+        MondaiRandom rng;
+        rng.seed(3);
+        const QStringList drawn = Kanzi(MakeWeakFirstSet(r, Sorted(h), count, Now, rng));
+        QCOMPARE(drawn.size(), count);
+        CheckPlaces(drawn, expected);
+    }
+
+    // A kanji missed earlier today comes back once, in a later set, some
+    // minutes after the miss. Every kanji was answered right 60, 30 and 3
+    // days ago.
+    void relearningTheSameDay_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missed a quarter of an hour ago") << QStringLiteral("M-15ma") << QStringLiteral("M@1");
+        QTest::newRow("the name missed") << QStringLiteral("M-15mh") << QStringLiteral("M@1");
+        QTest::newRow("missed five minutes ago: not yet") << QStringLiteral("M-5ma") << QStringLiteral("M@-");
+        QTest::newRow("missed, then asked again") << QStringLiteral("M-40ma M-20mg") << QStringLiteral("M@-");
+        QTest::newRow("missed again on coming back") << QStringLiteral("M-40ma M-20ma") << QStringLiteral("M@-");
+        QTest::newRow("the review right after the set is no coming back")
+            << QStringLiteral("M-40ma M-39mg") << QStringLiteral("M@1");
+        QTest::newRow("answered right today") << QStringLiteral("M-15mg") << QStringLiteral("M@-");
+        QTest::newRow("missed yesterday is not today's") << QStringLiteral("M-1a") << QStringLiteral("M@-");
+        QTest::newRow("resting, missed today") << QStringLiteral("M-2a M-1a M-15ma") << QStringLiteral("M@1");
+        QTest::newRow("eight missed: half the set, in the order they were missed")
+            << QStringLiteral("E-150ma A-180ma G-100ma C-170ma H-90ma B-175ma D-160ma F-120ma")
+            << QStringLiteral("A@1 B@2 C@3 D@4 E@5 F@- G@- H@-");
+    }
+    void relearningTheSameDay()
+    {
+        QFETCH(QString, history);
+        QFETCH(QString, expected);
+        const TMondai r = LevelRows(QStringLiteral("M:1 A:2 B:3 C:4 D:5 E:6 F:7 G:8 H:9"), 313);
+        THistoryAnswers h = Everyone(r, 0, QStringLiteral("60 30 3"));
+        const THistoryAnswers today = History(history, r);
+        h.insert(h.end(), today.begin(), today.end());
+        MondaiRandom rng;
+        rng.seed(5);
+        CheckPlaces(Kanzi(MakeWeakFirstSet(r, Sorted(h), 10, Now, rng)), expected);
+    }
+
+    // ---- what a set holds ----
+
+    void noteSaysWhatTheSetHolds_data()
+    {
+        QTest::addColumn<int>("review");
+        QTest::addColumn<int>("weak");
+        QTest::addColumn<int>("fresh");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("all kinds") << 3 << 2 << 5 << QStringLiteral("復習 3・苦手 2・新しい漢字 5");
+        QTest::newRow("the first set") << 0 << 0 << 10 << QStringLiteral("新しい漢字 10");
+        QTest::newRow("no new kanji left") << 7 << 3 << 0 << QStringLiteral("復習 7・苦手 3");
+        QTest::newRow("only weak ones") << 0 << 4 << 0 << QStringLiteral("苦手 4");
+    }
+    void noteSaysWhatTheSetHolds()
+    {
+        QFETCH(int, review);
+        QFETCH(int, weak);
+        QFETCH(int, fresh);
+        QFETCH(QString, note);
+        TWeakFirstSet set;
+        set.Review = review;
+        set.Weak = weak;
+        set.New = fresh;
+        QCOMPARE(WeakFirstNote(set), note);
+    }
+
+    // Each kanji of a set is counted once: never asked, last answered wrong
+    // (in part or whole), or last answered right. The level holds A, B, C
+    // and D, then kanji never asked up to `size`.
+    void setCountsItsKinds_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("review");
+        QTest::addColumn<int>("weak");
+        QTest::addColumn<int>("fresh");
+        const QString mixed = QStringLiteral("A-20g B-20a C-30g C-20h D-30a D-20g");
+        QTest::newRow("every kind") << mixed << 20 << 2 << 2 << 6; // review A, D; weak B, C
+        QTest::newRow("no new kanji left") << mixed << 4 << 2 << 2 << 0;
+        QTest::newRow("the first set") << QString() << 20 << 0 << 0 << 10;
+        QTest::newRow("the name missed is weak, a miss made good is not")
+            << QStringLiteral("A-30a A-20g B-30g B-20h C-20h D-20h") << 4 << 1 << 3 << 0;
+        QTest::newRow("missed earlier today") << QStringLiteral("A-15ma") << 20 << 0 << 1 << 9;
+    }
+    void setCountsItsKinds()
+    {
+        QFETCH(QString, history);
+        QFETCH(int, size);
+        QFETCH(int, review);
+        QFETCH(int, weak);
+        QFETCH(int, fresh);
+        const TMondai r = LevelRows(QStringLiteral("A:1 B:2 C:3 D:4"), size);
+        const THistoryAnswers h = History(history, r);
+        MondaiRandom rng;
+        const TWeakFirstSet set = DrawWeakFirstSet(r, MakeLearnerModel(h), h, 10, Now, rng);
+        QCOMPARE(int(set.Set.size()), std::min(size, 10));
+        QCOMPARE(set.Review, review);
+        QCOMPARE(set.Weak, weak);
+        QCOMPARE(set.New, fresh);
+        // What the counts say of each kanji asked before.
+        for (const THistoryAnswer& a : h)
+            CheckPlaces(Kanzi(set.Set), a.Kanzi + QStringLiteral("@+"));
     }
 };
 

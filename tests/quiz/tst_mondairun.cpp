@@ -89,6 +89,8 @@ QString describe(const TRunView& v, const TMondaiRun& run)
         d << QString("mondai %1 %2 %3 %4").arg(v.Mondai->MondaiNo, v.Mondai->Kanzi, choices.join(','),
                                                button(v.Mondai->Next));
     }
+    if (!v.SetNote.isEmpty())
+        d << "note " + v.SetNote;
     if (v.Judged)
         d << judged(*v.Judged);
     if (v.Score)
@@ -781,19 +783,26 @@ private slots:
     }
 
     // Another way of drawing a set is used for the level's first set and for
-    // every new set, with the level's text and the settings.
+    // every new set, with the level's text and the settings; what it says
+    // the set holds comes with the set's first question only, and a review
+    // of the set's misses says nothing.
     void drawingFromOutside()
     {
         QStringList calls;
         m_run->SetDrawMondaiSet([&](TMondai& set, const QString& text, TSettings& s, MondaiRandom&) {
             calls << QString("%1 lines, %2 rows").arg(SplitLines(text).size()).arg(s.MondaiKazu);
             set = TMondai{TMondaiRow{"海", "85", "30", "9", "40", "85"}};
+            return QString("苦手 %1").arg(calls.size());
         });
         QCOMPARE(play("level 6"),
-                 QString("reset + enter ６級 + mondai 問題 1 海 85,30,9,40 正解をみる（&N）/green @ judge,0"));
+                 QString("reset + enter ６級 + mondai 問題 1 海 85,30,9,40 正解をみる（&N）/green + note 苦手 1 @ judge,0"));
+        QVERIFY(!play("next 2 みず").contains("note"));
+        event("next");
+        QCOMPARE(playWithReview("review"),
+                 QString("reset + mondai 問題 1 海 85,30,9,40 正解をみる（&N）/green @ judge,0 [review]"));
         event("next 1 みず");
         event("next");
-        QCOMPARE(play("next"), QString("reset + mondai 問題 1 海 85,30,9,40 正解をみる（&N）/green @ judge,0"));
+        QCOMPARE(play("next"), QString("reset + mondai 問題 1 海 85,30,9,40 正解をみる（&N）/green + note 苦手 2 @ judge,0"));
         QCOMPARE(calls, (QStringList{"5 lines, 3 rows", "5 lines, 3 rows"}));
         m_run->SetDrawMondaiSet(nullptr); // back to file order
         QCOMPARE(play("level 6").section(" 正解を", 0, 0), QString("reset + enter ６級 + mondai 問題 1 語 9,149,30,85"));

@@ -1,0 +1,74 @@
+#pragma once
+#include "learning/MemoryFit.h"
+#include "learning/WeakFirst.h"
+#include <memory>
+
+struct TSettings;
+
+// The weak-first sets of a session. The model of the learner is kept from
+// set to set, and only the answers given since the last set are added to
+// it; at logon it is made from the history away from the window's thread.
+// The memory model's rates are fitted to the learner's history there too,
+// at logon and again whenever the history has grown by half; until a fit
+// has finished, the rates in use stay as they were (the fixed ones at
+// first), so a set never waits for a fit.
+class TWeakFirstSession {
+public:
+    // Where the rates are fitted: on a thread of their own, within the draw
+    // that starts the fit (for a repeatable benchmark), or not at all.
+    enum class Fitting { Background, InDraw, Never };
+    explicit TWeakFirstSession(Fitting fitting = Fitting::Background);
+    // A fit still running is stopped and waited for.
+    ~TWeakFirstSession();
+    TWeakFirstSession(const TWeakFirstSession&) = delete;
+    TWeakFirstSession& operator=(const TWeakFirstSession&) = delete;
+
+    // A user's history was read at logon: the model and the rates start
+    // afresh, the model is made (after the answers rolled over into the
+    // history's summary), and a fit starts when the history holds enough
+    // answers.
+    void LogOn(const THistoryAnswers& history, const THistorySummary& summary = THistorySummary());
+
+    // A set of up to `count` of `rows`' kanji; `history` holds every answer
+    // of the user, oldest first (the same history as at logon, grown).
+    TWeakFirstSet Draw(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
+                       MondaiRandom& rng);
+
+    // The rates the sets are drawn by, and whether they were fitted.
+    const TMemoryRates& Rates() const { return FRates; }
+    bool Fitted() const { return FFitted; }
+    // Waits until a running fit has finished and takes its rates.
+    void WaitForFit();
+
+private:
+    struct Fit;
+    void StartFit(const THistoryAnswers& history, bool makeModel);
+    void StopFit();
+    void TakeMadeModel(const THistoryAnswers& history);
+    void TakeFinishedFit(const THistoryAnswers& history);
+    // The model holds the first `n` answers of `history`, `last` the n-th.
+    bool Holds(const THistoryAnswers& history, size_t n, const THistoryAnswer& last) const;
+    const TLearnerModel& Model(const THistoryAnswers& history);
+    // The model of the summary alone, by `rates`.
+    TLearnerModel StartModel(const TMemoryRates& rates) const;
+
+    Fitting FFitting;
+    TMemoryRates FRates;
+    bool FFitted = false;
+    size_t FFitStartedAt = 0; // the history's size when the last fit started
+    std::unique_ptr<Fit> FFit;
+
+    TLearnerModel FSummaryModel;
+    TLearnerModel FModel;
+    size_t FApplied = 0;      // answers of the history the model holds
+    THistoryAnswer FLastApplied;
+};
+
+// Draws a set as the settings say: 「苦手を優先」 by the history when it is on
+// and the set is drawn at random (through `session` when one is given), else
+// as MakeMondaiSet does (the file order takes no notice of the history).
+// Returns the line that tells what a weak-first set holds; empty for the
+// other drawings.
+QString DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
+                               const THistoryAnswers& history, const THistorySummary& summary = THistorySummary(),
+                               TWeakFirstSession* session = nullptr);
