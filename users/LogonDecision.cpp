@@ -7,6 +7,7 @@
 #include "common/MessageBoxes.h"
 #include "settings/Settings.h"
 #include "users/UnitCode.h"
+#include "users/UserNames.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,7 +23,15 @@ const QString kMsgEnterPassword = QStringLiteral("パスワードを入力して
 const QString kMsgNameInUse = QStringLiteral("このユーザー名はすでに使用されています");
 const QString kMsgLogOnExisting = QStringLiteral("既存のユーザー名でログオンしますか");
 const QString kMsgWrongPassword = QStringLiteral("パスワードが間違っています");
-const QString kMsgLogOnNew = QStringLiteral("新規のユーザー名でログオンしますか？");
+// Names the user, so that a name typed wrongly is seen before it becomes a
+// new learner.
+const QString kMsgLogOnNew = QStringLiteral("新規のユーザー名「%1」でログオンしますか？");
+// A name that differs from a registered one only in letter case or width
+// would split one learner's results in two.
+const QString kMsgLookAlike = QStringLiteral(
+    "「%1」は、すでに登録されている「%2」と、大文字と小文字や全角と半角がちがうだけの名前です。"
+    "「%1」で新しく登録すると、「%2」の成績とは別になります。新しく登録しますか？");
+const QString kNameSeparator = QStringLiteral("」「");
 const QString kMsgBadPassword = QStringLiteral("パスワードに不正な文字が使われています");
 const QString kMsgNameTooLong =
     QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");
@@ -97,8 +106,12 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
         return CheckExistingUser(userName, password);
     }
 
-    if (!newUser) {
-        const MsgAnswer answer = AskConfirmation(kMsgLogOnNew);
+    const QStringList alike = LookAlikeUserNames(userName, UserNamesInFolder(Settings.UserPath));
+    if (!alike.isEmpty()) {
+        if (AskWarning(kMsgLookAlike.arg(userName, alike.join(kNameSeparator))) != MsgAnswer::Ok)
+            return stay(nameAndPassword, LogonBox::UserName);
+    } else if (!newUser) {
+        const MsgAnswer answer = AskConfirmation(kMsgLogOnNew.arg(userName));
         if (answer == MsgAnswer::No)
             return stay(nameAndPassword, LogonBox::UserName);
         if (answer != MsgAnswer::Yes)

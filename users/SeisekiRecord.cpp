@@ -20,3 +20,15 @@ QString SeisekiDateText(const QDate& date, const QLocale& locale)
     });
     return fits ? text : QLocale::c().toString(date, QStringLiteral("yyyy/MM/dd"));
 }
+
+std::optional<QDate> SeisekiRecordDate(const QString& field, const QLocale& locale)
+{
+    QDate date = QDate::fromString(field, QStringLiteral("yyyy/MM/dd"));
+    if (!date.isValid()) {
+        const QString format = locale.dateFormat(QLocale::ShortFormat);
+        date = locale.toDate(field, format);
+        if (date.isValid() && !format.contains(QLatin1String("yyyy")) && date.year() < 2000)
+            date = date.addYears(100);
+    }
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}

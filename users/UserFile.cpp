@@ -242,6 +242,11 @@ QString LoadSeiseki(const QString& userName)
     }
 }
 
+QStringList ReadUserFileLines(const QString& path)
+{
+    return readUserFile(path).lines;
+}
+
 void DeleteSeiseki(const QString& userName)
 {
     const QString path = UserFilePath(userName);

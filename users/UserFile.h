@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The user file: one per user, in UserPath, named from the scrambled user
 // name. It holds the name line, the password line and one result record per
@@ -44,6 +45,11 @@ AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int monda
 // empty text after reporting a missing or damaged file itself. A file that
 // exists but cannot be read throws FileError.
 QString LoadSeiseki(const QString& userName);
+// The plain lines of the user file at `path` (name, password line, records),
+// read as every reader of user files reads them and without a message or a
+// lock: nothing in the folder changes. Throws FileError when the file cannot
+// be read and AppError when it does not decode or has no line.
+QStringList ReadUserFileLines(const QString& path);
 // Keeps the name and password lines and drops every record; throws AppError
 // when the file cannot be read, decoded or written, or its lock be had.
 void DeleteSeiseki(const QString& userName);
