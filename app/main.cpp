@@ -1,3 +1,5 @@
+#include "classroom/ClassWindow.h"
+#include "classroom/TeacherPassword.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
 #include "common/FocusFrame.h"
@@ -15,9 +17,32 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstring>
+
+namespace {
+
+// The program's own options: --teacher (the class window alone) and
+// --set-teacher-password (from a terminal, without a window).
+bool hasOption(int argc, char* argv[], const char* option)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // Setting the teacher's password needs no display: it runs from a
+    // terminal, over a remote login too.
+    if (hasOption(argc, argv, "--set-teacher-password")) {
+        QCoreApplication app(argc, argv);
+        TConsoleTerminal terminal;
+        return RunSetTeacherPassword(terminal);
+    }
+
     // The windows keep the program's own light colours and fonts whatever
     // the desktop's scheme: a theme's palettes for buttons, tables and
     // headers would otherwise win over the windows' own.
@@ -46,6 +71,16 @@ int main(int argc, char* argv[])
     // The button with the keyboard focus is framed in every window.
     InstallFocusFrames();
 
+    // The teacher's program: the class window alone, after the teacher's
+    // password; no logon.
+    if (hasOption(argc, argv, "--teacher")) {
+        QApplication::setApplicationName(WindowTitle::Program);
+        const int rc = RunTeacherProgram();
+        seams() = Seams{};
+        setMessageBoxes(nullptr);
+        return rc;
+    }
+
     // The logon dialog comes before any window of the program. Its result
     // is not examined; the logon state is what it leaves behind.
     CallSeam(seams().runLogonDialog, nullptr);
@@ -73,6 +108,7 @@ int main(int argc, char* argv[])
     SwitchHistoryUser(SessionHistory, LogonUserName);
     seams().logonChanged = [] {
         CloseBusyuSeisekiWindow();
+        CloseClassWindow();
         SwitchHistoryUser(SessionHistory, LogonUserName);
     };
     KeepRunAnswers(frmMain.Run(), SessionHistory);
@@ -81,6 +117,8 @@ int main(int argc, char* argv[])
             DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers());
         });
     seams().showBusyuSeiseki = [&frmMain](QWidget*) { ShowBusyuSeisekiWindow(&frmMain, SessionHistory); };
+    // --- Classroom: the class window, after the teacher's password.
+    seams().showClassWindow = [&frmMain](QWidget*) { OpenClassWindow(&frmMain); };
 
     frmMain.show();
     const int rc = app.exec();

@@ -185,6 +185,7 @@ TLearnerRead readLearner(const TLearnerFiles& files, const TClassReadContext& co
     learner.FileName = files.FileName;
     learner.UserName = *name;
     learner.FileUserName = files.FileUserName;
+    learner.HistoryPath = files.HistoryPath;
     int damagedRecords = 0;
     learner.Records = readRecords(lines, context.Locale, damagedRecords);
     if (damagedRecords > 0)

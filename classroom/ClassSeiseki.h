@@ -50,6 +50,7 @@ struct TLearner {
     QString FileName;     // the user file's name in the folder
     QString UserName;     // as the files give it back (users/UserNames.h)
     QString FileUserName; // the name that names the learner's files
+    QString HistoryPath;  // the answer history's path
     QString FullName;     // from the learner's settings file; empty when none
     std::vector<TClassRecord> Records;
     std::array<TPeriodAnswers, ClassPeriodCount> Periods;

@@ -4,8 +4,7 @@
 // Every text of the teacher's password, the class window and its dialogs,
 // in one place.
 namespace ClassText {
-// The main window's menu item and the window's title.
-inline const QString MnuFileClass = QStringLiteral("クラスの成績(&C)...");
+// The window's title (the main window's menu item is MainText::MnuFileClass).
 inline const QString Title = QStringLiteral("クラスの成績");
 
 // The teacher's password, asked before the window opens.
@@ -50,6 +49,7 @@ inline const QString BtnClose = QStringLiteral("閉じる");
 inline const QString BtnSeiseki = QStringLiteral("成績を開く");
 inline const QString BtnBusyuSeiseki = QStringLiteral("部首別の成績");
 inline const QString BtnResetPassword = QStringLiteral("パスワードの再設定...");
+inline const QString LearnerWindowTitle = QStringLiteral("%1 － %2"); // a learner's 部首別の成績
 inline const QString TabLearners = QStringLiteral("学習者ごと");
 inline const QString TabBusyu = QStringLiteral("部首別（クラス全体）");
 inline const QString TabProblems = QStringLiteral("読めなかったファイル（%1）");
@@ -112,7 +112,8 @@ inline const QString RecordsDamaged = QStringLiteral("読めない成績が %1 �
 inline const QString OutOfMemory = QStringLiteral("メモリが足りないため読み込めません");
 
 // Printing the learners' table.
-inline const QString PrintTitle = QStringLiteral("クラスの成績（%1、%2 現在）");
+inline const QString PrintTitle =
+    QStringLiteral("クラスの成績（%1、%2 現在）　級の欄は正解率の 最高/最新");
 
 // Setting a learner's password anew.
 inline const QString ResetTitle = QStringLiteral("パスワードの再設定");

@@ -83,6 +83,7 @@ public:
     QMenu* MnuFile;
     QAction* MnuFileSeisekiOpen;
     QAction* MnuFileBusyuSeiseki;
+    QAction* MnuFileClass;
     QAction* MnuFileEnd;
     QMenu* MnuSetup;
     QAction* MnuSetupOption;
@@ -119,6 +120,7 @@ private:
     void BtnReviewClick();
     void MnuFileSeisekiOpenClick();
     void MnuFileBusyuSeisekiClick();
+    void MnuFileClassClick();
     void MnuFileEndClick();
     void MnuSetupClick(QAction* item);
     void MnuLogOnOffClick();
