@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace {
@@ -76,7 +77,7 @@ std::vector<TClassRecord> readRecords(const QStringList& lines, const QLocale& l
         r.Rate = *rate;
         r.SeikaiCount = TryStrToInt(f.value(1)).value_or(0);
         r.MondaiKazu = TryStrToInt(f.value(2)).value_or(0);
-        r.Level = f.value(4);
+        r.Level = ClassLevelOf(f.value(4));
         r.Date = SeisekiRecordDate(f.value(5), locale).value_or(QDate());
         records.push_back(std::move(r));
     }
@@ -103,38 +104,57 @@ qint64 startOfDay(const QDate& day, const QTimeZone& zone)
     return QDateTime(day, QTime(0, 0), zone).toSecsSinceEpoch();
 }
 
-TPeriodAnswers countPeriod(const THistoryAnswers& answers, const QSet<QString>& dataKanzi)
+// The radical table's names and the position words, shared with the class.
+void shareNames(TBusyuSeiseki& s, TSharedTexts& texts)
 {
-    TPeriodAnswers p;
-    p.Answers = int(answers.size());
-    p.Busyu = MakeBusyuSeiseki(answers, dataKanzi, QString());
-    for (const THistoryAnswer& a : answers) {
-        TKanziMisses& k = p.Kanzi[a.Kanzi];
-        k.Kanzi = a.Kanzi;
-        ++k.Asked;
-        k.Missed += !a.allRight();
-    }
-    for (TKanziMisses& k : p.Kanzi)
-        k.Learners = k.Missed > 0;
-    return p;
+    for (TBusyuRow& r : s.Rows)
+        r.Name = texts.Shared(r.Name);
+    for (TItiRow& r : s.Iti)
+        r.Word = texts.Shared(r.Word);
 }
 
-// Each period's count of the answers (oldest first): the later periods are
-// the answers from their first day on.
+// Every kanji asked, counted for all periods in one pass (the answers are
+// oldest first; a period holds the answers from its first moment on).
+std::vector<TKanziCounts> countKanzi(const THistoryAnswers& answers,
+                                     const std::array<qint64, ClassPeriodCount>& from, TSharedTexts& texts)
+{
+    QHash<QString, TKanziCounts> kanzi;
+    for (const THistoryAnswer& a : answers) {
+        TKanziCounts& k = kanzi[a.Kanzi];
+        for (size_t p = 0; p < from.size(); ++p)
+            if (a.When >= from[p]) {
+                ++k.Asked[p];
+                k.Missed[p] += !a.allRight();
+            }
+    }
+    std::vector<TKanziCounts> counts;
+    counts.reserve(size_t(kanzi.size()));
+    for (auto it = kanzi.begin(); it != kanzi.end(); ++it) {
+        it->Kanzi = texts.Shared(it.key());
+        counts.push_back(std::move(*it));
+    }
+    return counts;
+}
+
+// What the answers (oldest first) came to in each period.
 void countPeriods(TLearner& learner, const THistoryAnswers& answers, const TClassReadContext& context)
 {
     const QDate today = context.today();
+    std::array<qint64, ClassPeriodCount> from{};
     for (int p = 0; p < ClassPeriodCount; ++p) {
         const std::optional<QDate> first = FirstDayOf(TClassPeriod(p), today);
-        if (!first) {
-            learner.Periods[size_t(p)] = countPeriod(answers, context.DataKanzi);
-            continue;
-        }
-        const qint64 from = startOfDay(*first, context.Zone);
-        const auto begin = std::lower_bound(answers.begin(), answers.end(), from,
+        from[size_t(p)] = first ? startOfDay(*first, context.Zone) : std::numeric_limits<qint64>::min();
+        const auto begin = std::lower_bound(answers.begin(), answers.end(), from[size_t(p)],
                                             [](const THistoryAnswer& a, qint64 t) { return a.When < t; });
-        learner.Periods[size_t(p)] = countPeriod(THistoryAnswers(begin, answers.end()), context.DataKanzi);
+        TPeriodAnswers& period = learner.Periods[size_t(p)];
+        period.Answers = int(answers.end() - begin);
+        period.Busyu = begin == answers.begin()
+            ? MakeBusyuSeiseki(answers, context.DataKanzi, QString())
+            : MakeBusyuSeiseki(THistoryAnswers(begin, answers.end()), context.DataKanzi, QString());
+        period.Busyu.Confusions = {};
+        shareNames(period.Busyu, *context.Texts);
     }
+    learner.Kanzi = countKanzi(answers, from, *context.Texts);
     if (!answers.empty())
         learner.LastAnswer = answers.back().When;
 }
@@ -199,6 +219,16 @@ TLearnerRead readLearner(const TLearnerFiles& files, const TClassReadContext& co
 }
 
 } // namespace
+
+QString TSharedTexts::Shared(const QString& text)
+{
+    const QMutexLocker lock(&FMutex);
+    const auto it = FTexts.constFind(text);
+    if (it != FTexts.cend())
+        return *it;
+    FTexts.insert(text);
+    return text;
+}
 
 QDate TClassReadContext::today() const
 {

@@ -2,8 +2,10 @@
 #include "classroom/ClassSeiseki.h"
 #include "learning/HistoryFile.h"
 #include <QLocale>
+#include <QMutex>
 #include <QSet>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Reading the user folder for the class window. Nothing here writes,
@@ -37,6 +39,17 @@ struct TClassFolder {
 // the window's thread.
 TClassFolder ListClassFolder(const QString& folder);
 
+// Texts that many learners hold alike (kanji, radical names, position
+// words), kept once for the whole class; the workers share it.
+class TSharedTexts {
+public:
+    QString Shared(const QString& text);
+
+private:
+    QMutex FMutex;
+    QSet<QString> FTexts;
+};
+
 // What reading every learner shares.
 struct TClassReadContext {
     qint64 Now = 0;              // answers later than a day after this are damage
@@ -45,6 +58,7 @@ struct TClassReadContext {
     QLocale Locale = QLocale::system(); // the result records' dates
     // Where a learner's settings file (with the full name) lies.
     std::function<QString(const QString& userName)> SettingsPathOf;
+    std::shared_ptr<TSharedTexts> Texts = std::make_shared<TSharedTexts>();
 
     QDate today() const;
 };

@@ -2,6 +2,7 @@
 #include "quiz/MondaiSet.h"
 #include "quiz/QuizJudge.h"
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <map>
 
@@ -26,15 +27,22 @@ QString ClassLevelCaption(int i)
     return LevelCaption(6 - i);
 }
 
-namespace {
-
-int levelIndex(const QString& code)
+// Asked for every record of every learner: the codes are made once.
+int ClassLevelOf(const QString& code)
 {
+    static const std::array<QString, ClassLevelCount> codes = [] {
+        std::array<QString, ClassLevelCount> c;
+        for (int i = 0; i < ClassLevelCount; ++i)
+            c[size_t(i)] = ClassLevelCode(i);
+        return c;
+    }();
     for (int i = 0; i < ClassLevelCount; ++i)
-        if (ClassLevelCode(i) == code)
+        if (codes[size_t(i)] == code)
             return i;
     return -1;
 }
+
+namespace {
 
 bool inPeriod(const TClassRecord& r, const std::optional<QDate>& first)
 {
@@ -74,16 +82,6 @@ void addCounts(TSeisekiCounts& into, const TSeisekiCounts& c)
     into.LastAsked = std::max(into.LastAsked, c.LastAsked);
 }
 
-// The order MakeBusyuSeiseki gives the confusions: the most often first.
-bool oftenFirst(const TConfusion& x, const TConfusion& y)
-{
-    if (x.Count != y.Count)
-        return x.Count > y.Count;
-    if (x.LastAsked != y.LastAsked)
-        return x.LastAsked > y.LastAsked;
-    return std::pair(x.Seikai, x.Picked) < std::pair(y.Seikai, y.Picked);
-}
-
 } // namespace
 
 TLearnerRow MakeLearnerRow(const TLearner& learner, const TClassSeiseki& cls, TClassPeriod period,
@@ -98,10 +96,9 @@ TLearnerRow MakeLearnerRow(const TLearner& learner, const TClassSeiseki& cls, TC
             continue;
         ++row.Sets;
         row.Passed += passed(r, gokakuLine);
-        const int level = levelIndex(r.Level);
-        if (level < 0)
+        if (r.Level < 0)
             continue;
-        TLevelRates& rates = row.Rates[size_t(level)];
+        TLevelRates& rates = row.Rates[size_t(r.Level)];
         rates.Best = std::max(rates.Best.value_or(r.Rate), r.Rate);
         rates.Latest = r.Rate;
     }
@@ -131,7 +128,6 @@ std::vector<TLearnerRow> NotPractised(const std::vector<TLearnerRow>& rows)
 TBusyuSeiseki ClassBusyuSeiseki(const TClassSeiseki& cls, TClassPeriod period)
 {
     std::map<int, TBusyuRow> busyu; // by number; 0 is the row outside the data set
-    std::map<std::pair<int, int>, TConfusion> confusions;
     std::map<int, TItiRow> iti;
     TBusyuSeiseki sum;
     for (const TLearner& learner : cls.Learners) {
@@ -140,13 +136,6 @@ TBusyuSeiseki ClassBusyuSeiseki(const TClassSeiseki& cls, TClassPeriod period)
         for (const TBusyuRow& r : s.Rows) {
             auto [it, fresh] = busyu.try_emplace(r.Busyu, TBusyuRow{r.Busyu, r.Name, {}});
             addCounts(it->second.Counts, r.Counts);
-        }
-        for (const TConfusion& c : s.Confusions) {
-            auto [it, fresh] = confusions.try_emplace({c.Picked, c.Seikai}, c);
-            if (!fresh) {
-                it->second.Count += c.Count;
-                it->second.LastAsked = std::max(it->second.LastAsked, c.LastAsked);
-            }
         }
         for (const TItiRow& r : s.Iti) {
             auto [it, fresh] = iti.try_emplace(r.Iti, TItiRow{r.Iti, r.Word, {}});
@@ -158,9 +147,6 @@ TBusyuSeiseki ClassBusyuSeiseki(const TClassSeiseki& cls, TClassPeriod period)
             sum.Rows.push_back(std::move(row));
     if (const auto outside = busyu.find(0); outside != busyu.end())
         sum.Rows.push_back(std::move(outside->second));
-    for (auto& [key, c] : confusions)
-        sum.Confusions.push_back(std::move(c));
-    std::sort(sum.Confusions.begin(), sum.Confusions.end(), oftenFirst);
     for (auto& [p, row] : iti)
         if (p != 0)
             sum.Iti.push_back(std::move(row));
@@ -171,14 +157,17 @@ TBusyuSeiseki ClassBusyuSeiseki(const TClassSeiseki& cls, TClassPeriod period)
 
 std::vector<TKanziMisses> MostMissedKanzi(const TClassSeiseki& cls, TClassPeriod period, int count)
 {
+    const size_t p = size_t(period);
     QHash<QString, TKanziMisses> all;
     for (const TLearner& learner : cls.Learners)
-        for (const TKanziMisses& k : learner.Periods[size_t(period)].Kanzi) {
+        for (const TKanziCounts& k : learner.Kanzi) {
+            if (k.Asked[p] == 0)
+                continue;
             TKanziMisses& sum = all[k.Kanzi];
             sum.Kanzi = k.Kanzi;
-            sum.Asked += k.Asked;
-            sum.Missed += k.Missed;
-            sum.Learners += k.Missed > 0;
+            sum.Asked += k.Asked[p];
+            sum.Missed += k.Missed[p];
+            sum.Learners += k.Missed[p] > 0;
         }
     std::vector<TKanziMisses> missed;
     for (const TKanziMisses& k : all)

@@ -1,7 +1,6 @@
 #pragma once
 #include "learning/BusyuSeiseki.h"
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QTimeZone>
 #include <array>
@@ -20,13 +19,15 @@ constexpr int ClassPeriodCount = 3;
 // before it; nothing for the whole time.
 std::optional<QDate> FirstDayOf(TClassPeriod period, const QDate& today);
 
+constexpr int ClassLevelCount = 6; // ６級, ５級, ４級, ３級, 準２級, ２級
+
 // One result record of a learner, as far as its fields could be read.
 struct TClassRecord {
     QDate Date;       // invalid when the date field could not be read
     int Rate = 0;
     int SeikaiCount = 0;
     int MondaiKazu = 0;
-    QString Level;    // the level code
+    int Level = -1;   // the level column (ClassLevelOf); -1 for a code no level has
 };
 
 // How often the class (or a learner) was asked a kanji and missed it (not
@@ -38,11 +39,20 @@ struct TKanziMisses {
     int Learners = 0; // learners who missed it at least once
 };
 
-// What one learner's answers of one period came to.
+// What one learner's answers of one period came to: the statistics
+// window's model of them, its rows and positions. The confused pairs are not
+// kept (the class window does not show them, the learner's own
+// 「部首別の成績」 does): a class of a thousand learners would hold them all.
 struct TPeriodAnswers {
     int Answers = 0;
-    TBusyuSeiseki Busyu;                  // the statistics window's model
-    QHash<QString, TKanziMisses> Kanzi;   // every kanji asked
+    TBusyuSeiseki Busyu;
+};
+
+// How often a learner was asked a kanji and missed it, in each period.
+struct TKanziCounts {
+    QString Kanzi;
+    std::array<int, ClassPeriodCount> Asked{};
+    std::array<int, ClassPeriodCount> Missed{};
 };
 
 // One learner of the user folder.
@@ -54,6 +64,7 @@ struct TLearner {
     QString FullName;     // from the learner's settings file; empty when none
     std::vector<TClassRecord> Records;
     std::array<TPeriodAnswers, ClassPeriodCount> Periods;
+    std::vector<TKanziCounts> Kanzi; // every kanji asked
     qint64 LastAnswer = 0; // seconds since 1970 UTC; 0 when never
 };
 
@@ -76,8 +87,6 @@ struct TClassSeiseki {
 
 // ---- One learner's row, for a period ------------------------------------
 
-constexpr int ClassLevelCount = 6; // ６級, ５級, ４級, ３級, 準２級, ２級
-
 struct TLevelRates {
     std::optional<int> Best;
     std::optional<int> Latest;
@@ -97,6 +106,8 @@ struct TLearnerRow {
 // The level code of level column i (0: ６級 … 5: ２級) and its caption.
 QString ClassLevelCode(int i);
 QString ClassLevelCaption(int i);
+// The level column of a level code; -1 for a code no level has.
+int ClassLevelOf(const QString& code);
 
 // The row of one learner. A record passes when its correct count reaches
 // `gokakuLine` percent of its questions (the line itself passes).
@@ -111,8 +122,8 @@ std::vector<TLearnerRow> NotPractised(const std::vector<TLearnerRow>& rows);
 // ---- The class as a whole ------------------------------------------------
 
 // The statistics per radical of every learner's answers of the period,
-// summed: rows by radical number (the row outside the data set last),
-// confusions the most often first, positions as MakeBusyuSeiseki gives them.
+// summed: rows by radical number (the row outside the data set last) and
+// positions as MakeBusyuSeiseki gives them; no confused pairs.
 TBusyuSeiseki ClassBusyuSeiseki(const TClassSeiseki& cls, TClassPeriod period);
 
 // The kanji the class missed most in the period: by the misses, then the

@@ -10,6 +10,7 @@
 //   bench_classroom --make FOLDER LEARNERS ANSWERS   only write a class (to look at)
 #include "BenchData.h"
 #include "BenchProcess.h"
+#include "classroom/ClassReading.h"
 #include "classroom/ClassTable.h"
 #include "classroom/TFrmClassSeiseki.h"
 #include "common/FileWriter.h"
@@ -30,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QThread>
+#include <QTimeZone>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -43,6 +45,13 @@ double CpuMs()
 {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -163,6 +172,29 @@ void Bench(int learners, int answers, int runs)
     const QSet<QString> dataKanzi = ShippedKanzi();
     std::printf("\n== %d learners, %d answers each (%.0f MB in the folder)\n", learners, answers,
                 FolderBytes(folder) / 1e6);
+
+    // One learner on one thread: the answer history's reader alone, and
+    // all the class reads of a learner (the reader included).
+    {
+        const TClassFolder list = ListClassFolder(folder);
+        TClassReadContext context;
+        context.Now = QDateTime::currentSecsSinceEpoch();
+        context.Zone = QTimeZone::systemTimeZone();
+        context.DataKanzi = dataKanzi;
+        std::vector<double> history, learner;
+        for (size_t i = 0; i < std::min<size_t>(list.Learners.size(), 9); ++i) {
+            const TLearnerFiles& files = list.Learners[i];
+            double c = ThreadCpuMs();
+            ReadLearnerHistory(files.HistoryPath, context.Now);
+            history.push_back(ThreadCpuMs() - c);
+            c = ThreadCpuMs();
+            ReadLearner(files, context);
+            learner.push_back(ThreadCpuMs() - c);
+        }
+        std::printf("one learner on one thread (processor): the history's reader median %.1f ms, "
+                    "the whole learner median %.1f ms\n",
+                    Median(history), Median(learner));
+    }
 
     const long before = ProcKb("VmRSS:");
     ResetPeak();

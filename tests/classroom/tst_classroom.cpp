@@ -192,7 +192,7 @@ private slots:
     }
 
     // The class's table is the statistics window's model of every answer
-    // of the class taken together.
+    // of the class taken together (its rows and positions).
     void classBusyuIsTheSumOfTheLearners_data()
     {
         QTest::addColumn<int>("period");
@@ -224,12 +224,8 @@ private slots:
             QCOMPARE(sum.Rows[i].Counts.NameRight, expected.Rows[i].Counts.NameRight);
             QCOMPARE(sum.Rows[i].Counts.LastAsked, expected.Rows[i].Counts.LastAsked);
         }
-        QCOMPARE(sum.Confusions.size(), expected.Confusions.size());
-        for (size_t i = 0; i < sum.Confusions.size(); ++i) {
-            QCOMPARE(sum.Confusions[i].Picked, expected.Confusions[i].Picked);
-            QCOMPARE(sum.Confusions[i].Seikai, expected.Confusions[i].Seikai);
-            QCOMPARE(sum.Confusions[i].Count, expected.Confusions[i].Count);
-        }
+        // The confused pairs are the learner's own window's; the class keeps none.
+        QVERIFY(sum.Confusions.empty());
         QCOMPARE(sum.Iti.size(), expected.Iti.size());
         for (size_t i = 0; i < sum.Iti.size(); ++i) {
             QCOMPARE(sum.Iti[i].Iti, expected.Iti[i].Iti);

@@ -3,7 +3,7 @@
 // a full, read-only or inode-less folder. Prints every message box as
 // "box: TEXT" and what the caller was told as the last line:
 //   "result: saved" only when the caller reports success.
-//   hotaru_write_child create|append|password|delete|settings FOLDER
+//   hotaru_write_child create|append|password|delete|settings|teacher FOLDER
 #include "CrashSteps.h"
 #include "common/AppError.h"
 #include "common/AppState.h"
@@ -48,6 +48,8 @@ bool change(const QByteArray& op)
     }
     if (op == "delete") // the results window's 成績の削除
         return Guarded([] { DeleteSeiseki(CrashUserName()); });
+    if (op == "teacher") // hotaru --set-teacher-password
+        return Guarded([] { WriteTeacherPasswordLine(HashPassword(QStringLiteral("sensei123"))); });
     TSetupValues values = OpeningSetupValues(); // the settings dialog's Save
     values.FullName = QStringLiteral("保存 花子");
     values.LoadIniFile = false;
