@@ -13,19 +13,27 @@ namespace {
 
 const QString kLine = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaGhhc2g");
 
-// Every key's value as the reader sees it, the teacher's line left out.
-QStringList keyValues(const QString& text)
+// The key names a text holds (in lower case) and those the program reads.
+QStringList keyNames(const QString& text)
 {
-    QStringList values;
-    const TMemIniFile ini = TMemIniFile::FromText(text);
+    QStringList names{QStringLiteral("contentkey"), QStringLiteral("namekey"), QStringLiteral("programfolder"),
+                      QStringLiteral("passwordhash")};
     for (const QString& line : SplitLines(text)) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq > 0)
-            values.append(line.left(eq).trimmed().toLower());
+            names.append(line.left(eq).trimmed().toLower());
     }
+    return names;
+}
+
+// Each of those keys' values as the reader sees them, in the sections other
+// than the teacher's.
+QStringList keyValues(const QString& text, const QStringList& names)
+{
     QStringList out;
+    const TMemIniFile ini = TMemIniFile::FromText(text);
     for (const QString& section : {QStringLiteral("Keys"), QStringLiteral("Folders"), QStringLiteral("Other")})
-        for (const QString& key : values)
+        for (const QString& key : names)
             out.append(section + u'/' + key + u'=' + ini.Value(section, key).value_or(QStringLiteral("-")));
     return out;
 }
@@ -41,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString edited = WithIniValue(text, QStringLiteral("Teacher"), QStringLiteral("PasswordHash"), kLine);
     FUZZ_CHECK(TMemIniFile::FromText(edited).Value(QStringLiteral("teacher"), QStringLiteral("passwordhash")) == kLine);
     FUZZ_CHECK(WithIniValue(edited, QStringLiteral("Teacher"), QStringLiteral("PasswordHash"), kLine) == edited);
-    FUZZ_CHECK(keyValues(edited) == keyValues(JoinLines(SplitLines(text))));
+    const QStringList names = keyNames(text);
+    FUZZ_CHECK(keyValues(edited, names) == keyValues(text, names));
 
     // The file: written whole or not at all.
     SetProgramFolderForTesting(FuzzFolder());
