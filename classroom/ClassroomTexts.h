@@ -97,7 +97,6 @@ inline const QString KanziColumns = QStringLiteral("漢字,出題数,間違え�
 inline const QString NotPractisedColumns = QStringLiteral("名前,フルネーム,最後の練習");
 inline const QString ProblemColumns = QStringLiteral("ファイル,読めなかったわけ");
 inline const QString LearnerBusyuNameColumns = QStringLiteral("名前,フルネーム");
-inline const QString ClassWide = QStringLiteral("クラス全体");
 
 // Why a file of the user folder is listed.
 inline const QString FileDamaged = QStringLiteral("ユーザーデータのファイルが破壊されています");

@@ -2,8 +2,8 @@
 #include "classroom/ClassPrint.h"
 #include "classroom/ClassTable.h"
 #include "classroom/ClassroomTexts.h"
-#include "classroom/PasswordReset.h"
-#include "classroom/TFrmPasswordReset.h"
+#include "classroom/ClassCells.h"
+#include "classroom/LearnerWindows.h"
 #include "common/CsvFile.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
@@ -15,7 +15,6 @@
 #include "learning/LearningCsv.h"
 #include "learning/LearningTexts.h"
 #include "learning/TBusyuChart.h"
-#include "learning/TFrmBusyuSeiseki.h"
 #include "results/TFrmSeiseki.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -30,7 +29,6 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -51,32 +49,6 @@ const std::vector<int> KanziWidths{50, 56, 96, 96, 60};
 const std::vector<int> NotPractisedWidths{110, 140, 110};
 const std::vector<int> ProblemWidths{380, 420};
 
-TCell Text(const QString& text, Qt::Alignment align = Qt::AlignLeft, const QColor& colour = QColor())
-{
-    return TCell{text, 0, align, colour};
-}
-
-TCell Number(int n)
-{
-    return Text(QString::number(n), Qt::AlignRight);
-}
-
-QColor RateColour(int rate)
-{
-    return rate < Settings.GokakuLine ? Colour::clOrangeRed : Colour::clGreen;
-}
-
-TCell Rate(int part, int whole)
-{
-    const int rate = PercentOf(part, whole);
-    return Text(LearningText::Percent.arg(rate), Qt::AlignRight, RateColour(rate));
-}
-
-TCell Busyu(int busyu, const QString& name)
-{
-    return TCell{name.isEmpty() ? QString::number(busyu) : name, busyu, Qt::AlignLeft, QColor()};
-}
-
 QLabel* Heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -84,80 +56,14 @@ QLabel* Heading(const QString& text, QWidget* parent)
     return label;
 }
 
-// A window the class window opens lies a little below and right of it,
-// within the screen.
-void PlaceNear(QWidget* window, const QWidget* owner)
-{
-    if (!owner || !owner->screen())
-        return;
-    const QRect room = owner->screen()->availableGeometry();
-    QPoint at = owner->frameGeometry().topLeft() + QPoint(32, 32);
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window->width())));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - window->height())));
-    window->move(at);
-}
-
-void RunResetDialog(QWidget* parent, const TLearner& learner, const QString& folder)
-{
-    TFrmPasswordReset dialog(learner.UserName, parent);
-    dialog.FResetPassword = [learner, folder](const QString& password) {
-        ResetLearnerPassword(learner, folder, password);
-    };
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.exec();
-}
-
-// A learner's 「部首別の成績」, from the learner's history read now.
-void ShowLearnerBusyuSeiseki(QWidget* owner, const TLearner& learner, const QSet<QString>& dataKanzi)
-{
-    auto answers = std::make_shared<const THistoryAnswers>(
-        ReadLearnerHistory(learner.HistoryPath, QDateTime::currentSecsSinceEpoch()).Answers);
-    auto* window = new TFrmBusyuSeiseki(owner);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->FAnswers = [answers]() -> const THistoryAnswers& { return *answers; };
-    window->FDataKanzi = [dataKanzi] { return dataKanzi; };
-    window->setWindowTitle(ClassText::LearnerWindowTitle.arg(WindowTitle::BusyuSeiseki, learner.UserName));
-    PlaceNear(window, owner);
-    window->show();
-}
-
 } // namespace
-
-std::vector<TCellRow> LearnerCellRows(const std::vector<TLearnerRow>& rows, int gokakuLine)
-{
-    std::vector<TCellRow> cells;
-    cells.reserve(rows.size());
-    for (const TLearnerRow& row : rows) {
-        TCellRow line;
-        for (int c = 0; c < LearnerColumnCount; ++c) {
-            const QString text = LearnerCellText(row, c);
-            switch (LearnerColumnKind(c)) {
-            case TLearnerColumn::Sets:
-            case TLearnerColumn::Answers:
-            case TLearnerColumn::Passed:
-                line.push_back(Text(text, Qt::AlignRight));
-                break;
-            case TLearnerColumn::Level: {
-                const std::optional<int> latest = row.Rates[size_t(LearnerColumnLevel(c))].Latest;
-                const QColor colour = !latest ? QColor() : *latest < gokakuLine ? Colour::clOrangeRed : Colour::clGreen;
-                line.push_back(Text(text, Qt::AlignRight, colour));
-                break;
-            }
-            default:
-                line.push_back(Text(text));
-            }
-        }
-        cells.push_back(std::move(line));
-    }
-    return cells;
-}
 
 TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
     : QWidget(parent, Qt::Window),
       FRunSaveDialog(RunSaveCsvDialog),
       FRunPrintDialog(RunPrintDialog),
       FSendToPrinter(SendToPrintSystem),
-      FRunResetDialog(RunResetDialog),
+      FRunResetDialog(RunPasswordResetDialog),
       FNow([] { return QDateTime::currentSecsSinceEpoch(); }),
       FLearnerModel(new TCellTableModel(FPictures, this)),
       FNotPractisedModel(new TCellTableModel(FPictures, this)),
@@ -422,11 +328,7 @@ void TFrmClassSeiseki::ShowLearners()
     if (FSortColumn >= 0)
         SortLearnerRows(FRows, FSortColumn, FSortOrder);
     FLearnerModel->SetRows(LearnerCellRows(FRows, Settings.GokakuLine));
-    std::vector<TCellRow> idle;
-    for (const TLearnerRow& row : NotPractised(FRows))
-        idle.push_back({Text(row.Learner->UserName), Text(row.Learner->FullName),
-                        Text(LearnerCellText(row, 2))});
-    FNotPractisedModel->SetRows(std::move(idle));
+    FNotPractisedModel->SetRows(NotPractisedCellRows(FRows));
 }
 
 void TFrmClassSeiseki::ShowBusyu()
@@ -436,28 +338,13 @@ void TFrmClassSeiseki::ShowBusyu()
     FBusyuRows = std::move(sum.Rows);
     if (FBusyuSortColumn >= 0 && FBusyuSortColumn < BusyuColumnCount)
         SortBusyuRows(FBusyuRows, TBusyuColumn(FBusyuSortColumn), FBusyuSortOrder);
-    std::vector<TCellRow> cells;
-    cells.reserve(FBusyuRows.size());
-    for (const TBusyuRow& r : FBusyuRows) {
-        const TSeisekiCounts& c = r.Counts;
-        cells.push_back({Busyu(r.Busyu, r.Name), Number(c.Asked), Rate(c.AllRight, c.Asked),
-                         Rate(c.BusyuRight, c.Asked), Rate(c.NameRight, c.Asked),
-                         Text(DateText(c.LastAsked, FClass.Zone))});
-    }
-    FBusyuModel->SetRows(std::move(cells));
-    std::vector<TCellRow> kanzi;
-    for (const TKanziMisses& k : MostMissedKanzi(FClass, Period(), MissedKanziShown))
-        kanzi.push_back({Text(k.Kanzi), Number(k.Asked), Number(k.Missed), Number(k.Learners),
-                         Rate(k.Asked - k.Missed, k.Asked)});
-    FKanziModel->SetRows(std::move(kanzi));
+    FBusyuModel->SetRows(BusyuCellRows(FBusyuRows, FClass.Zone, Settings.GokakuLine));
+    FKanziModel->SetRows(KanziCellRows(MostMissedKanzi(FClass, Period(), MissedKanziShown), Settings.GokakuLine));
 }
 
 void TFrmClassSeiseki::ShowProblems()
 {
-    std::vector<TCellRow> cells;
-    for (const TFileProblem& p : FClass.Problems)
-        cells.push_back({Text(p.FileName), Text(p.Why)});
-    FProblemModel->SetRows(std::move(cells));
+    FProblemModel->SetRows(ProblemCellRows(FClass.Problems));
     PgCntClass->setTabText(2, ClassText::TabProblems.arg(FClass.Problems.size()));
 }
 
@@ -521,15 +408,7 @@ void TFrmClassSeiseki::BtnSeisekiClick()
     const TLearner* learner = nullptr;
     if (!NeedLearner(learner))
         return;
-    auto* window = new TFrmSeiseki(this);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    const QSet<QString> dataKanzi = FDataKanzi ? FDataKanzi() : QSet<QString>();
-    window->ShowLearner(TSeisekiOwner{learner->UserName, learner->FullName, learner->FileUserName},
-                        [learner = *learner, dataKanzi](QWidget* owner) {
-                            ShowLearnerBusyuSeiseki(owner, learner, dataKanzi);
-                        });
-    PlaceNear(window, this);
-    window->show();
+    OpenLearnerSeiseki(this, *learner, FDataKanzi ? FDataKanzi() : QSet<QString>());
 }
 
 void TFrmClassSeiseki::BtnBusyuSeisekiClick()

@@ -146,7 +146,3 @@ private:
     PrintJobResult FLastPrint;
 };
 
-// The class's learners' table as rows of cells, as the window and the
-// paper show them: the level columns coloured by the latest rate against
-// the pass line.
-std::vector<TCellRow> LearnerCellRows(const std::vector<TLearnerRow>& rows, int gokakuLine);
