@@ -22,6 +22,7 @@ public:
     int Total() const { return int(FList.Learners.size()); }
     int Done() const { return FDone.load(); }
     bool FolderMissing() const { return FList.Missing; }
+    bool FolderUnreadable() const { return FList.Unreadable; }
     // Every worker has ended: all learners read, or the reading stopped.
     bool Finished() const { return FRunning.load() == 0; }
     // Asks the workers to stop after the learner each one is reading.

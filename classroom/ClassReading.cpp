@@ -46,18 +46,30 @@ bool isPasswordLine(const QString& line)
     return line.startsWith(QLatin1String("$argon2")) || (!line.isEmpty() && IsValidPassword(line));
 }
 
-// The learner's name: the name line when it names this very file, else the
-// name the file's name gives back. A file whose name line names another
-// file and that has no password line after it was scrambled with other
-// keys: it is not this installation's.
+// A name as the class window shows it: characters that would break a line
+// (a kanji's low 8 bits may be any) as "?", as the name line writes them.
+QString shownName(QString name)
+{
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = u'?';
+    return name;
+}
+
+// The learner's name: the name line, when it names this very file or a
+// password line follows it (a name whose line breaks were written as "?",
+// or a file named under another NameKey), else nothing: a file whose name
+// line names another file and that has no password line after it was
+// scrambled with other keys and is not this installation's. A file without
+// a name line is named by its file name.
 std::optional<QString> learnerName(const TLearnerFiles& files, const QStringList& lines)
 {
     const QString& nameLine = lines.at(0);
-    if (!nameLine.isEmpty() && MakeUserFileName(nameLine) == MakeUserFileName(files.FileUserName))
+    if (!nameLine.isEmpty() && MakeUserFileName(nameLine) + kUserSuffix == files.FileName)
         return nameLine;
     if (lines.size() < 2 || !isPasswordLine(lines.at(1)))
         return std::nullopt;
-    return UserNameOfPadded(files.FileUserName);
+    return shownName(nameLine.isEmpty() ? UserNameOfPadded(files.FileUserName) : nameLine);
 }
 
 // The records a learner's file holds; a line without a number for its rate
@@ -242,6 +254,10 @@ TClassFolder ListClassFolder(const QString& folder)
     const QDir dir(folder);
     if (!dir.exists()) {
         list.Missing = true;
+        return list;
+    }
+    if (!QFileInfo(folder).isReadable()) {
+        list.Unreadable = true;
         return list;
     }
     const QStringList names =

@@ -28,6 +28,7 @@ struct TLearnerFiles {
 struct TClassFolder {
     QString Folder;
     bool Missing = false;
+    bool Unreadable = false; // there, but its names may not be listed
     std::vector<TLearnerFiles> Learners;
     std::vector<TFileProblem> Problems; // files no learner's, found by their names
 };

@@ -60,6 +60,8 @@ inline const QString Stopped = QStringLiteral("読み込みを中止しました
 inline const QString Summary = QStringLiteral("%1 人　%2");
 inline const QString SummaryProblems = QStringLiteral("%1 人　読めなかったファイル %2 件　%3");
 inline const QString NoUserFolder = QStringLiteral("ユーザーデータのフォルダがありません: %1");
+inline const QString UnreadableUserFolder =
+    QStringLiteral("ユーザーデータのフォルダの中を読めません（アクセスする権限がありません）: %1");
 
 // The export menu and the files it suggests.
 inline const QString ExportLearners = QStringLiteral("クラスの表を書き出す(&C)");

@@ -259,9 +259,10 @@ void TFrmClassSeiseki::RenewClass()
     context.SettingsPathOf = [](const QString& userName) { return IniFilePath(userName); };
     FStopped = false;
     FLoader = std::make_unique<TClassLoader>(Settings.UserPath, std::move(context), FReadThreads);
-    if (FLoader->FolderMissing()) {
+    if (FLoader->FolderMissing() || FLoader->FolderUnreadable()) {
+        const QString text = FLoader->FolderMissing() ? ClassText::NoUserFolder : ClassText::UnreadableUserFolder;
         FLoader.reset();
-        ShowWarning(ClassText::NoUserFolder.arg(Settings.UserPath));
+        ShowWarning(text.arg(QFileInfo(Settings.UserPath).absoluteFilePath()));
         return;
     }
     ShowReading(true);

@@ -4,18 +4,11 @@
 #include "users/Scrambler.h"
 #include "users/UserFile.h"
 #include <QDir>
-#include <algorithm>
 
 namespace {
 
 const QString kUserFileSuffix = QStringLiteral(".snb");
 constexpr qsizetype kPaddedLength = 20;
-
-bool isControl(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
-}
 
 } // namespace
 
@@ -30,9 +23,9 @@ QString PaddedUserNameOfFile(const QString& baseName)
     } catch (const AppError&) {
         return QString();
     }
-    // Lower-case digits, or characters no name of a file the program made
-    // could hold: not a user file name of this installation.
-    if (EncodeText(padded, key) != baseName || std::any_of(padded.begin(), padded.end(), isControl))
+    // Small digits: no name the program made. (Control characters are
+    // names too: a kanji's low 8 bits may be any.)
+    if (EncodeText(padded, key) != baseName)
         return QString();
     return padded;
 }

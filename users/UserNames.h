@@ -12,7 +12,7 @@
 // ".snb") unscrambles to; MakeUserFileName of it gives the base name back,
 // so it names every file the program keeps for that learner. Empty when the
 // base name is not one the program makes (not capital hexadecimal, fewer
-// than 20 characters, or unscrambling to control characters).
+// than 20 characters). A name in kanji may give back control characters.
 QString PaddedUserNameOfFile(const QString& baseName);
 
 // The user name a padded name stands for: the shortest name that pads to it

@@ -346,6 +346,22 @@ private slots:
         QVERIFY(list.Missing);
         QVERIFY(list.Learners.empty());
     }
+
+    // A folder the teacher may enter but not list: said as such, not taken
+    // for an empty class.
+    void unreadableFolder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root reads anywhere");
+        const QString path = m_folder->path();
+        QFile::setPermissions(path, QFile::WriteOwner | QFile::ExeOwner);
+        const TClassFolder list = ListClassFolder(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!list.Missing);
+        QVERIFY(list.Unreadable);
+        QVERIFY(list.Learners.empty());
+        QVERIFY(!ListClassFolder(path).Unreadable);
+    }
 };
 
 // The reset runs on a class of its own: it changes files.
@@ -398,6 +414,24 @@ private slots:
         // The others are untouched.
         QVERIFY(CheckPassword("Kenta", PasswordOf("Kenta")));
         QVERIFY(!QFileInfo::exists(UserFileLockPath("taro")));
+    }
+
+    // A name in kanji comes back garbled (8 bits a character), line breaks
+    // among them as "?": the learner is still listed, and the reset finds
+    // the file.
+    void kanjiNamedLearner()
+    {
+        CreateUserFile(QStringLiteral("上田"), "pw1"); // 上 is U+4E0A: a line feed in 8 bits
+        const TClassSeiseki cls = ReadClass(m_folder->path(), Context());
+        const QString fileName = MakeUserFileName(QStringLiteral("上田")) + ".snb";
+        const auto it = std::find_if(cls.Learners.begin(), cls.Learners.end(),
+                                     [&](const TLearner& l) { return l.FileName == fileName; });
+        QVERIFY(it != cls.Learners.end());
+        QCOMPARE(it->UserName, QStringLiteral("?0"));
+        for (const TFileProblem& p : cls.Problems)
+            QVERIFY(p.FileName != fileName);
+        ResetLearnerPassword(*it, cls.Folder, "fresh7");
+        QVERIFY(CheckPassword(QStringLiteral("上田"), "fresh7"));
     }
 
     // A learner's file another copy is changing: the reset waits, then

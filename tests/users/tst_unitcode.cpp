@@ -643,6 +643,9 @@ private slots:
         QTest::newRow("25 characters") << "abcdefghijklmnopqrstuvwxy" << "abcdefghijklmnopqrstuvwxy";
         QTest::newRow("full width: the low 8 bits") << QStringLiteral("ｋｅｎｔａ") << "KENTA";
         QTest::newRow("Latin-1 survives") << QStringLiteral("José") << QStringLiteral("José");
+        // 上 is U+4E0A: its low 8 bits are a line feed; 田 (U+7530) gives "0".
+        QTest::newRow("kanji: the low 8 bits, control characters too") << QStringLiteral("上田")
+                                                                       << QStringLiteral("\n0");
     }
     void namesFromFileNames()
     {
@@ -662,7 +665,6 @@ private slots:
         QTest::newRow("fewer than 20 characters") << MakeUserFileName("taro").left(38);
         QTest::newRow("an odd digit more") << MakeUserFileName("taro") + "A";
         QTest::newRow("not hexadecimal") << QString("notes").repeated(8);
-        QTest::newRow("a control character") << EncodeText(QString("ta\x01roKANZIKANZIKANZI"), kDefaultNameKey);
         QTest::newRow("nothing") << QString();
     }
     void notUserFileNames()
