@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/ClassWindow.h"
+#include "classroom/TeacherPassword.h"
 #include "common/AppState.h"
 #include "common/EndSignals.h"
 #include "common/ErrorReport.h"
@@ -23,10 +25,9 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <memory>
-#include <string_view>
 
 namespace {
 
@@ -39,17 +40,36 @@ void removeLeftoversOfKills()
     RemoveLeftovers(Settings.UserPath);
 }
 
+// The program's own options: --version, --teacher (the class window alone)
+// and --set-teacher-password (from a terminal, without a window).
+bool hasOption(int argc, char* argv[], const char* option)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     // `hotaru --version` answers before any window, display or logon.
-    if (std::any_of(argv + 1, argv + argc, [](std::string_view arg) { return arg == "--version"; }))
+    if (hasOption(argc, argv, "--version"))
         return std::puts(HOTARU_COMMAND " " HOTARU_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 
     // A file-size limit refuses a write as a full disk does: it must never
     // end the program in the middle of one.
     IgnoreFileSizeSignal();
+
+    // Setting the teacher's password needs no display: it runs from a
+    // terminal, over a remote login too.
+    if (hasOption(argc, argv, "--set-teacher-password")) {
+        QCoreApplication app(argc, argv);
+        TConsoleTerminal terminal;
+        return RunSetTeacherPassword(terminal);
+    }
+
     // The windows keep the program's own light colours and fonts whatever
     // the desktop's scheme: a theme's palettes for buttons, tables and
     // headers would otherwise win over the windows' own.
@@ -88,6 +108,16 @@ int main(int argc, char* argv[])
     // The button with the keyboard focus is framed in every window.
     InstallFocusFrames();
 
+    // The teacher's program: the class window alone, after the teacher's
+    // password; no logon.
+    if (hasOption(argc, argv, "--teacher")) {
+        QApplication::setApplicationName(WindowTitle::Program);
+        const int rc = RunTeacherProgram();
+        seams() = Seams{};
+        setMessageBoxes(nullptr);
+        return rc;
+    }
+
     // The logon dialog comes before any window of the program. Its result
     // is not examined; the logon state is what it leaves behind.
     CallSeam(seams().runLogonDialog, nullptr);
@@ -124,6 +154,7 @@ int main(int argc, char* argv[])
     weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
     seams().logonChanged = [&weakFirst] {
         CloseBusyuSeisekiWindow();
+        CloseClassWindow();
         SwitchHistoryUser(SessionHistory, LogonUserName);
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
     };
@@ -139,6 +170,8 @@ int main(int argc, char* argv[])
         CloseBusyuSeisekiWindow();
         DeleteHistory(SessionHistory);
     };
+    // --- Classroom: the class window, after the teacher's password.
+    seams().showClassWindow = [&frmMain](QWidget*) { OpenClassWindow(&frmMain); };
 
     frmMain.show();
     // A signal that came while the main window was being made (its tables'

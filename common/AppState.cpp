@@ -16,5 +16,10 @@ void ClearLogon()
 
 QString ShownUserName(const QString& fullName)
 {
-    return fullName.isEmpty() ? LogonUserName : fullName;
+    return ShownUserName(fullName, LogonUserName);
+}
+
+QString ShownUserName(const QString& fullName, const QString& userName)
+{
+    return fullName.isEmpty() ? userName : fullName;
 }

@@ -14,6 +14,8 @@ extern bool SeisekiOpen;
 // The name the windows call the logged-on user by: the full name the user
 // gave in the settings, else the user name.
 QString ShownUserName(const QString& fullName);
+// The same for any learner.
+QString ShownUserName(const QString& fullName, const QString& userName);
 
 // Forgets the logged-on user (log-off and Cancel at logon).
 void ClearLogon();

@@ -21,7 +21,8 @@ struct FileKindRules {
     // A learner's own file: it is never read or written through a symbolic
     // link, since in a shared folder anyone could plant one.
     bool ownFile;
-    // Created readable and writable by its owner only (0600); an existing
+    // Created readable and writable by its owner only (0600), or by the
+    // folder's group too where the folder has the set-group-ID bit; an existing
     // file keeps its mode. Other kinds are created as the umask says.
     bool privateMode;
 };

@@ -194,9 +194,19 @@ void checkSize(const QString& path, const QByteArray& bytes, const FileKindRules
         throw TooLargeError(path, rules.maxBytes);
 }
 
-mode_t newFileMode(const FileKindRules& rules)
+// A private file is its owner's alone, unless its folder has the
+// set-group-ID bit: a classroom's shared user folder is set up so (see the
+// README), and its group (the teacher's account among it) reads and changes
+// the learners' files. The umask may take bits off either.
+mode_t newFileMode(const FileKindRules& rules, const QString& path)
 {
-    return rules.privateMode ? 0600 : 0666;
+    if (!rules.privateMode)
+        return 0666;
+    struct stat st {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::stat(folder.constData(), &st) == 0 && (st.st_mode & S_ISGID))
+        return 0660;
+    return 0600;
 }
 
 // The name is taken: by a link (refused as such) or by a file.
@@ -234,7 +244,7 @@ void SaveFileAtomically(const QString& path, const QByteArray& bytes, FileKind k
     checkSize(path, bytes, rules);
     const QByteArray native = QFile::encodeName(path);
     const std::optional<mode_t> mode = existingMode(path, native);
-    TempFile temp(path, bytes, mode.value_or(newFileMode(rules)), mode.has_value());
+    TempFile temp(path, bytes, mode.value_or(newFileMode(rules, path)), mode.has_value());
     // rename() replaces the name itself: a link planted since the check is
     // replaced, never written through.
     if (::rename(temp.native().constData(), native.constData()) != 0)
@@ -263,7 +273,7 @@ void CreateFileExclusively(const QString& path, const QByteArray& bytes, FileKin
     const QByteArray native = QFile::encodeName(path);
     if (existingMode(path, native))
         throw takenError(path, native);
-    TempFile temp(path, bytes, newFileMode(rules), false);
+    TempFile temp(path, bytes, newFileMode(rules, path), false);
     // link() gives the written file the target's name only if the name is
     // free, in one step, on local and network file systems alike.
     if (::link(temp.native().constData(), native.constData()) != 0) {
@@ -272,7 +282,7 @@ void CreateFileExclusively(const QString& path, const QByteArray& bytes, FileKin
             throw takenError(path, native);
         if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS && err != EMLINK)
             throw notWritable(path, err);
-        createInPlace(path, native, bytes, newFileMode(rules));
+        createInPlace(path, native, bytes, newFileMode(rules, path));
     }
     temp.discard();
     syncFolder(temp.folder());
@@ -285,7 +295,7 @@ void AppendLinesDurably(const QString& path, const QByteArray& lines, FileKind k
     const std::optional<mode_t> mode = existingMode(path, native);
     const int fd = ::open(native.constData(),
                           O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                          mode.value_or(newFileMode(rules)));
+                          mode.value_or(newFileMode(rules, path)));
     if (fd < 0)
         throw errno == ELOOP ? FileError(FileProblem::Link, path, ErrnoReason(ELOOP)) : notWritable(path, errno);
     struct stat st {};

@@ -20,7 +20,8 @@
 // lock (common/FileLock.h) around the read and the write.
 
 // Replaces the file at `path` (or creates it). An existing file keeps its
-// permission bits; a new one is created 0600 for private kinds, else as the
+// permission bits; a new one is created 0600 for private kinds (0660 less
+// the umask in a folder with the set-group-ID bit), else as the
 // umask says.
 void SaveFileAtomically(const QString& path, const QByteArray& bytes, FileKind kind);
 

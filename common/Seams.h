@@ -31,6 +31,9 @@ struct Seams {
     // Shows the statistics per radical of the session's answers (one such
     // window at a time, owned by parent).
     std::function<void(QWidget* parent)> showBusyuSeiseki;
+    // Asks for the teacher's password and shows the class window 「クラスの
+    //成績」 (one at a time, owned by parent).
+    std::function<void(QWidget* parent)> showClassWindow;
     // The kanji font setting changed: the main window's kanji label takes it.
     std::function<void()> kanziFontChanged;
     // Deletes the logged-on user's answer history, in the file and in the

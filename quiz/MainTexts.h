@@ -63,6 +63,7 @@ inline const QString MnuFile = QStringLiteral("ファイル(&F)");
 inline const QString NoMondaiInData = QStringLiteral("問題データに問題がありません");
 inline const QString MondaiKazuBelowOne = QStringLiteral("出題数は1以上にしてください");
 inline const QString MnuFileSeisekiOpen = QStringLiteral("成績を開く(&O)");
+inline const QString MnuFileClass = QStringLiteral("クラスの成績(&C)...");
 inline const QString MnuFileEnd = QStringLiteral("終了(&X)");
 inline const QString MnuSetup = QStringLiteral("設定(&S)");
 inline const QString MnuSetupOption = QStringLiteral("オプション(&O)");

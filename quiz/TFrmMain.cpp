@@ -259,6 +259,7 @@ void TFrmMain::CreateMenus()
     MnuFile->setObjectName(QStringLiteral("MnuFile"));
     MnuFileSeisekiOpen = MnuFile->addAction(MainText::MnuFileSeisekiOpen);
     MnuFileBusyuSeiseki = MnuFile->addAction(MenuText::BusyuSeiseki);
+    MnuFileClass = MnuFile->addAction(MainText::MnuFileClass);
     MnuFile->addSeparator()->setObjectName(QStringLiteral("MnuFileSpl1"));
     MnuFileEnd = MnuFile->addAction(MainText::MnuFileEnd);
     MnuFileEnd->setShortcut(Shortcut::Quit);
@@ -284,6 +285,7 @@ void TFrmMain::CreateMenus()
 
     MnuFileSeisekiOpen->setObjectName(QStringLiteral("MnuFileSeisekiOpen"));
     MnuFileBusyuSeiseki->setObjectName(QStringLiteral("MnuFileBusyuSeiseki"));
+    MnuFileClass->setObjectName(QStringLiteral("MnuFileClass"));
     MnuFileEnd->setObjectName(QStringLiteral("MnuFileEnd"));
     MnuSetupOption->setObjectName(QStringLiteral("MnuSetupOption"));
     MnuSetupUser->setObjectName(QStringLiteral("MnuSetupUser"));
@@ -305,6 +307,7 @@ void TFrmMain::ConnectHandlers()
         ConnectGuarded(RdBtnBusyus[c], &QRadioButton::clicked, this, [this] { RdBtnBusyuClick(); });
     ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });
     ConnectGuarded(MnuFileBusyuSeiseki, &QAction::triggered, this, [this] { MnuFileBusyuSeisekiClick(); });
+    ConnectGuarded(MnuFileClass, &QAction::triggered, this, [this] { MnuFileClassClick(); });
     ConnectGuarded(MnuFileEnd, &QAction::triggered, this, [this] { MnuFileEndClick(); });
     for (QAction* a : {MnuSetupOption, MnuSetupUser, MnuSetupEnv})
         ConnectGuarded(a, &QAction::triggered, this, [this, a] { MnuSetupClick(a); });
@@ -464,6 +467,13 @@ void TFrmMain::MnuLogOnOffClick()
 void TFrmMain::MnuFileBusyuSeisekiClick()
 {
     CallSeam(seams().showBusyuSeiseki, this);
+}
+
+// The class window, for a guest as for a learner: the teacher's password
+// decides.
+void TFrmMain::MnuFileClassClick()
+{
+    CallSeam(seams().showClassWindow, this);
 }
 
 void TFrmMain::CloseSeiseki()

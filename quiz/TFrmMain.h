@@ -88,6 +88,7 @@ public:
     QMenu* MnuFile;
     QAction* MnuFileSeisekiOpen;
     QAction* MnuFileBusyuSeiseki;
+    QAction* MnuFileClass;
     QAction* MnuFileEnd;
     QMenu* MnuSetup;
     QAction* MnuSetupOption;
@@ -126,6 +127,7 @@ private:
     void BtnReviewClick();
     void MnuFileSeisekiOpenClick();
     void MnuFileBusyuSeisekiClick();
+    void MnuFileClassClick();
     void MnuFileEndClick();
     void MnuSetupClick(QAction* item);
     void MnuLogOnOffClick();

@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/PrintSpool.h"
+#include "common/BusyCursor.h"
+#include "results/SeisekiTexts.h"
+#include <QProgressDialog>
+#include <optional>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrintEngine>
@@ -125,4 +129,32 @@ bool SendToPrintSystem(const QPrinter& printer, const QString& pdfPath)
     const int job = printFile(queue.constData(), QFile::encodeName(pdfPath).constData(),
                               printer.docName().toUtf8().constData(), int(options.size()), options.data());
     return job > 0;
+}
+
+PrintJobResult RunSpooledPrintJob(QWidget* window, QPrinter& printer, const SendToPrinterFunc& send,
+                                  int progressDelayMs, const PrintJob& job)
+{
+    const std::unique_ptr<TPrintSpool> spool = SpoolFor(printer, send);
+    QPagedPaintDevice* device = spool->Open(printer);
+    if (!device)
+        return PrintJobResult{SeisekiText::CannotBeginPrint, {}};
+    QProgressDialog progress(window);
+    progress.setObjectName(QStringLiteral("PrnProgress"));
+    progress.setWindowTitle(SeisekiText::PrintProgressTitle);
+    progress.setCancelButtonText(SeisekiText::PrintStop);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelayMs);
+    // Busy while the job lays out its pages; from the first page on the
+    // progress box is the sign, and its 中止 wants the ordinary arrow.
+    std::optional<TBusyCursor> busy(std::in_place);
+    PrintJobResult result = job(*device, [&progress, &busy](int done, int total) {
+        busy.reset();
+        progress.setMaximum(total);
+        progress.setLabelText(SeisekiText::PrintProgress.arg(done).arg(total));
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    if (result.printed() && !spool->Deliver())
+        result.refusal = SeisekiText::CannotFinishPrint;
+    return result;
 }

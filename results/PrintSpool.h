@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "results/SeisekiPrint.h"
 #include <QString>
 #include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
 class QPrinter;
+class QWidget;
 class QFileDevice;
 class QPdfWriter;
 
@@ -56,3 +58,14 @@ std::unique_ptr<TPrintSpool> SpoolFor(const QPrinter& printer, const SendToPrint
 // the paper, orientation, two-sided printing and the print dialog's further
 // options the printer holds. Copies are already in the file.
 bool SendToPrintSystem(const QPrinter& printer, const QString& pdfPath);
+
+// A print job: lays its pages out on the device, telling `progress` how far
+// it is.
+using PrintJob = std::function<PrintJobResult(QPagedPaintDevice& device, const PrintProgress& progress)>;
+
+// Runs a job into its spool for `printer`, showing how far it is (with 中止)
+// once it has taken `progressDelayMs`; the progress box is modal to
+// `window`, so that it takes no input (a log-off, another print) while the
+// job runs. Only a job that ran to its end is handed on to the printer.
+PrintJobResult RunSpooledPrintJob(QWidget* window, QPrinter& printer, const SendToPrinterFunc& send,
+                                  int progressDelayMs, const PrintJob& job);

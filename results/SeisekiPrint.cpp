@@ -33,11 +33,17 @@ int TablePrintLayout::tableWidth() const
 
 TablePrintLayout MakeTablePrintLayout(double scale)
 {
+    return MakeTablePrintLayout(scale, SeisekiColWidths);
+}
+
+TablePrintLayout MakeTablePrintLayout(double scale, std::span<const int> screenColWidths)
+{
     TablePrintLayout layout;
     layout.scale = scale;
     layout.rowHeight = int(std::trunc(SeisekiRowHeight * scale));
-    for (int c = 0; c < SeisekiColumnCount; ++c)
-        layout.colWidths[c] = int(std::trunc(SeisekiColWidths[c] * scale));
+    layout.colWidths.clear();
+    for (int w : screenColWidths)
+        layout.colWidths.push_back(int(std::trunc(w * scale)));
     layout.inset = int(std::trunc(SeisekiCellInset * scale));
     layout.cellPixelSize = std::max(1, int(std::trunc(SeisekiCellPixelSize * scale)));
     return layout;
@@ -72,7 +78,7 @@ QList<int> PageSequence(int pageCount, int copies, bool collate)
     return pages;
 }
 
-static QList<int> selectPages(const QList<int>& sequence, const PrintJobOptions& options)
+QList<int> SelectPrintPages(const QList<int>& sequence, const PrintJobOptions& options)
 {
     if (options.fromPage <= 0)
         return sequence;
@@ -177,10 +183,8 @@ void PrintTableGrid(QPainter& painter, const TablePrintLayout& layout, const QRe
 
 // ---- Jobs --------------------------------------------------------------
 
-// Runs the page steps in print order with a new page between them, asking
-// before each one whether to go on.
-static PrintJobResult runPages(QPagedPaintDevice& device, QPainter& painter, const QList<int>& pages,
-                               const std::function<void(int)>& pageStep, const PrintProgress& progress)
+PrintJobResult RunPrintPages(QPagedPaintDevice& device, QPainter& painter, const QList<int>& pages,
+                             const std::function<void(int page)>& pageStep, const PrintProgress& progress)
 {
     PrintJobResult result;
     const int total = int(pages.size());
@@ -222,7 +226,7 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
         return refused(SeisekiText::TableTooSmall);
     const int rows = table.rowCount() - 1;
     const QList<int> pages =
-        selectPages(PageSequence(PageCount(rows, rowsPerPage), options.copies, options.collate), options);
+        SelectPrintPages(PageSequence(PageCount(rows, rowsPerPage), options.copies, options.collate), options);
     if (pages.isEmpty())
         return refused(SeisekiText::NoPagesInRange);
 
@@ -231,7 +235,7 @@ PrintJobResult PrintSeisekiTableJob(QPagedPaintDevice& device, const SeisekiTabl
         return refused(SeisekiText::CannotBeginPrint);
     painter.setFont(font);
     const QString title = TablePrintTitle(source.userName, source.fullName);
-    return runPages(device, painter, pages, [&](int page) {
+    return RunPrintPages(device, painter, pages, [&](int page) {
         const int remaining = rows - (page - 1) * rowsPerPage;
         const int rowsOnPage = qMin(remaining, rowsPerPage);
         const QString pageTitle = rows > rowsPerPage ? NumberedTitle(title, page) : title;
@@ -257,7 +261,7 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
         return refused(SeisekiText::GraphTooSmall);
     const int n = CountSeiseki(text);
     const QList<int> pages =
-        selectPages(PageSequence(PageCount(n, pointsPerPage), options.copies, options.collate), options);
+        SelectPrintPages(PageSequence(PageCount(n, pointsPerPage), options.copies, options.collate), options);
     if (pages.isEmpty())
         return refused(SeisekiText::NoPagesInRange);
 
@@ -267,7 +271,7 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
         return refused(SeisekiText::CannotBeginPrint);
     painter.setFont(font);
     const QString title = GraphPrintTitle(source.userName, source.fullName);
-    return runPages(device, painter, pages, [&](int page) {
+    return RunPrintPages(device, painter, pages, [&](int page) {
         const int remaining = int(n - qint64(page - 1) * pointsPerPage);
         const GraphPage g = MakeGraphPage(scale, remaining, pointsPerPage, page);
         const QRect all(0, 0, device.width(), device.height());

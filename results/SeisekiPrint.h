@@ -10,6 +10,8 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <span>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -24,7 +26,7 @@ QMargins PageMargins(double unitsPerMm);
 struct TablePrintLayout {
     double scale = 1.0;
     int rowHeight = SeisekiRowHeight;
-    std::array<int, SeisekiColumnCount> colWidths = SeisekiColWidths;
+    std::vector<int> colWidths{SeisekiColWidths.begin(), SeisekiColWidths.end()};
     int inset = SeisekiCellInset;
     // The cells' text is the screen's, scaled like the cells.
     int cellPixelSize = SeisekiCellPixelSize;
@@ -32,6 +34,8 @@ struct TablePrintLayout {
     int tableWidth() const;
 };
 TablePrintLayout MakeTablePrintLayout(double scale);
+// The same for a table of other columns (their widths on the screen).
+TablePrintLayout MakeTablePrintLayout(double scale, std::span<const int> screenColWidths);
 
 // Grid lines are a quarter point wide, whatever the printer's resolution,
 // and at least one device unit.
@@ -59,6 +63,9 @@ struct PrintJobOptions {
 // many it has; false stops the job there.
 using PrintProgress = std::function<bool(int done, int total)>;
 
+// The pages of `sequence` within the options' page range.
+QList<int> SelectPrintPages(const QList<int>& sequence, const PrintJobOptions& options);
+
 // What a job did: the pages in print order, or why it printed nothing, or
 // that it was stopped (the pages then are those done before the stop).
 struct PrintJobResult {
@@ -84,11 +91,17 @@ QRect PrintTablePage(QPainter& painter, const TablePrintLayout& layout, const QS
 // The header row and the page's record rows.
 void PrintTableCells(QPainter& painter, const TablePrintLayout& layout, const SeisekiTable& table,
                      int rowsOnPage, int page, int rowsPerPage, const QRect& rect, int gokakuLine);
-// The frame and the grid lines, over the cells' fills.
+// The frame and the grid lines, over the cells' fills (for the layout's
+// columns, whatever their number).
 void PrintTableGrid(QPainter& painter, const TablePrintLayout& layout, const QRect& rect,
                     int rowsOnPage, double lineWidth);
 
 // ---- Jobs --------------------------------------------------------------
+
+// Runs the page steps in print order with a new page between them, asking
+// `progress` before each one whether to go on; ends the painter.
+PrintJobResult RunPrintPages(QPagedPaintDevice& device, QPainter& painter, const QList<int>& pages,
+                             const std::function<void(int page)>& pageStep, const PrintProgress& progress);
 
 // Who is printing and how the window looks.
 struct SeisekiPrintSource {

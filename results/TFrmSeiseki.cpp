@@ -28,12 +28,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <optional>
 
 namespace {
 // The client area at design time; controls keep their distance to the
@@ -225,9 +223,24 @@ void TFrmSeiseki::showEvent(QShowEvent* event)
 
 // ---- Loading -----------------------------------------------------------
 
+void TFrmSeiseki::ShowLearner(const TSeisekiOwner& learner, std::function<void(QWidget*)> showBusyuSeiseki)
+{
+    FLearner = learner;
+    FShowLearnerBusyuSeiseki = std::move(showBusyuSeiseki);
+    MnuDataDelete->setVisible(false);
+}
+
+TSeisekiOwner TFrmSeiseki::Owner() const
+{
+    if (FLearner)
+        return *FLearner;
+    return TSeisekiOwner{LogonUserName, Settings.FullName, LogonUserName};
+}
+
 void TFrmSeiseki::FormShow()
 {
-    const QString shownName = ShownUserName(Settings.FullName);
+    const TSeisekiOwner owner = Owner();
+    const QString shownName = ShownUserName(owner.FullName, owner.UserName);
     setWindowTitle(shownName + SeisekiText::NameSuffix);
     LblSeiseki->setText(shownName + SeisekiText::NameSuffix);
     LblSeiseki->adjustSize();
@@ -237,7 +250,7 @@ void TFrmSeiseki::FormShow()
 void TFrmSeiseki::RenewSeiseki()
 {
     const TBusyCursor busy;
-    const QString text = FLoadSeiseki(LogonUserName);
+    const QString text = FLoadSeiseki(Owner().FileUserName);
     const int n = CountSeiseki(text);
     // Each record is cut into fields once, for the table and the graph.
     const QList<QStringList> records = SplitSeisekiRecords(text);
@@ -253,7 +266,8 @@ void TFrmSeiseki::ShowSeisekiTable(const QList<QStringList>& records)
 
 QRect TFrmSeiseki::DrawGraphFrame(int n)
 {
-    return ImgGraph->DrawGraphFrame(n, ScreenGraphTitle(LogonUserName, Settings.FullName));
+    const TSeisekiOwner owner = Owner();
+    return ImgGraph->DrawGraphFrame(n, ScreenGraphTitle(owner.UserName, owner.FullName));
 }
 
 void TFrmSeiseki::DrawGraphPoints(const QList<QStringList>& records, const QRect& plotRect)
@@ -290,6 +304,8 @@ void TFrmSeiseki::MnuDataRenewClick()
 // Enter.
 void TFrmSeiseki::MnuDataDeleteClick()
 {
+    if (FLearner) // a learner's records are only shown
+        return;
     if (AskWarning(SeisekiText::AskDelete + u'\n' + SeisekiText::DeleteKeepsHistory, MsgDefault::Second)
         != MsgAnswer::Ok)
         return;
@@ -302,6 +318,11 @@ void TFrmSeiseki::MnuDataDeleteClick()
 
 void TFrmSeiseki::MnuFileBusyuSeisekiClick()
 {
+    if (FLearner) {
+        if (FShowLearnerBusyuSeiseki)
+            FShowLearnerBusyuSeiseki(this);
+        return;
+    }
     CallSeam(seams().showBusyuSeiseki, this);
 }
 
@@ -309,7 +330,7 @@ void TFrmSeiseki::MnuFileBusyuSeisekiClick()
 // cannot be written reaches the general error report.
 void TFrmSeiseki::MnuFileExportClick()
 {
-    const QString path = FRunSaveDialog(this, SuggestedCsvPath(SeisekiText::ExportTitle, LogonUserName));
+    const QString path = FRunSaveDialog(this, SuggestedCsvPath(SeisekiText::ExportTitle, Owner().UserName));
     if (path.isEmpty())
         return;
     SaveCsvFile(path, SeisekiCsvRows(StGrdSeiseki->table()));
@@ -318,7 +339,8 @@ void TFrmSeiseki::MnuFileExportClick()
 
 void TFrmSeiseki::MnuFileEndClick()
 {
-    SeisekiOpen = false;
+    if (!FLearner) // the main window's results window
+        SeisekiOpen = false;
     deleteLater();
 }
 
@@ -343,8 +365,9 @@ bool TFrmSeiseki::AskPrintJob(PrintJobOptions& options)
 SeisekiPrintSource TFrmSeiseki::PrintSource() const
 {
     SeisekiPrintSource source;
-    source.userName = LogonUserName;
-    source.fullName = Settings.FullName;
+    const TSeisekiOwner owner = Owner();
+    source.userName = owner.UserName;
+    source.fullName = owner.FullName;
     source.windowFont = font();
     source.screenDpiX = ImgGraph->logicalDpiX();
     source.screenDpiY = StGrdSeiseki->logicalDpiY();
@@ -360,35 +383,9 @@ void TFrmSeiseki::ReportPrint(const PrintJobResult& result)
         ShowWarning(result.refusal);
 }
 
-// Runs a job into its spool, showing how far it is once it takes a while;
-// the progress box is modal to this window, so neither this window nor the
-// main window takes input (a log-off, another print) while the job runs.
-// Only a job that ran to its end is handed on to the printer.
 PrintJobResult TFrmSeiseki::RunPrintJob(const PrintJob& job)
 {
-    const std::unique_ptr<TPrintSpool> spool = SpoolFor(*FPrinter, FSendToPrinter);
-    QPagedPaintDevice* device = spool->Open(*FPrinter);
-    if (!device)
-        return PrintJobResult{SeisekiText::CannotBeginPrint, {}};
-    QProgressDialog progress(this);
-    progress.setObjectName(QStringLiteral("PrnProgress"));
-    progress.setWindowTitle(SeisekiText::PrintProgressTitle);
-    progress.setCancelButtonText(SeisekiText::PrintStop);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(FPrintProgressDelay);
-    // Busy while the job lays out its pages; from the first page on the
-    // progress box is the sign, and its 中止 wants the ordinary arrow.
-    std::optional<TBusyCursor> busy(std::in_place);
-    PrintJobResult result = job(*device, [&progress, &busy](int done, int total) {
-        busy.reset();
-        progress.setMaximum(total);
-        progress.setLabelText(SeisekiText::PrintProgress.arg(done).arg(total));
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
-    if (result.printed() && !spool->Deliver())
-        result.refusal = SeisekiText::CannotFinishPrint;
-    return result;
+    return RunSpooledPrintJob(this, *FPrinter, FSendToPrinter, FPrintProgressDelay, job);
 }
 
 void TFrmSeiseki::MnuFileTableClick()
@@ -409,7 +406,7 @@ void TFrmSeiseki::MnuFileGraphClick()
     QString text;
     {
         const TBusyCursor busy;
-        text = FLoadSeiseki(LogonUserName);
+        text = FLoadSeiseki(Owner().FileUserName);
     }
     ReportPrint(RunPrintJob([&](QPagedPaintDevice& device, const PrintProgress& progress) {
         return PrintSeisekiGraphJob(device, text, PrintSource(), options, progress);

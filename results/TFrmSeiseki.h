@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -14,6 +15,13 @@ class QPushButton;
 class QScrollArea;
 class TSeisekiGraphView;
 class TSeisekiGrid;
+
+// Whose records a results window shows.
+struct TSeisekiOwner {
+    QString UserName;     // as the window and the prints name the learner
+    QString FullName;
+    QString FileUserName; // the name that names the user file
+};
 
 // The results window: the logged-on user's records as a table on the left
 // and as a graph on the right; reloads, deletes and prints them. Closing it
@@ -53,6 +61,13 @@ public:
     QAction* MnuFileExport;
     QAction* MnuFileEnd;
 
+    // Shows a learner's records rather than the logged-on user's, read-only:
+    // 削除 is gone, and 部首別の成績 opens through `showBusyuSeiseki` (the
+    // class window opens it so). Set before the window is shown.
+    void ShowLearner(const TSeisekiOwner& learner, std::function<void(QWidget* window)> showBusyuSeiseki);
+    // Whose records the window shows: the learner's, else the logged-on user's.
+    TSeisekiOwner Owner() const;
+
     // The printer both print jobs and the printer setup use.
     QPrinter& Printer() { return *FPrinter; }
     // What the last print job did (its pages in order, or why it printed nothing).
@@ -87,13 +102,14 @@ private:
     void SetShortcuts();
     void MovePrintShortcut();
     bool AskPrintJob(PrintJobOptions& options);
-    using PrintJob = std::function<PrintJobResult(QPagedPaintDevice& device, const PrintProgress& progress)>;
     PrintJobResult RunPrintJob(const PrintJob& job);
     SeisekiPrintSource PrintSource() const;
     void ReportPrint(const PrintJobResult& result);
 
     std::unique_ptr<QPrinter> FPrinter;
     PrintJobResult FLastPrint;
+    std::optional<TSeisekiOwner> FLearner;
+    std::function<void(QWidget*)> FShowLearnerBusyuSeiseki;
 };
 
 // The real dialogs.

@@ -13,6 +13,9 @@
 //   [Folders]
 //   ProgramFolder=./
 //
+//   [Teacher]
+//   PasswordHash=$argon2id$v=19$m=65536,t=2,p=1$...
+//
 // The file is optional and is read like every INI file of the program
 // (lines trimmed, names in any letter case, a byte-order mark honoured).
 // A key that is absent, empty or holds anything but printable ASCII
@@ -35,6 +38,28 @@ QString NameKey();
 // call, so tests and installers can change it); throws AppError when the
 // file exists but cannot be read.
 QString ReadInstallKey(const QString& name, const QString& fallback);
+
+// The installation file beside the executable.
+QString InstallSettingsPath();
+
+// The teacher's password line ([Teacher] PasswordHash): the hashed password
+// (users/Password.h) that opens the class window; empty when none is set.
+// Throws AppError when the file exists but cannot be read.
+QString TeacherPasswordLine();
+
+// Sets the teacher's password line in the installation file (creating the
+// file when there is none) and keeps every other line as it was. Written
+// whole through the program's one writer under the file's own lock
+// (hotaru-install.ini.lock): whoever may write the file may set it. Throws
+// FileError when it cannot be read, written or locked.
+void WriteTeacherPasswordLine(const QString& line);
+
+// The text of an INI file with `key` of `section` set to `value`: the
+// section's first line for the key is replaced and any later one for it
+// dropped (or the key added after the section's last entry, or the section
+// added at the end); every other line stays as it is, comments included.
+// Names match in any letter case; lines end in CR LF.
+QString WithIniValue(const QString& text, const QString& section, const QString& key, const QString& value);
 
 // Makes the folder that the installation file names the program's folder,
 // where the per-user settings files are kept. A relative folder is taken

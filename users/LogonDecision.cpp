@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "users/LogonTexts.h"
 #include "users/UnitCode.h"
+#include "users/UserNames.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -76,8 +77,12 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
         return CheckExistingUser(userName, password);
     }
 
-    if (!newUser) {
-        const MsgAnswer answer = AskConfirmation(LogonText::LogOnNew);
+    const QStringList alike = LookAlikeUserNames(userName, UserNamesInFolder(Settings.UserPath));
+    if (!alike.isEmpty()) {
+        if (AskWarning(LogonText::LookAlike.arg(userName, alike.join(LogonText::NameSeparator))) != MsgAnswer::Ok)
+            return stay(nameAndPassword, LogonBox::UserName);
+    } else if (!newUser) {
+        const MsgAnswer answer = AskConfirmation(LogonText::LogOnNew.arg(userName));
         if (answer == MsgAnswer::No)
             return stay(nameAndPassword, LogonBox::UserName);
         if (answer != MsgAnswer::Yes)

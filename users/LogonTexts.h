@@ -33,7 +33,15 @@ inline const QString EnterPassword = QStringLiteral("パスワードを入力し
 inline const QString NameInUse = QStringLiteral("このユーザー名か、ほたる君には見分けのつかない別のユーザー名が、\nすでに使用されています");
 inline const QString LogOnExisting = QStringLiteral("既存のユーザー名でログオンしますか");
 inline const QString WrongPassword = QStringLiteral("パスワードが間違っています");
-inline const QString LogOnNew = QStringLiteral("新規のユーザー名でログオンしますか？");
+// Names the user, so that a name typed wrongly is seen before it becomes a
+// new learner.
+inline const QString LogOnNew = QStringLiteral("新規のユーザー名「%1」でログオンしますか？");
+// A name that differs from a registered one only in letter case or width
+// would split one learner's results in two.
+inline const QString LookAlike = QStringLiteral(
+    "「%1」は、すでに登録されている「%2」と、大文字と小文字や全角と半角がちがうだけの名前です。"
+    "「%1」で新しく登録すると、「%2」の成績とは別になります。新しく登録しますか？");
+inline const QString NameSeparator = QStringLiteral("」「");
 inline const QString BadPassword = QStringLiteral("パスワードに不正な文字が使われています");
 inline const QString NameTooLong =
     QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");

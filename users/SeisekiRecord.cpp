@@ -21,3 +21,40 @@ QString SeisekiDateText(const QDate& date, const QLocale& locale)
     });
     return fits ? text : QLocale::c().toString(date, QStringLiteral("yyyy/MM/dd"));
 }
+
+namespace {
+
+// "yyyy/MM/dd", read digit by digit: the class window reads every record of
+// every learner, and the general date parser takes microseconds a date.
+QDate programsOwnDate(QStringView field)
+{
+    if (field.size() != 10 || field[4] != u'/' || field[7] != u'/')
+        return QDate();
+    int parts[3] = {};
+    int part = 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (i == 4 || i == 7) {
+            ++part;
+            continue;
+        }
+        const char16_t c = field[i].unicode();
+        if (c < u'0' || c > u'9')
+            return QDate();
+        parts[part] = parts[part] * 10 + (c - u'0');
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
+std::optional<QDate> SeisekiRecordDate(const QString& field, const QLocale& locale)
+{
+    QDate date = programsOwnDate(field);
+    if (!date.isValid()) {
+        const QString format = locale.dateFormat(QLocale::ShortFormat);
+        date = locale.toDate(field, format);
+        if (date.isValid() && !format.contains(QLatin1String("yyyy")) && date.year() < 2000)
+            date = date.addYears(100);
+    }
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}

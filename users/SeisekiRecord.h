@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 // One result record: rate, correct count, question count, frequency text,
 // level code and date, comma separated. A question count below 1 gives the
@@ -14,3 +15,8 @@ QString MakeSeisekiRecord(int seikaiCount, int mondaiKazu, const QString& hindo,
 // one field and the scrambler keeps it intact (ASCII without blanks, commas,
 // quotes or control characters); otherwise "yyyy/MM/dd".
 QString SeisekiDateText(const QDate& date, const QLocale& locale);
+
+// The day a date field names: "yyyy/MM/dd", else the locale's short date
+// (a two-digit year is taken in 2000 to 2099). Nothing for a field that is
+// neither.
+std::optional<QDate> SeisekiRecordDate(const QString& field, const QLocale& locale);

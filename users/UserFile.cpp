@@ -245,6 +245,11 @@ QString LoadSeiseki(const QString& userName, LoadSeisekiOutcome* outcome)
     }
 }
 
+QStringList ReadUserFileLines(const QString& path)
+{
+    return readUserFile(path).lines;
+}
+
 void DeleteSeiseki(const QString& userName)
 {
     const QString path = UserFilePath(userName);

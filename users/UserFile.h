@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The user file: one per user, in UserPath, named from the scrambled user
 // name. It holds the name line, the password line and one result record per
@@ -52,6 +53,11 @@ enum class LoadSeisekiOutcome { Loaded, FileMissing, FileDamaged };
 // happened goes to `outcome` when one is given. A file that exists but
 // cannot be read throws FileError.
 QString LoadSeiseki(const QString& userName, LoadSeisekiOutcome* outcome = nullptr);
+// The plain lines of the user file at `path` (name, password line, records),
+// read as every reader of user files reads them and without a message or a
+// lock: nothing in the folder changes. Throws FileError when the file cannot
+// be read and AppError when it does not decode or has no line.
+QStringList ReadUserFileLines(const QString& path);
 // Keeps the name and password lines and drops every record; throws AppError
 // when the file cannot be read, decoded or written, or its lock be had.
 void DeleteSeiseki(const QString& userName);

@@ -227,6 +227,45 @@ private slots:
         QCOMPARE(readBytes(target), QByteArray("x"));
     }
 
+    // A classroom's shared user folder has the set-group-ID bit: the
+    // learners' new files are readable by its group (the teacher's account).
+    void newPrivateFilesInASetGroupIdFolder_data()
+    {
+        QTest::addColumn<FileKind>("kind");
+        QTest::addColumn<int>("how"); // 0 create, 1 save, 2 append
+        QTest::addColumn<bool>("setGroupId");
+        QTest::addColumn<int>("mode");
+        const int group = 0660 & ~int(currentUmask());
+        const int umasked = 0666 & ~int(currentUmask());
+        QTest::newRow("user file, created") << FileKind::UserFile << 0 << true << group;
+        QTest::newRow("user file, saved") << FileKind::UserFile << 1 << true << group;
+        QTest::newRow("answer history, appended") << FileKind::AnswerHistory << 2 << true << group;
+        QTest::newRow("answer history, appended, plain folder") << FileKind::AnswerHistory << 2 << false << 0600;
+        QTest::newRow("settings file: as the umask says") << FileKind::UserSettings << 1 << true << umasked;
+    }
+    void newPrivateFilesInASetGroupIdFolder()
+    {
+        QFETCH(FileKind, kind);
+        QFETCH(int, how);
+        QFETCH(bool, setGroupId);
+        QFETCH(int, mode);
+        const QString folder = path(QStringLiteral("class"));
+        QCOMPARE(::mkdir(native(folder).constData(), 0770), 0);
+        QCOMPARE(::chmod(native(folder).constData(), setGroupId ? 02770 : 0770), 0);
+        const QString target = folder + QStringLiteral("/new");
+        if (how == 0)
+            CreateFileExclusively(target, "x", kind);
+        else if (how == 1)
+            SaveFileAtomically(target, "x", kind);
+        else
+            AppendLinesDurably(target, "x\r\n", kind);
+        QCOMPARE(modeOf(target), mode_t(mode));
+        // An existing file keeps its mode there too.
+        QCOMPARE(::chmod(native(target).constData(), 0600), 0);
+        SaveFileAtomically(target, "y", kind);
+        QCOMPARE(modeOf(target), mode_t(0600));
+    }
+
     void privateFolder()
     {
         QVERIFY(MakePrivateFolder(path(QStringLiteral("user"))));

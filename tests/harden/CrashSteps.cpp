@@ -6,6 +6,7 @@
 #include "settings/SetupLogic.h"
 #include "settings/Settings.h"
 #include "users/UnitCode.h"
+#include <QFile>
 
 namespace {
 
@@ -27,14 +28,25 @@ int stepMondaiKazu(int n)
 
 } // namespace
 
+// The installation file's lines besides the teacher's password, which no
+// rewrite may lose.
+const QByteArray kInstallKeys = "; the keys\r\n[Keys]\r\nContentKey=morilatvepo\r\nNameKey=gaptelromi\r\n";
+
 QString CrashModeName(CrashMode mode)
 {
-    return mode == CrashMode::Password ? QStringLiteral("password") : QStringLiteral("settings");
+    switch (mode) {
+    case CrashMode::Password: return QStringLiteral("password");
+    case CrashMode::Settings: return QStringLiteral("settings");
+    case CrashMode::TeacherPassword: break;
+    }
+    return QStringLiteral("teacher");
 }
 
 CrashMode CrashModeFromName(const QString& name)
 {
-    return name == QLatin1String("password") ? CrashMode::Password : CrashMode::Settings;
+    if (name == QLatin1String("password"))
+        return CrashMode::Password;
+    return name == QLatin1String("settings") ? CrashMode::Settings : CrashMode::TeacherPassword;
 }
 
 QString CrashUserName()
@@ -45,6 +57,9 @@ QString CrashUserName()
 void PrepareCrashFolder(const QString& folder)
 {
     SetProgramFolderForTesting(folder);
+    QFile install(InstallSettingsPath());
+    if (!install.exists() && install.open(QIODevice::WriteOnly))
+        install.write(kInstallKeys);
     Settings.UserPath = folder + QStringLiteral("user/");
     LogonUserName = CrashUserName();
 }
@@ -53,6 +68,10 @@ void DoCrashStep(CrashMode mode, int n)
 {
     if (mode == CrashMode::Password) {
         ChangePassword(CrashUserName(), stepPassword(n));
+        return;
+    }
+    if (mode == CrashMode::TeacherPassword) {
+        WriteTeacherPasswordLine(HashPassword(stepPassword(n)));
         return;
     }
     TSetupBoxes boxes = OpeningSetupBoxes();
@@ -67,6 +86,15 @@ int HeldCrashStep(CrashMode mode, int from, int to)
     for (int n = to; n >= from; --n) {
         if (mode == CrashMode::Password) {
             if (CheckPassword(CrashUserName(), stepPassword(n)))
+                return n;
+            continue;
+        }
+        if (mode == CrashMode::TeacherPassword) {
+            QFile install(InstallSettingsPath());
+            if (!install.open(QIODevice::ReadOnly) || !install.readAll().startsWith(kInstallKeys))
+                throw AppError(QStringLiteral("the installation file lost its keys"));
+            const QString line = TeacherPasswordLine();
+            if (!line.isEmpty() && PasswordLineMatches(line, stepPassword(n)).value_or(false))
                 return n;
             continue;
         }

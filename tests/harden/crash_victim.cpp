@@ -2,7 +2,7 @@
 // The process the crash-safety test kills: it carries out numbered steps
 // from `first` on, forever, and prints each step's number once the step has
 // returned, i.e. once the change is acknowledged.
-//   hotaru_crash_victim password|settings FOLDER FIRST
+//   hotaru_crash_victim password|settings|teacher FOLDER FIRST
 #include "CrashSteps.h"
 #include "common/AppError.h"
 #include <QCoreApplication>

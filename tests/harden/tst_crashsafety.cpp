@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a process at random moments while it changes the password of a
-// user file or saves a settings file, many times over (SIGKILL, SIGTERM and
-// SIGHUP in turn), and checks after each kill that every file still decodes
-// and holds every acknowledged change.
+// user file, saves a settings file or sets the teacher's password in the
+// installation file, many times over (SIGKILL, SIGTERM and SIGHUP in turn),
+// and checks after each kill that every file still decodes and holds every
+// acknowledged change.
 // HOTARU_CRASH_KILLS sets the kills per kind of change (default 25).
 #include "CrashSteps.h"
 #include "common/AppError.h"
@@ -48,6 +49,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::newRow("password change") << int(CrashMode::Password);
         QTest::newRow("settings save") << int(CrashMode::Settings);
+        QTest::newRow("teacher's password") << int(CrashMode::TeacherPassword);
     }
     void killedWhileChanging()
     {
@@ -107,8 +109,9 @@ private slots:
         if (mode == CrashMode::Password)
             QCOMPARE(records(LoadSeiseki(CrashUserName())), recordsBefore);
         // Temporary files a kill left beside the real ones; they harm nothing.
+        // (The user file, the installation file and the settings file are no strays.)
         const int strays = QDir(folder + QStringLiteral("user")).entryList(QDir::Files).size()
-            + QDir(folder).entryList(QDir::Files).size() - (mode == CrashMode::Password ? 1 : 2);
+            + QDir(folder).entryList(QDir::Files).size() - (mode == CrashMode::Settings ? 3 : 2);
         qInfo("%s: seed %u, kill window %d ms, %d kills (SIGKILL, SIGTERM and SIGHUP in turn), %d acknowledged steps, %d losses, %d damaged, "
               "%d stray temporary files",
               qPrintable(CrashModeName(mode)), seed, window, tally.kills, tally.acknowledged,

@@ -341,7 +341,7 @@ private:
     void logOn(ScriptedMessageBoxes& boxes, bool fileMissing)
     {
         if (fileMissing)
-            boxes.answer(MsgAnswer::No); // "新規のユーザー名でログオンしますか？": no new user
+            boxes.answer(MsgAnswer::No); // "新規のユーザー名「…」でログオンしますか？": no new user
         TFrmLogon dialog;
         dialog.Tag = 0;
         dialog.show();
@@ -425,7 +425,7 @@ private slots:
             QStringLiteral("部首位置ファイルが見つかりません"),
             QStringLiteral("部首の画像が見つかりません。問題の表示を中止します。"),
             QStringLiteral("部首の位置の画像が見つかりません"),
-            QStringLiteral("新規のユーザー名でログオンしますか？"),
+            QStringLiteral("新規のユーザー名「"), // 「the name」でログオンしますか？
             QString(), // a settings file that cannot be read reads as an empty one, silently
             QStringLiteral("ヘルプファイルがありません"),
             QString(), // an older data set has no positions per kanji

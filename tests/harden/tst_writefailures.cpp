@@ -33,7 +33,7 @@ namespace {
 
 enum class Refusal { SizeLimit, FullDisk, FewKbFree, NoInodes, ReadOnly };
 
-const char* const kOps[] = {"create", "append", "password", "delete", "settings"};
+const char* const kOps[] = {"create", "append", "password", "delete", "settings", "teacher"};
 
 QByteArray readBytes(const QString& path)
 {
@@ -100,6 +100,9 @@ class TstWriteFailures : public QObject {
                                           TextEncoding::Cp932),
                            FileKind::UserFile);
         DoCrashStep(CrashMode::Settings, 1);
+        QFile install(folder + QLatin1String(InstallSettingsFileName)); // the default keys, and a comment
+        QVERIFY(install.open(QIODevice::WriteOnly));
+        install.write("; keys\r\n[Keys]\r\nContentKey=morilatvepo\r\nNameKey=gaptelromi\r\n");
     }
 
     // The file the change writes.
@@ -107,6 +110,8 @@ class TstWriteFailures : public QObject {
     {
         if (op == "settings")
             return folder + CrashUserName() + QStringLiteral("hotaru.ini");
+        if (op == "teacher")
+            return folder + QLatin1String(InstallSettingsFileName);
         Settings.UserPath = folder + QStringLiteral("user/");
         return UserFilePath(op == "create" ? QStringLiteral("jiro") : CrashUserName());
     }

@@ -4,7 +4,7 @@
 // a full, read-only or inode-less folder. Prints every message box as
 // "box: TEXT" and what the caller was told as the last line:
 //   "result: saved" only when the caller reports success.
-//   hotaru_write_child create|append|password|delete|settings FOLDER
+//   hotaru_write_child create|append|password|delete|settings|teacher FOLDER
 #include "CrashSteps.h"
 #include "common/AppError.h"
 #include "common/AppState.h"
@@ -51,6 +51,8 @@ bool change(const QByteArray& op)
     }
     if (op == "delete") // the results window's 成績の削除
         return Guarded([] { DeleteSeiseki(CrashUserName()); });
+    if (op == "teacher") // hotaru --set-teacher-password
+        return Guarded([] { WriteTeacherPasswordLine(HashPassword(QStringLiteral("sensei123"))); });
     TSetupBoxes boxes = OpeningSetupBoxes(); // the settings dialog's Save
     boxes.Text(SettingDef(u"FullName")) = QStringLiteral("保存 花子");
     boxes.Checked(SettingDef(u"LoadIniFile")) = false;

@@ -55,10 +55,15 @@ svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 check "scalable icon is an SVG" grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg"
 
 # ---- desktop entry and metainfo ---------------------------------------------
-desktop=$(find "$prefix/share/applications" -name '*.desktop')
-check "one desktop entry named after the metainfo's id ($id)" \
-  test "$desktop" = "$prefix/share/applications/$id.desktop"
+desktop=$prefix/share/applications/$id.desktop
+teacher=$prefix/share/applications/$id.teacher.desktop
+entries=$(find "$prefix/share/applications" -name '*.desktop' | sort | tr '\n' ' ')
+check "the program's and the teacher's desktop entries, named after the metainfo's id ($id): $entries" \
+  test "$entries" = "$desktop $teacher "
 check "desktop entry validates" desktop-file-validate "$desktop"
+check "teacher's desktop entry validates" desktop-file-validate "$teacher"
+check "teacher's desktop entry opens the class window" grep -qx 'Exec=hotaru --teacher' "$teacher"
+check "teacher's desktop entry is ほたる君（先生用）" grep -qx 'Name\[ja\]=ほたる君（先生用）' "$teacher"
 for key in 'Exec=hotaru' "Icon=$id" 'Keywords=kanji;' 'Keywords\[ja\]=漢字;'; do
   check "desktop entry has $key" grep -q "^$key" "$desktop"
 done

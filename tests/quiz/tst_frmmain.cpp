@@ -1151,6 +1151,25 @@ private slots:
         QCOMPARE(changes, (QStringList{"hana", "guest"}));
     }
 
+    // The class window is asked for from the ファイル menu by a guest and a
+    // learner alike; what opens it is the teacher's password.
+    void classWindowForGuestAndLearner()
+    {
+        int asked = 0;
+        seams().showClassWindow = [&](QWidget* parent) {
+            QCOMPARE(parent, m_frm.get());
+            ++asked;
+        };
+        createWindow();
+        QVERIFY(m_frm->MnuFileClass->isEnabled());
+        m_frm->MnuFileClass->trigger();
+        LogonUserName = "hana";
+        m_frm->UpdateCaption();
+        QVERIFY(m_frm->MnuFileClass->isEnabled());
+        m_frm->MnuFileClass->trigger();
+        QCOMPARE(asked, 2);
+    }
+
     void resultsWindowAndLogOff()
     {
         LogonUserName = "taro";
@@ -1223,7 +1242,7 @@ private slots:
         QStringList file;
         for (QAction* a : m_frm->MnuFile->actions())
             file.append(a->isSeparator() ? "-" : a->text());
-        QCOMPARE(file, (QStringList{"成績を開く(&O)", "部首別の成績(&B)", "-", "終了(&X)"}));
+        QCOMPARE(file, (QStringList{"成績を開く(&O)", "部首別の成績(&B)", "クラスの成績(&C)...", "-", "終了(&X)"}));
         QStringList help;
         for (QAction* a : m_frm->MnuHelp->actions())
             help.append(a->isSeparator() ? "-" : a->text());

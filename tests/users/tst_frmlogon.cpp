@@ -312,7 +312,7 @@ private slots:
         setMessageBoxes(nullptr);
 
         QCOMPARE(question.text, existingName ? QStringLiteral("既存のユーザー名でログオンしますか")
-                                             : QStringLiteral("新規のユーザー名でログオンしますか？"));
+                                             : QStringLiteral("新規のユーザー名「hanako」でログオンしますか？"));
         QCOMPARE(question.buttons, QStringList({QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.EdtUserName->text(), name);

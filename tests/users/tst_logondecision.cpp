@@ -36,7 +36,19 @@ const QString mPw = QStringLiteral("パスワードを入力してください")
 const QString mInUse = QStringLiteral("このユーザー名か、ほたる君には見分けのつかない別のユーザー名が、\nすでに使用されています");
 const QString mExisting = QStringLiteral("既存のユーザー名でログオンしますか");
 const QString mWrong = QStringLiteral("パスワードが間違っています");
-const QString mNewName = QStringLiteral("新規のユーザー名でログオンしますか？");
+// The question names the user.
+QString mNewName(const QString& name)
+{
+    return QStringLiteral("新規のユーザー名「%1」でログオンしますか？").arg(name);
+}
+const QString mNewHanako = mNewName(QStringLiteral("hanako"));
+// A name that differs from a registered one only in letter case or width.
+QString mLookAlike(const QString& name, const QString& existing)
+{
+    return QStringLiteral("「%1」は、すでに登録されている「%2」と、大文字と小文字や全角と半角がちがうだけの名前です。"
+                          "「%1」で新しく登録すると、「%2」の成績とは別になります。新しく登録しますか？")
+        .arg(name, existing);
+}
 const QString mBad = QStringLiteral("パスワードに不正な文字が使われています");
 const QString mCur = QStringLiteral("現パスワードを入力してください");
 const QString mNew = QStringLiteral("新パスワードを入力してください");
@@ -78,9 +90,12 @@ void verifyBoxKinds(const ScriptedMessageBoxes& boxes)
         if (s.text == mFolder || s.text == mInUse) {
             QCOMPARE(s.kind, MsgKind::Warning);
             QCOMPARE(s.buttons, MsgButtons::OkCancel);
-        } else if (s.text == mExisting || s.text == mNewName) {
+        } else if (s.text == mExisting || s.text.startsWith(QStringLiteral("新規のユーザー名「"))) {
             QCOMPARE(s.kind, MsgKind::Confirmation);
             QCOMPARE(s.buttons, MsgButtons::YesNo);
+        } else if (s.text.contains(QStringLiteral("大文字と小文字や全角と半角"))) {
+            QCOMPARE(s.kind, MsgKind::Warning);
+            QCOMPARE(s.buttons, MsgButtons::OkCancel);
         } else {
             QCOMPARE(s.kind, MsgKind::Plain);
             QCOMPARE(s.buttons, MsgButtons::Ok);
@@ -167,22 +182,36 @@ private slots:
             << true << "hanako" << "pw1" << true << Answers{} << QStringList{} << Register << Boxes{}
             << NoBox;
         QTest::newRow("new unticked: Yes registers")
-            << true << "hanako" << "pw1" << false << Answers{Yes} << QStringList{mNewName} << Register
+            << true << "hanako" << "pw1" << false << Answers{Yes} << QStringList{mNewHanako} << Register
             << Boxes{} << NoBox;
         QTest::newRow("new unticked: No empties name and password")
-            << true << "hanako" << "pw1" << false << Answers{No} << QStringList{mNewName} << Stay
+            << true << "hanako" << "pw1" << false << Answers{No} << QStringList{mNewHanako} << Stay
             << Boxes{Name, Pw} << Name;
         QTest::newRow("new unticked: dismissed changes nothing")
-            << true << "hanako" << "pw1" << false << Answers{Dismissed} << QStringList{mNewName}
+            << true << "hanako" << "pw1" << false << Answers{Dismissed} << QStringList{mNewHanako}
             << Stay << Boxes{} << NoBox;
         QTest::newRow("new with a bad password keeps the name")
             << true << "hanako" << "pw 1" << true << Answers{} << QStringList{mBad} << Stay
             << Boxes{Pw} << Pw;
         QTest::newRow("new unticked, bad password after Yes")
             << true << "hanako" << QStringLiteral("ぱす") << false << Answers{Yes}
-            << QStringList{mNewName, mBad} << Stay << Boxes{Pw} << Pw;
-        QTest::newRow("existing name in other case is new")
-            << true << "Taro" << "right1" << false << Answers{Yes} << QStringList{mNewName}
+            << QStringList{mNewHanako, mBad} << Stay << Boxes{Pw} << Pw;
+        // Another letter case or width names another file: a new user, but
+        // the learner is warned, both names shown, instead of the question.
+        QTest::newRow("existing name in other case: warned, OK registers")
+            << true << "Taro" << "right1" << false << Answers{Ok} << QStringList{mLookAlike("Taro", "taro")}
+            << Register << Boxes{} << NoBox;
+        QTest::newRow("existing name in full width: warned, Cancel empties name and password")
+            << true << QStringLiteral("ｔａｒｏ") << "right1" << true << Answers{Cancel}
+            << QStringList{mLookAlike(QStringLiteral("ｔａｒｏ"), "taro")} << Stay << Boxes{Name, Pw} << Name;
+        QTest::newRow("look-alike warning dismissed is Cancel")
+            << true << "TARO" << "right1" << false << Answers{Dismissed}
+            << QStringList{mLookAlike("TARO", "taro")} << Stay << Boxes{Name, Pw} << Name;
+        QTest::newRow("look-alike, then a bad password")
+            << true << "Taro" << "pw 1" << true << Answers{Ok} << QStringList{mLookAlike("Taro", "taro"), mBad}
+            << Stay << Boxes{Pw} << Pw;
+        QTest::newRow("a name that only starts alike is no look-alike")
+            << true << "taro2" << "pw1" << false << Answers{Yes} << QStringList{mNewName("taro2")}
             << Register << Boxes{} << NoBox;
         QTest::newRow("name of spaces is a name")
             << true << "  " << "pw1" << true << Answers{} << QStringList{} << Register << Boxes{}
@@ -203,7 +232,7 @@ private slots:
             << Boxes{} << NoBox;
         QTest::newRow("78 kanji are refused")
             << true << QString(78, QChar(0x6F22)) << "pw1" << false << Answers{Yes}
-            << QStringList{mNewName, mTooLong} << Stay << Boxes{} << Name;
+            << QStringList{mNewName(QString(78, QChar(0x6F22))), mTooLong} << Stay << Boxes{} << Name;
     }
     void decideLogon()
     {

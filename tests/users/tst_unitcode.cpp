@@ -10,6 +10,7 @@
 #include "users/InstallKeys.h"
 #include "users/SeisekiRecord.h"
 #include "users/UnitCode.h"
+#include "users/UserNames.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -633,6 +634,166 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, ChangePassword("nobody", "pw"));
         QVERIFY_THROWS_EXCEPTION(AppError, DeleteSeiseki("nobody"));
         QVERIFY(!QFileInfo::exists(userPath("nobody")));
+    }
+
+    // ---- Names given back by the user folder ----------------------------
+
+    void namesFromFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("ASCII comes back as typed") << "Kenta" << "Kenta";
+        QTest::newRow("blanks kept") << " taro 2" << " taro 2";
+        QTest::newRow("a name ending like the padding") << "abKANZI" << "ab";
+        QTest::newRow("20 characters") << "abcdefghijklmnopqrst" << "abcdefghijklmnopqrst";
+        QTest::newRow("25 characters") << "abcdefghijklmnopqrstuvwxy" << "abcdefghijklmnopqrstuvwxy";
+        QTest::newRow("full width: the low 8 bits") << QStringLiteral("ｋｅｎｔａ") << "KENTA";
+        QTest::newRow("Latin-1 survives") << QStringLiteral("José") << QStringLiteral("José");
+        // 上 is U+4E0A: its low 8 bits are a line feed; 田 (U+7530) gives "0".
+        QTest::newRow("kanji: the low 8 bits, control characters too") << QStringLiteral("上田")
+                                                                       << QStringLiteral("\n0");
+    }
+    void namesFromFileNames()
+    {
+        QFETCH(QString, name);
+        const QString padded = PaddedUserNameOfFile(MakeUserFileName(name));
+        QVERIFY(!padded.isEmpty());
+        // The padded name names the very same file, whatever was lost.
+        QCOMPARE(MakeUserFileName(padded), MakeUserFileName(name));
+        QTEST(UserNameOfPadded(padded), "back");
+        QCOMPARE(MakeUserFileName(UserNameOfPadded(padded)), MakeUserFileName(name));
+    }
+
+    void notUserFileNames_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::newRow("small hexadecimal digits") << MakeUserFileName("taro").toLower();
+        QTest::newRow("fewer than 20 characters") << MakeUserFileName("taro").left(38);
+        QTest::newRow("an odd digit more") << MakeUserFileName("taro") + "A";
+        QTest::newRow("not hexadecimal") << QString("notes").repeated(8);
+        QTest::newRow("nothing") << QString();
+    }
+    void notUserFileNames()
+    {
+        QFETCH(QString, base);
+        QVERIFY(PaddedUserNameOfFile(base).isEmpty());
+    }
+
+    void userNamesInFolder()
+    {
+        CreateUserFile("taro", "pw1");
+        CreateUserFile("Kenta", "pw1");
+        writeBytes(m_userDir + "notes.txt", "x");
+        writeBytes(m_userDir + MakeUserFileName("hanako") + ".snh", "x");
+        QStringList names = UserNamesInFolder(m_userDir);
+        names.sort();
+        QCOMPARE(names, (QStringList{"Kenta", "taro"}));
+        QVERIFY(UserNamesInFolder(m_userDir + "none/").isEmpty());
+    }
+
+    void lookAlikeNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("alike");
+        const QStringList names{"Kenta", "taro", "KENTA", "kenta2"};
+        QTest::newRow("other case") << "kenta" << names << QStringList{"Kenta", "KENTA"};
+        QTest::newRow("full width") << QStringLiteral("ｋｅｎｔａ") << names << QStringList{"Kenta", "KENTA"};
+        QTest::newRow("full-width digit") << QStringLiteral("kenta２") << names << QStringList{"kenta2"};
+        QTest::newRow("the same name is no look-alike") << "taro" << names << QStringList{};
+        QTest::newRow("another name") << "jiro" << names << QStringList{};
+        QTest::newRow("each once") << "TARO" << QStringList{"taro", "taro"} << QStringList{"taro"};
+    }
+    void lookAlikeNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, names);
+        QTEST(LookAlikeUserNames(name, names), "alike");
+    }
+
+    // ---- The teacher's password line in the installation file ----------
+
+    void withIniValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString keys = "; keys\r\n[Keys]\r\nContentKey=abc\r\n";
+        QTest::newRow("no file") << "" << "[Teacher]\r\nPasswordHash=H\r\n";
+        QTest::newRow("section added after the keys, comments kept")
+            << keys << keys + "\r\n[Teacher]\r\nPasswordHash=H\r\n";
+        QTest::newRow("value replaced in place")
+            << keys + "\r\n[teacher]\r\n  passwordhash = old\r\n; note\r\n\r\n[Folders]\r\nProgramFolder=./\r\n"
+            << keys + "\r\n[teacher]\r\nPasswordHash=H\r\n; note\r\n\r\n[Folders]\r\nProgramFolder=./\r\n";
+        QTest::newRow("key added to an existing section, before its blank line")
+            << "[Teacher]\r\nOther=1\r\n\r\n[Keys]\r\nNameKey=x\r\n"
+            << "[Teacher]\r\nOther=1\r\nPasswordHash=H\r\n\r\n[Keys]\r\nNameKey=x\r\n";
+        QTest::newRow("a later line for the key dropped")
+            << "[Teacher]\r\nPasswordHash=a\r\nPasswordHash=b\r\n" << "[Teacher]\r\nPasswordHash=H\r\n";
+        QTest::newRow("a commented key is left alone")
+            << "[Teacher]\r\n;PasswordHash=a\r\n" << "[Teacher]\r\nPasswordHash=H\r\n;PasswordHash=a\r\n";
+        QTest::newRow("the same key of another section is left alone")
+            << "[Keys]\r\nPasswordHash=a\r\n" << "[Keys]\r\nPasswordHash=a\r\n\r\n[Teacher]\r\nPasswordHash=H\r\n";
+    }
+    void withIniValue()
+    {
+        QFETCH(QString, text);
+        const QString result = WithIniValue(text, "Teacher", "PasswordHash", "H");
+        QTEST(result, "expected");
+        QCOMPARE(WithIniValue(result, "Teacher", "PasswordHash", "H"), result);
+    }
+
+    // Setting the teacher's line rewrites the installation file whole and
+    // keeps its keys, comments and encoding.
+    void teacherPasswordLine()
+    {
+        const QString path = m_dir.filePath(QLatin1String(InstallSettingsFileName));
+        QCOMPARE(TeacherPasswordLine(), QString());
+        writeBytes(path, "\xEF\xBB\xBF; \xE9\x8D\xB5\r\n[Keys]\r\nContentKey=otherkey\r\n");
+        const QString hash = HashPassword("teacher1");
+        WriteTeacherPasswordLine(hash);
+        QCOMPARE(TeacherPasswordLine(), hash);
+        QCOMPARE(ContentKey(), "otherkey");
+        QCOMPARE(readBytes(path), "\xEF\xBB\xBF; \xE9\x8D\xB5\r\n[Keys]\r\nContentKey=otherkey\r\n\r\n[Teacher]\r\nPasswordHash="
+                                      + hash.toLatin1() + "\r\n");
+        QVERIFY(!QFileInfo::exists(path + ".lock"));
+        QFile::remove(path);
+        WriteTeacherPasswordLine(hash);
+        QCOMPARE(readBytes(path), "[Teacher]\r\nPasswordHash=" + hash.toLatin1() + "\r\n");
+        QFile::remove(path);
+
+        // Installed from the package, the file is a link into /etc/hotaru:
+        // the file linked to gets the line, and the link stays a link.
+        const QString target = m_dir.filePath(QStringLiteral("etc-hotaru-install.ini"));
+        writeBytes(target, "[Keys]\r\nContentKey=otherkey\r\n");
+        QVERIFY(QFile::link(target, path));
+        WriteTeacherPasswordLine(hash);
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(TeacherPasswordLine(), hash);
+        QCOMPARE(readBytes(target), "[Keys]\r\nContentKey=otherkey\r\n\r\n[Teacher]\r\nPasswordHash="
+                                        + hash.toLatin1() + "\r\n");
+        QFile::remove(path);
+        QFile::remove(target);
+    }
+
+    void seisekiRecordDate_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("the program's own form") << "2026/12/16" << "C" << QDate(2026, 12, 16);
+        QTest::newRow("a locale's short date") << "12/16/26" << "en_US" << QDate(2026, 12, 16);
+        QTest::newRow("Japanese short date") << "2026/01/05" << "ja_JP" << QDate(2026, 1, 5);
+        QTest::newRow("no date") << "yesterday" << "C" << QDate();
+        QTest::newRow("empty") << "" << "C" << QDate();
+    }
+    void seisekiRecordDate()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, locale);
+        QFETCH(QDate, date);
+        QCOMPARE(SeisekiRecordDate(field, QLocale(locale)).value_or(QDate()), date);
+        if (date.isValid()) // what the program writes reads back
+            QCOMPARE(SeisekiRecordDate(SeisekiDateText(date, QLocale(locale)), QLocale(locale)), date);
     }
 
     void contentKeyFromTheInstallFile()

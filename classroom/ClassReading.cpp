@@ -1,0 +1,339 @@
+#include "classroom/ClassReading.h"
+#include "classroom/ClassroomTexts.h"
+#include "common/AppError.h"
+#include "common/FileError.h"
+#include "common/FileReader.h"
+#include "common/StrictInt.h"
+#include "common/TextFile.h"
+#include "settings/IniFile.h"
+#include "settings/SettingDefs.h"
+#include "users/Password.h"
+#include "users/SeisekiRecord.h"
+#include "users/UserFile.h"
+#include "users/UserNames.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace {
+
+const QString kUserSuffix = QStringLiteral(".snb");
+const QString kHistorySuffix = QStringLiteral(".snh");
+
+// Files the program itself keeps in the user folder beside the learners'
+// own: locks (and a stale lock's take-over), temporary files of a write in
+// flight, settings files.
+bool isProgramsOwnFile(const QString& name)
+{
+    return name.startsWith(u'.') || name.endsWith(QLatin1String(".lock"))
+        || name.endsWith(QLatin1String(".rmlock")) || name.endsWith(QLatin1String(".ini"));
+}
+
+TFileProblem problem(const QString& fileName, TFileProblemKind kind, const QString& why)
+{
+    return TFileProblem{fileName, kind, why};
+}
+
+// ---- The user file --------------------------------------------------------
+
+// A password line as the program writes it: a hash, or a password kept in
+// the clear by older files.
+bool isPasswordLine(const QString& line)
+{
+    return line.startsWith(QLatin1String("$argon2")) || (!line.isEmpty() && IsValidPassword(line));
+}
+
+// A name as the class window shows it: characters that would break a line
+// (a kanji's low 8 bits may be any) as "?", as the name line writes them.
+QString shownName(QString name)
+{
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = u'?';
+    return name;
+}
+
+// The learner's name: the name line, when it names this very file or a
+// password line follows it (a name whose line breaks were written as "?",
+// or a file named under another NameKey), else nothing: a file whose name
+// line names another file and that has no password line after it was
+// scrambled with other keys and is not this installation's. A file without
+// a name line is named by its file name.
+std::optional<QString> learnerName(const TLearnerFiles& files, const QStringList& lines)
+{
+    const QString& nameLine = lines.at(0);
+    if (!nameLine.isEmpty() && MakeUserFileName(nameLine) + kUserSuffix == files.FileName)
+        return nameLine;
+    if (lines.size() < 2 || !isPasswordLine(lines.at(1)))
+        return std::nullopt;
+    return shownName(nameLine.isEmpty() ? UserNameOfPadded(files.FileUserName) : nameLine);
+}
+
+// The records a learner's file holds; a line without a number for its rate
+// is counted and passed over.
+std::vector<TClassRecord> readRecords(const QStringList& lines, const QLocale& locale, int& damaged)
+{
+    std::vector<TClassRecord> records;
+    records.reserve(size_t(std::max<qsizetype>(0, lines.size() - 2)));
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList f = SplitFields(lines.at(i));
+        const std::optional<int> rate = f.isEmpty() ? std::nullopt : TryStrToInt(f.at(0));
+        if (!rate) {
+            ++damaged;
+            continue;
+        }
+        TClassRecord r;
+        r.Rate = *rate;
+        r.SeikaiCount = TryStrToInt(f.value(1)).value_or(0);
+        r.MondaiKazu = TryStrToInt(f.value(2)).value_or(0);
+        r.Level = ClassLevelOf(f.value(4));
+        r.Date = SeisekiRecordDate(f.value(5), locale).value_or(QDate());
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+QString fullNameOf(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return QString();
+    try {
+        const TMemIniFile ini = TMemIniFile::FromText(DecodeFileBytes(ReadFileBytes(path, FileKind::UserSettings)));
+        const TSettingDef& def = SettingDef(u"FullName");
+        return ini.ReadString(SectionName(def.Section), SettingText(def.Key), QString());
+    } catch (const AppError&) {
+        return QString(); // the name is a help, not a must
+    }
+}
+
+// ---- The answers ------------------------------------------------------------
+
+qint64 startOfDay(const QDate& day, const QTimeZone& zone)
+{
+    return QDateTime(day, QTime(0, 0), zone).toSecsSinceEpoch();
+}
+
+// The radical table's names and the position words, shared with the class.
+void shareNames(TBusyuSeiseki& s, TSharedTexts& texts)
+{
+    for (TBusyuRow& r : s.Rows)
+        r.Name = texts.Shared(r.Name);
+    for (TItiRow& r : s.Iti)
+        r.Word = texts.Shared(r.Word);
+}
+
+// Every kanji asked, counted for all periods in one pass (the answers are
+// oldest first; a period holds the answers from its first moment on).
+std::vector<TKanziCounts> countKanzi(const THistoryAnswers& answers,
+                                     const std::array<qint64, ClassPeriodCount>& from, TSharedTexts& texts)
+{
+    QHash<QString, TKanziCounts> kanzi;
+    for (const THistoryAnswer& a : answers) {
+        TKanziCounts& k = kanzi[a.Kanzi];
+        for (size_t p = 0; p < from.size(); ++p)
+            if (a.When >= from[p]) {
+                ++k.Asked[p];
+                k.Missed[p] += !a.allRight();
+            }
+    }
+    std::vector<TKanziCounts> counts;
+    counts.reserve(size_t(kanzi.size()));
+    for (auto it = kanzi.begin(); it != kanzi.end(); ++it) {
+        it->Kanzi = texts.Shared(it.key());
+        counts.push_back(std::move(*it));
+    }
+    return counts;
+}
+
+// What the answers (oldest first) came to in each period.
+void countPeriods(TLearner& learner, const THistoryAnswers& answers, const TClassReadContext& context)
+{
+    const QDate today = context.today();
+    std::array<qint64, ClassPeriodCount> from{};
+    for (int p = 0; p < ClassPeriodCount; ++p) {
+        const std::optional<QDate> first = FirstDayOf(TClassPeriod(p), today);
+        from[size_t(p)] = first ? startOfDay(*first, context.Zone) : std::numeric_limits<qint64>::min();
+        const auto begin = std::lower_bound(answers.begin(), answers.end(), from[size_t(p)],
+                                            [](const THistoryAnswer& a, qint64 t) { return a.When < t; });
+        TPeriodAnswers& period = learner.Periods[size_t(p)];
+        period.Answers = int(answers.end() - begin);
+        period.Busyu = begin == answers.begin()
+            ? MakeBusyuSeiseki(answers, context.DataKanzi, QString())
+            : MakeBusyuSeiseki(THistoryAnswers(begin, answers.end()), context.DataKanzi, QString());
+        period.Busyu.Confusions = {};
+        shareNames(period.Busyu, *context.Texts);
+    }
+    learner.Kanzi = countKanzi(answers, from, *context.Texts);
+    if (!answers.empty())
+        learner.LastAnswer = answers.back().When;
+}
+
+void readAnswers(TLearner& learner, const TLearnerFiles& files, const TClassReadContext& context,
+                 std::vector<TFileProblem>& problems)
+{
+    const QString historyName = QFileInfo(files.HistoryPath).fileName();
+    THistoryRead history;
+    try {
+        history = ReadLearnerHistory(files.HistoryPath, context.Now);
+    } catch (const FileError& e) {
+        problems.push_back(problem(historyName, TFileProblemKind::Damaged, ClassText::HistoryUnreadableWhy.arg(e.reason())));
+        return;
+    } catch (const AppError&) {
+        problems.push_back(problem(historyName, TFileProblemKind::Damaged, ClassText::HistoryUnreadable));
+        return;
+    }
+    if (history.Unreadable > 0)
+        problems.push_back(problem(historyName, TFileProblemKind::Damaged,
+                                   ClassText::HistoryDamagedLines.arg(history.Unreadable)));
+    countPeriods(learner, history.Answers, context);
+}
+
+TLearnerRead readLearner(const TLearnerFiles& files, const TClassReadContext& context)
+{
+    TLearnerRead read;
+    QStringList lines;
+    try {
+        lines = ReadUserFileLines(files.UserFilePath);
+    } catch (const FileError& e) {
+        read.Problems.push_back(problem(files.FileName, TFileProblemKind::Damaged, e.reason()));
+        return read;
+    } catch (const AppError&) {
+        read.Problems.push_back(problem(files.FileName, TFileProblemKind::Damaged, ClassText::FileDamaged));
+        return read;
+    }
+    const std::optional<QString> name = learnerName(files, lines);
+    if (!name) {
+        read.Problems.push_back(problem(files.FileName, TFileProblemKind::Foreign, ClassText::FileOtherKeys));
+        return read;
+    }
+    if (lines.size() < 2) { // a name without its password line
+        read.Problems.push_back(problem(files.FileName, TFileProblemKind::Damaged, ClassText::FileDamaged));
+        return read;
+    }
+    TLearner learner;
+    learner.FileName = files.FileName;
+    learner.UserName = *name;
+    learner.FileUserName = files.FileUserName;
+    learner.HistoryPath = files.HistoryPath;
+    int damagedRecords = 0;
+    learner.Records = readRecords(lines, context.Locale, damagedRecords);
+    if (damagedRecords > 0)
+        read.Problems.push_back(
+            problem(files.FileName, TFileProblemKind::Damaged, ClassText::RecordsDamaged.arg(damagedRecords)));
+    if (context.SettingsPathOf)
+        learner.FullName = fullNameOf(context.SettingsPathOf(learner.UserName));
+    readAnswers(learner, files, context, read.Problems);
+    read.Learner = std::move(learner);
+    return read;
+}
+
+} // namespace
+
+QString TSharedTexts::Shared(const QString& text)
+{
+    const QMutexLocker lock(&FMutex);
+    const auto it = FTexts.constFind(text);
+    if (it != FTexts.cend())
+        return *it;
+    FTexts.insert(text);
+    return text;
+}
+
+QDate TClassReadContext::today() const
+{
+    return QDateTime::fromSecsSinceEpoch(Now, Zone).date();
+}
+
+TClassFolder ListClassFolder(const QString& folder)
+{
+    TClassFolder list;
+    list.Folder = folder;
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        list.Missing = true;
+        return list;
+    }
+    if (!QFileInfo(folder).isReadable()) {
+        list.Unreadable = true;
+        return list;
+    }
+    const QStringList names =
+        dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QSet<QString> nameSet(names.begin(), names.end());
+    for (const QString& name : names) {
+        if (isProgramsOwnFile(name))
+            continue;
+        if (name.endsWith(kUserSuffix)) {
+            const QString base = name.chopped(kUserSuffix.size());
+            const QString padded = PaddedUserNameOfFile(base);
+            if (padded.isEmpty()) {
+                list.Problems.push_back(problem(name, TFileProblemKind::Foreign, ClassText::FileOtherKeys));
+                continue;
+            }
+            list.Learners.push_back(TLearnerFiles{name, dir.filePath(name),
+                                                  dir.filePath(base + kHistorySuffix), padded});
+        } else if (name.endsWith(kHistorySuffix)) {
+            if (!nameSet.contains(name.chopped(kHistorySuffix.size()) + kUserSuffix))
+                list.Problems.push_back(problem(name, TFileProblemKind::Damaged, ClassText::HistoryWithoutUser));
+        } else {
+            list.Problems.push_back(problem(name, TFileProblemKind::Foreign, ClassText::FileNotOurs));
+        }
+    }
+    return list;
+}
+
+THistoryRead ReadLearnerHistory(const QString& path, qint64 now)
+{
+    return ReadHistoryFile(path, now);
+}
+
+TLearnerRead ReadLearner(const TLearnerFiles& files, const TClassReadContext& context)
+{
+    // A worker thread must not end in an exception: whatever stops the
+    // reading of this learner is listed against the user file.
+    TLearnerRead read;
+    try {
+        return readLearner(files, context);
+    } catch (const AppError& e) { // the installation file became unreadable meanwhile
+        read.Problems.push_back(problem(files.FileName, TFileProblemKind::Damaged, e.message()));
+    } catch (const std::bad_alloc&) {
+        read.Problems.push_back(problem(files.FileName, TFileProblemKind::Damaged, ClassText::OutOfMemory));
+    }
+    return read;
+}
+
+TClassSeiseki AssembleClass(const TClassFolder& folder, std::vector<TLearnerRead> reads,
+                            const TClassReadContext& context)
+{
+    TClassSeiseki cls;
+    cls.Folder = folder.Folder;
+    cls.Zone = context.Zone;
+    cls.Today = context.today();
+    cls.Problems = folder.Problems;
+    for (TLearnerRead& read : reads) {
+        if (read.Learner)
+            cls.Learners.push_back(std::move(*read.Learner));
+        for (TFileProblem& p : read.Problems)
+            cls.Problems.push_back(std::move(p));
+    }
+    std::sort(cls.Learners.begin(), cls.Learners.end(), [](const TLearner& a, const TLearner& b) {
+        const int c = a.UserName.compare(b.UserName, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.UserName < b.UserName;
+    });
+    std::stable_sort(cls.Problems.begin(), cls.Problems.end(),
+                     [](const TFileProblem& a, const TFileProblem& b) { return a.FileName < b.FileName; });
+    return cls;
+}
+
+TClassSeiseki ReadClass(const QString& folder, const TClassReadContext& context)
+{
+    const TClassFolder list = ListClassFolder(folder);
+    std::vector<TLearnerRead> reads;
+    reads.reserve(list.Learners.size());
+    for (const TLearnerFiles& files : list.Learners)
+        reads.push_back(ReadLearner(files, context));
+    return AssembleClass(list, std::move(reads), context);
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "classroom/ClassSeiseki.h"
+#include <QString>
+#include <optional>
+
+// The teacher sets a new password for a learner who forgot theirs. The
+// password is asked twice; the user file is rewritten by the one writer of
+// user files (ChangePassword), under the learner's lock, keeping the name
+// line and every record.
+
+// Which box a refusal sends the teacher back to.
+enum class TResetBox { NewPassword, Again };
+
+struct TResetRefusal {
+    QString Message;
+    TResetBox Box = TResetBox::NewPassword;
+};
+
+// Why the two typed passwords cannot be the learner's new one; nothing
+// when they can.
+std::optional<TResetRefusal> PasswordResetRefusal(const QString& password, const QString& again);
+
+// Writes the new password into the learner's user file in `folder` (the
+// folder the class was read from). Throws AppError when the user folder is
+// no longer that folder, and FileError or AppError as ChangePassword does
+// (the lock held elsewhere, a file that cannot be read or written); the
+// file then keeps its old password.
+void ResetLearnerPassword(const TLearner& learner, const QString& folder, const QString& password);

@@ -1,0 +1,503 @@
+#include "classroom/TFrmClassSeiseki.h"
+#include "classroom/ClassPrint.h"
+#include "classroom/ClassTable.h"
+#include "classroom/ClassroomTexts.h"
+#include "classroom/ClassCells.h"
+#include "classroom/LearnerWindows.h"
+#include "common/CsvFile.h"
+#include "common/ErrorReport.h"
+#include "common/Look.h"
+#include "common/MessageBoxes.h"
+#include "common/SaveCsvDialog.h"
+#include "common/Shortcuts.h"
+#include "common/WindowKeys.h"
+#include "common/WindowLook.h"
+#include "learning/LearningCsv.h"
+#include "learning/LearningTexts.h"
+#include "learning/TBusyuChart.h"
+#include "results/TFrmSeiseki.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QSize DesignClient(1000, 660);
+constexpr int TableRowHeight = 28;
+constexpr int PollMs = 50;
+constexpr int WeakestShown = 10;
+constexpr int MissedKanziShown = 30;
+// Fixed column widths: fitting them to the contents would read every row.
+const std::vector<int> LearnerWidths{90, 100, 80, 40, 52, 40, 60, 60, 60, 60, 60, 60, 160};
+const std::vector<int> BusyuWidths{130, 52, 60, 88, 100, 84};
+const std::vector<int> KanziWidths{50, 56, 96, 96, 60};
+const std::vector<int> NotPractisedWidths{110, 140, 110};
+const std::vector<int> ProblemWidths{380, 420};
+
+QLabel* Heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(Font::Pixel(15));
+    return label;
+}
+
+} // namespace
+
+TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      FRunSaveDialog(RunSaveCsvDialog),
+      FRunPrintDialog(RunPrintDialog),
+      FSendToPrinter(SendToPrintSystem),
+      FRunResetDialog(RunPasswordResetDialog),
+      FNow([] { return QDateTime::currentSecsSinceEpoch(); }),
+      FLearnerModel(new TCellTableModel(FPictures, this)),
+      FNotPractisedModel(new TCellTableModel(FPictures, this)),
+      FBusyuModel(new TCellTableModel(FPictures, this)),
+      FKanziModel(new TCellTableModel(FPictures, this)),
+      FProblemModel(new TCellTableModel(FPictures, this)),
+      FPoll(new QTimer(this)),
+      FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setWindowTitle(ClassText::Title);
+    setFont(Font::Window());
+    SetLightLook(this);
+    SetFill(this, Colour::clWhite);
+    FLearnerModel->SetTitles(LearnerColumnTitles());
+    FNotPractisedModel->SetTitles(ClassText::NotPractisedColumns.split(u','));
+    FBusyuModel->SetTitles(LearningText::BusyuColumns.split(u','));
+    FKanziModel->SetTitles(ClassText::KanziColumns.split(u','));
+    FProblemModel->SetTitles(ClassText::ProblemColumns.split(u','));
+    FLearnerModel->OnSort = [this](int column, Qt::SortOrder order) {
+        Guarded([&] { StGrdLearnersSort(column, order); });
+    };
+    FBusyuModel->OnSort = [this](int column, Qt::SortOrder order) {
+        Guarded([&] { StGrdBusyuSort(column, order); });
+    };
+    CreateControls();
+    FPoll->setInterval(PollMs);
+    connect(FPoll, &QTimer::timeout, this, [this] { Guarded([this] { PollReading(); }); });
+    AddWindowKey(this, Shortcut::CloseWindow, [this] { close(); });
+    AddWindowKey(this, QKeyCombination(Qt::Key_Escape), [this] { close(); });
+    AddWindowKey(this, Shortcut::Renew, [this] { RenewClass(); });
+    AddWindowKey(this, Shortcut::Print, [this] { BtnPrintClick(); });
+    AddHelpKey(this);
+    resize(DesignClient);
+    ShowReading(false);
+}
+
+TFrmClassSeiseki::~TFrmClassSeiseki() = default;
+
+QTableView* TFrmClassSeiseki::CreateTable(TCellTableModel* model, const std::vector<int>& widths)
+{
+    auto* table = new QTableView(this);
+    table->setModel(model);
+    for (size_t c = 0; c < widths.size(); ++c)
+        table->setColumnWidth(int(c), widths[c]);
+    table->setIconSize(QSize(FPictures.Size(), FPictures.Size()));
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(TableRowHeight);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    SetTableLook(table);
+    return table;
+}
+
+void TFrmClassSeiseki::CreateControls()
+{
+    LblPeriod = new QLabel(ClassText::PeriodLabel, this);
+    CobPeriod = new QComboBox(this);
+    CobPeriod->addItem(ClassText::PeriodWeek, int(TClassPeriod::Week));
+    CobPeriod->addItem(ClassText::PeriodMonth, int(TClassPeriod::Month));
+    CobPeriod->addItem(ClassText::PeriodAll, int(TClassPeriod::All));
+    CobPeriod->setCurrentIndex(1);
+    LblPeriod->setBuddy(CobPeriod);
+    ConnectGuarded(CobPeriod, &QComboBox::currentIndexChanged, this, [this] { CobPeriodChange(); });
+    BtnRenew = new QPushButton(ClassText::BtnRenew, this);
+    ConnectGuarded(BtnRenew, &QPushButton::clicked, this, [this] { RenewClass(); });
+    PrbReading = new QProgressBar(this);
+    PrbReading->setMinimumWidth(200);
+    BtnStop = new QPushButton(ClassText::BtnStop, this);
+    ConnectGuarded(BtnStop, &QPushButton::clicked, this, [this] { BtnStopClick(); });
+    BtnExport = new QPushButton(ClassText::BtnExport, this);
+    CreateExportMenu();
+    BtnPrint = new QPushButton(ClassText::BtnPrint, this);
+    ConnectGuarded(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
+    BtnClose = new QPushButton(ClassText::BtnClose, this);
+    connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
+
+    PgCntClass = new QTabWidget(this);
+    PgCntClass->addTab(CreateLearnersPage(), ClassText::TabLearners);
+    PgCntClass->addTab(CreateBusyuPage(), ClassText::TabBusyu);
+    StGrdProblems = CreateTable(FProblemModel, ProblemWidths);
+    PgCntClass->addTab(StGrdProblems, ClassText::TabProblems.arg(0));
+    LblStatus = new QLabel(this);
+    LblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(LblPeriod);
+    top->addWidget(CobPeriod);
+    top->addWidget(BtnRenew);
+    top->addWidget(PrbReading);
+    top->addWidget(BtnStop);
+    top->addStretch();
+    top->addWidget(BtnExport);
+    top->addWidget(BtnPrint);
+    top->addWidget(BtnClose);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(PgCntClass, 1);
+    all->addWidget(LblStatus);
+}
+
+QWidget* TFrmClassSeiseki::CreateLearnersPage()
+{
+    auto* page = new QWidget(this);
+    StGrdLearners = CreateTable(FLearnerModel, LearnerWidths);
+    StGrdLearners->setSelectionMode(QAbstractItemView::SingleSelection);
+    StGrdLearners->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StGrdLearners->setWordWrap(false);
+    // Counts and days sort the most first, names the least.
+    std::vector<Qt::SortOrder> orders(LearnerColumnCount, Qt::DescendingOrder);
+    orders[0] = orders[1] = orders[size_t(LearnerColumnCount - 1)] = Qt::AscendingOrder;
+    FLearnerModel->SetInitialSortOrders(orders);
+    StGrdLearners->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    StGrdLearners->setSortingEnabled(true);
+    ConnectGuarded(StGrdLearners, &QTableView::doubleClicked, this, [this] { BtnSeisekiClick(); });
+    BtnSeiseki = new QPushButton(ClassText::BtnSeiseki, page);
+    BtnBusyuSeiseki = new QPushButton(ClassText::BtnBusyuSeiseki, page);
+    BtnResetPassword = new QPushButton(ClassText::BtnResetPassword, page);
+    ConnectGuarded(BtnSeiseki, &QPushButton::clicked, this, [this] { BtnSeisekiClick(); });
+    ConnectGuarded(BtnBusyuSeiseki, &QPushButton::clicked, this, [this] { BtnBusyuSeisekiClick(); });
+    ConnectGuarded(BtnResetPassword, &QPushButton::clicked, this, [this] { BtnResetPasswordClick(); });
+    LblNotPractised = Heading(ClassText::NotPractisedTitle, page);
+    StGrdNotPractised = CreateTable(FNotPractisedModel, NotPractisedWidths);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnSeiseki);
+    buttons->addWidget(BtnBusyuSeiseki);
+    buttons->addWidget(BtnResetPassword);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(StGrdLearners, 3);
+    layout->addLayout(buttons);
+    layout->addWidget(LblNotPractised);
+    layout->addWidget(StGrdNotPractised, 1);
+    return page;
+}
+
+QWidget* TFrmClassSeiseki::CreateBusyuPage()
+{
+    auto* page = new QWidget(this);
+    FBusyuModel->SetInitialSortOrders({Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder,
+                                       Qt::AscendingOrder, Qt::AscendingOrder, Qt::DescendingOrder});
+    StGrdBusyu = CreateTable(FBusyuModel, BusyuWidths);
+    StGrdBusyu->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    StGrdBusyu->setSortingEnabled(true);
+    ImgChart = new TBusyuChart(FPictures, page);
+    LblMissedKanzi = Heading(ClassText::MissedKanziTitle, page);
+    StGrdKanzi = CreateTable(FKanziModel, KanziWidths);
+    auto* right = new QVBoxLayout;
+    right->addWidget(ImgChart);
+    right->addWidget(LblMissedKanzi);
+    right->addWidget(StGrdKanzi, 1);
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(StGrdBusyu, 11);
+    layout->addLayout(right, 9);
+    return page;
+}
+
+void TFrmClassSeiseki::CreateExportMenu()
+{
+    auto* menu = new QMenu(BtnExport);
+    auto item = [this, menu](const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        ConnectGuarded(a, &QAction::triggered, this, [this, a] { Export(a); });
+        return a;
+    };
+    MnuExportLearners = item(ClassText::ExportLearners);
+    MnuExportNotPractised = item(ClassText::ExportNotPractised);
+    MnuExportClassBusyu = item(ClassText::ExportClassBusyu);
+    MnuExportLearnerBusyu = item(ClassText::ExportLearnerBusyu);
+    MnuExportMissedKanzi = item(ClassText::ExportMissedKanzi);
+    MnuExportProblems = item(ClassText::ExportProblems);
+    BtnExport->setMenu(menu);
+}
+
+void TFrmClassSeiseki::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !Reading() && FClass.Folder.isEmpty())
+        Guarded([this] { RenewClass(); });
+}
+
+// ---- Reading ------------------------------------------------------------------
+
+void TFrmClassSeiseki::RenewClass()
+{
+    if (Reading())
+        return;
+    TClassReadContext context;
+    context.Now = FNow();
+    context.Zone = FZone;
+    context.DataKanzi = FDataKanzi ? FDataKanzi() : QSet<QString>();
+    context.SettingsPathOf = [](const QString& userName) { return IniFilePath(userName); };
+    FStopped = false;
+    FLoader = std::make_unique<TClassLoader>(Settings.UserPath, std::move(context), FReadThreads);
+    if (FLoader->FolderMissing() || FLoader->FolderUnreadable()) {
+        const QString text = FLoader->FolderMissing() ? ClassText::NoUserFolder : ClassText::UnreadableUserFolder;
+        FLoader.reset();
+        ShowWarning(text.arg(QFileInfo(Settings.UserPath).absoluteFilePath()));
+        return;
+    }
+    ShowReading(true);
+    FPoll->start();
+    PollReading();
+}
+
+void TFrmClassSeiseki::PollReading()
+{
+    if (!FLoader)
+        return;
+    PrbReading->setMaximum(std::max(1, FLoader->Total()));
+    PrbReading->setValue(FLoader->Done());
+    LblStatus->setText(ClassText::Reading.arg(FLoader->Done()).arg(FLoader->Total()));
+    if (!FLoader->Finished())
+        return;
+    FPoll->stop();
+    const bool stopped = FLoader->Stopped();
+    TClassSeiseki cls = FLoader->Take();
+    FLoader.reset();
+    ShowReading(false);
+    if (stopped) { // a part of the class would mislead: what was shown stays
+        FStopped = true;
+        ShowStatus();
+        return;
+    }
+    FClass = std::move(cls);
+    ShowClass();
+}
+
+void TFrmClassSeiseki::BtnStopClick()
+{
+    if (FLoader)
+        FLoader->Stop();
+}
+
+void TFrmClassSeiseki::ShowReading(bool reading)
+{
+    PrbReading->setVisible(reading);
+    BtnStop->setVisible(reading);
+    for (QWidget* w : {static_cast<QWidget*>(BtnRenew), static_cast<QWidget*>(CobPeriod),
+                       static_cast<QWidget*>(BtnExport), static_cast<QWidget*>(BtnPrint)})
+        w->setEnabled(!reading);
+}
+
+// ---- Showing ---------------------------------------------------------------------
+
+TClassPeriod TFrmClassSeiseki::Period() const
+{
+    return TClassPeriod(CobPeriod->currentData().toInt());
+}
+
+void TFrmClassSeiseki::ShowClass()
+{
+    ShowLearners();
+    ShowBusyu();
+    ShowProblems();
+    ShowStatus();
+}
+
+void TFrmClassSeiseki::ShowLearners()
+{
+    FRows = MakeLearnerRows(FClass, Period(), Settings.GokakuLine);
+    if (FSortColumn >= 0)
+        SortLearnerRows(FRows, FSortColumn, FSortOrder);
+    FLearnerModel->SetRows(LearnerCellRows(FRows, Settings.GokakuLine));
+    FNotPractisedModel->SetRows(NotPractisedCellRows(FRows));
+}
+
+void TFrmClassSeiseki::ShowBusyu()
+{
+    TBusyuSeiseki sum = ClassBusyuSeiseki(FClass, Period());
+    ImgChart->SetBars(WeakestBusyu(sum.Rows, WeakestShown), Settings.GokakuLine);
+    FBusyuRows = std::move(sum.Rows);
+    if (FBusyuSortColumn >= 0 && FBusyuSortColumn < BusyuColumnCount)
+        SortBusyuRows(FBusyuRows, TBusyuColumn(FBusyuSortColumn), FBusyuSortOrder);
+    FBusyuModel->SetRows(BusyuCellRows(FBusyuRows, FClass.Zone, Settings.GokakuLine));
+    FKanziModel->SetRows(KanziCellRows(MostMissedKanzi(FClass, Period(), MissedKanziShown), Settings.GokakuLine));
+}
+
+void TFrmClassSeiseki::ShowProblems()
+{
+    FProblemModel->SetRows(ProblemCellRows(FClass.Problems));
+    PgCntClass->setTabText(2, ClassText::TabProblems.arg(FClass.Problems.size()));
+}
+
+void TFrmClassSeiseki::ShowStatus()
+{
+    const QString folder = QFileInfo(FClass.Folder.isEmpty() ? Settings.UserPath : FClass.Folder).absoluteFilePath();
+    QString text = FClass.Problems.empty()
+        ? ClassText::Summary.arg(FClass.Learners.size()).arg(folder)
+        : ClassText::SummaryProblems.arg(FClass.Learners.size()).arg(FClass.Problems.size()).arg(folder);
+    if (FStopped)
+        text = ClassText::Stopped;
+    LblStatus->setText(text);
+}
+
+void TFrmClassSeiseki::CobPeriodChange()
+{
+    ShowLearners();
+    ShowBusyu();
+}
+
+void TFrmClassSeiseki::StGrdLearnersSort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= LearnerColumnCount)
+        return;
+    FSortColumn = column;
+    FSortOrder = order;
+    ShowLearners();
+}
+
+// The view asks for its order when sorting is switched on (column -1):
+// the rows keep the class's order until a column title is clicked.
+void TFrmClassSeiseki::StGrdBusyuSort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= BusyuColumnCount)
+        return;
+    FBusyuSortColumn = column;
+    FBusyuSortOrder = order;
+    ShowBusyu();
+}
+
+// ---- A learner ------------------------------------------------------------------
+
+const TLearner* TFrmClassSeiseki::SelectedLearner() const
+{
+    const QModelIndexList rows = StGrdLearners->selectionModel()->selectedRows();
+    if (rows.isEmpty() || rows.first().row() >= int(FRows.size()))
+        return nullptr;
+    return FRows[size_t(rows.first().row())].Learner;
+}
+
+bool TFrmClassSeiseki::NeedLearner(const TLearner*& learner) const
+{
+    learner = SelectedLearner();
+    if (!learner)
+        ShowMessage(ClassText::ChooseLearner);
+    return learner != nullptr;
+}
+
+void TFrmClassSeiseki::BtnSeisekiClick()
+{
+    const TLearner* learner = nullptr;
+    if (!NeedLearner(learner))
+        return;
+    OpenLearnerSeiseki(this, *learner, FDataKanzi ? FDataKanzi() : QSet<QString>());
+}
+
+void TFrmClassSeiseki::BtnBusyuSeisekiClick()
+{
+    const TLearner* learner = nullptr;
+    if (!NeedLearner(learner))
+        return;
+    ShowLearnerBusyuSeiseki(this, *learner, FDataKanzi ? FDataKanzi() : QSet<QString>());
+}
+
+void TFrmClassSeiseki::BtnResetPasswordClick()
+{
+    const TLearner* learner = nullptr;
+    if (!NeedLearner(learner))
+        return;
+    FRunResetDialog(this, *learner, FClass.Folder);
+}
+
+// ---- Export and print ---------------------------------------------------------
+
+QString TFrmClassSeiseki::PeriodText() const
+{
+    return CobPeriod->currentText();
+}
+
+QString TFrmClassSeiseki::Today() const
+{
+    return DayText(FClass.Today.isValid() ? FClass.Today : QDate::currentDate());
+}
+
+void TFrmClassSeiseki::Export(QAction* item)
+{
+    const QString day = (FClass.Today.isValid() ? FClass.Today : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd"));
+    QString name;
+    QList<QStringList> rows;
+    if (item == MnuExportLearners) {
+        name = ClassText::ExportLearnersFile;
+        rows = LearnerCsvRows(FRows);
+    } else if (item == MnuExportNotPractised) {
+        name = ClassText::ExportNotPractisedFile;
+        rows = NotPractisedCsvRows(NotPractised(FRows));
+    } else if (item == MnuExportClassBusyu) {
+        name = ClassText::ExportClassBusyuFile;
+        rows = BusyuCsvRows(FBusyuRows, FClass.Zone);
+    } else if (item == MnuExportLearnerBusyu) {
+        name = ClassText::ExportLearnerBusyuFile;
+        rows = LearnerBusyuCsvRows(FClass, Period());
+    } else if (item == MnuExportMissedKanzi) {
+        name = ClassText::ExportMissedKanziFile;
+        rows = MissedKanziCsvRows(MostMissedKanzi(FClass, Period(), int(FClass.Learners.size()) * 10000));
+    } else {
+        name = ClassText::ExportProblemsFile;
+        rows = ProblemCsvRows(FClass.Problems);
+    }
+    const QString path = FRunSaveDialog(this, SuggestedCsvPath(name.arg(day)));
+    if (!path.isEmpty())
+        SaveCsvFile(path, rows);
+}
+
+void TFrmClassSeiseki::BtnPrintClick()
+{
+    if (Reading() || !FRunPrintDialog(*FPrinter, this))
+        return;
+    PrintJobOptions options;
+    options.copies = std::max(1, FPrinter->copyCount());
+    options.collate = FPrinter->collateCopies();
+    if (FPrinter->printRange() == QPrinter::PageRange) {
+        options.fromPage = FPrinter->fromPage();
+        options.toPage = FPrinter->toPage();
+    }
+    FPrinter->setCopyCount(1);
+
+    TClassPrintTable table;
+    for (int i = 0; i < LearnerColumnCount; ++i)
+        table.Titles.append(LearnerColumnKind(i) == TLearnerColumn::Level ? ClassLevelCaption(LearnerColumnLevel(i))
+                                                                          : LearnerColumnTitles().at(i));
+    table.Rows = LearnerCellRows(FRows, Settings.GokakuLine);
+    table.ScreenWidths = LearnerWidths;
+    SeisekiPrintSource source;
+    source.windowFont = font();
+    source.screenDpiX = logicalDpiX();
+    source.screenDpiY = logicalDpiY();
+    source.gokakuLine = Settings.GokakuLine;
+    const QString title = ClassText::PrintTitle.arg(PeriodText(), Today());
+    FLastPrint = RunSpooledPrintJob(this, *FPrinter, FSendToPrinter, 500,
+                                    [&](QPagedPaintDevice& device, const PrintProgress& progress) {
+                                        return PrintClassTableJob(device, table, title, source, options, progress);
+                                    });
+    if (!FLastPrint.refusal.isEmpty())
+        ShowWarning(FLastPrint.refusal);
+}

@@ -1,0 +1,621 @@
+// The class window's model: reading a class folder (several learners, a
+// damaged file, a file of another installation, a foreign file, a learner
+// whose lock another copy holds), the learners' rows and the period filter,
+// the class's statistics per radical, the kanji missed most, the CSV files,
+// the worker threads, and the password reset.
+#include "ClassFixtures.h"
+#include "classroom/ClassLoader.h"
+#include "classroom/ClassReading.h"
+#include "classroom/ClassTable.h"
+#include "classroom/ClassroomTexts.h"
+#include "classroom/PasswordReset.h"
+#include "classroom/TeacherPassword.h"
+#include "common/AppError.h"
+#include "common/FileError.h"
+#include "settings/SettingsFile.h"
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+#include <unistd.h>
+
+using namespace ClassFixture;
+
+namespace {
+
+TClassReadContext Context()
+{
+    TClassReadContext c;
+    c.Now = T0;
+    c.Zone = Zone;
+    c.DataKanzi = DataKanzi();
+    c.Locale = QLocale::c();
+    c.SettingsPathOf = [](const QString& name) { return IniFilePath(name); };
+    return c;
+}
+
+const TLearner* Find(const TClassSeiseki& cls, const QString& name)
+{
+    for (const TLearner& l : cls.Learners)
+        if (l.UserName == name)
+            return &l;
+    return nullptr;
+}
+
+const TLearnerRow* Row(const std::vector<TLearnerRow>& rows, const QString& name)
+{
+    for (const TLearnerRow& r : rows)
+        if (r.Learner->UserName == name)
+            return &r;
+    return nullptr;
+}
+
+QStringList Names(const std::vector<TLearnerRow>& rows)
+{
+    QStringList names;
+    for (const TLearnerRow& r : rows)
+        names.append(r.Learner->UserName);
+    return names;
+}
+
+// Every answer of every learner's history, as the statistics window would
+// count them had they been one learner's.
+THistoryAnswers AllAnswers(const TClassSeiseki& cls)
+{
+    THistoryAnswers all;
+    for (const TLearner& l : cls.Learners) {
+        const THistoryRead h = ReadHistoryFile(HistoryFilePath(l.FileUserName), T0);
+        all.insert(all.end(), h.Answers.begin(), h.Answers.end());
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.When < b.When; });
+    return all;
+}
+
+} // namespace
+
+class TstClassroom : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScratchFolder> m_folder;
+    std::unique_ptr<FileLock> m_otherCopysLock;
+    TClassSeiseki m_class;
+
+private slots:
+    void initTestCase()
+    {
+        m_folder = std::make_unique<ScratchFolder>();
+        LoadSmallTables();
+        MakeClass(m_folder->path());
+        // Another copy of the program is saving the learner "locked".
+        m_otherCopysLock = std::make_unique<FileLock>(UserFileLockPath(QStringLiteral("locked")),
+                                                      UserFilePath(QStringLiteral("locked")));
+        m_class = ReadClass(m_folder->path(), Context());
+    }
+    void cleanupTestCase()
+    {
+        m_otherCopysLock.reset();
+        m_folder.reset();
+    }
+
+    void learnersAndProblems()
+    {
+        QStringList names;
+        for (const TLearner& l : m_class.Learners)
+            names.append(l.UserName);
+        QCOMPARE(names, (QStringList{"hanako", "Kenta", "locked", "taro"}));
+        QCOMPARE(Find(m_class, "Kenta")->FullName, QStringLiteral("山田 健太"));
+        QVERIFY(Find(m_class, "taro")->FullName.isEmpty());
+        QCOMPARE(Find(m_class, "taro")->FileName, MakeUserFileName("taro") + ".snb");
+
+        QMap<QString, TFileProblemKind> problems;
+        for (const TFileProblem& p : m_class.Problems) {
+            QVERIFY2(!p.Why.isEmpty(), qPrintable(p.FileName));
+            problems.insert(p.FileName, p.Kind);
+        }
+        QCOMPARE(problems.size(), 3);
+        QCOMPARE(problems.value(DamagedFileName()), TFileProblemKind::Damaged);
+        QCOMPARE(problems.value(OtherKeysFileName()), TFileProblemKind::Foreign);
+        QCOMPARE(problems.value("notes.txt"), TFileProblemKind::Foreign);
+    }
+
+    // Reading writes, creates and locks nothing, takes no lock (the held one
+    // stays held by its holder), and does not wait for it.
+    void readingChangesNothing()
+    {
+        const auto before = Snapshot(m_folder->path());
+        QVERIFY(before.contains(QFileInfo(UserFileLockPath("locked")).fileName()));
+        QElapsedTimer timer;
+        timer.start();
+        const TClassSeiseki again = ReadClass(m_folder->path(), Context());
+        QVERIFY(timer.elapsed() < FileLock::WaitMs);
+        QCOMPARE(again.Learners.size(), m_class.Learners.size());
+        QCOMPARE(Snapshot(m_folder->path()), before);
+        QVERIFY(Find(again, "locked"));
+        QCOMPARE(Find(again, "locked")->Periods[int(TClassPeriod::All)].Answers, 1);
+    }
+
+    void learnerRows_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sets");
+        QTest::addColumn<int>("passed");
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<QString>("level6"); // best/latest
+        QTest::addColumn<QString>("level5");
+        QTest::addColumn<QString>("weakest");
+        const int week = int(TClassPeriod::Week), month = int(TClassPeriod::Month), all = int(TClassPeriod::All);
+        // taro's records: 80 % (40 days ago), 60 % (10), 90 % at ５級 (3), 70 % (today).
+        QTest::newRow("taro, 7 days") << week << "taro" << 2 << 2 << 2 << "70/70" << "90/90" << "おおざと";
+        QTest::newRow("taro, 30 days") << month << "taro" << 3 << 2 << 4 << "70/70" << "90/90"
+                                        << "おおざと、さんずい";
+        QTest::newRow("taro, all") << all << "taro" << 4 << 3 << 5 << "80/70" << "90/90" << "おおざと、さんずい";
+        QTest::newRow("Kenta, 7 days") << week << "Kenta" << 1 << 0 << 3 << "" << "" << "おおざと、こざとへん";
+        QTest::newRow("hanako, 30 days") << month << "hanako" << 0 << 0 << 0 << "" << "" << "";
+        QTest::newRow("hanako, all") << all << "hanako" << 1 << 1 << 0 << "100/100" << "" << "";
+    }
+    void learnerRows()
+    {
+        QFETCH(int, period);
+        QFETCH(QString, name);
+        const std::vector<TLearnerRow> rows = MakeLearnerRows(m_class, TClassPeriod(period), 70);
+        const TLearnerRow* row = Row(rows, name);
+        QVERIFY(row);
+        QTEST(row->Sets, "sets");
+        QTEST(row->Passed, "passed");
+        QTEST(row->Answers, "answers");
+        QTEST(LearnerCellText(*row, 6), "level6");
+        QTEST(LearnerCellText(*row, 7), "level5");
+        QTEST(LearnerCellText(*row, LearnerColumnCount - 1), "weakest");
+        QCOMPARE(LearnerColumnTitles().size(), LearnerColumnCount);
+    }
+
+    void lastPractice()
+    {
+        const std::vector<TLearnerRow> rows = MakeLearnerRows(m_class, TClassPeriod::Week, 70);
+        QCOMPARE(LearnerCellText(*Row(rows, "taro"), 2), DaysAgo(0));   // today's record
+        QCOMPARE(LearnerCellText(*Row(rows, "Kenta"), 2), DaysAgo(2));  // answers after the record
+        QCOMPARE(LearnerCellText(*Row(rows, "hanako"), 2), DaysAgo(60));
+    }
+
+    void notPractised_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QStringList>("idle");
+        QTest::newRow("7 days") << int(TClassPeriod::Week) << QStringList{"hanako"};
+        QTest::newRow("30 days") << int(TClassPeriod::Month) << QStringList{"hanako"};
+        QTest::newRow("all") << int(TClassPeriod::All) << QStringList{};
+    }
+    void notPractised()
+    {
+        QFETCH(int, period);
+        QTEST(Names(NotPractised(MakeLearnerRows(m_class, TClassPeriod(period), 70))), "idle");
+    }
+
+    // The class's table is the statistics window's model of every answer
+    // of the class taken together (its rows and positions).
+    void classBusyuIsTheSumOfTheLearners_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("answers");
+        QTest::newRow("7 days") << int(TClassPeriod::Week) << 6;
+        QTest::newRow("30 days") << int(TClassPeriod::Month) << 8;
+        QTest::newRow("all") << int(TClassPeriod::All) << 9;
+    }
+    void classBusyuIsTheSumOfTheLearners()
+    {
+        QFETCH(int, period);
+        const THistoryAnswers all = AllAnswers(m_class);
+        const std::optional<QDate> first = FirstDayOf(TClassPeriod(period), Today());
+        THistoryAnswers inPeriod;
+        for (const THistoryAnswer& a : all)
+            if (!first || a.When >= QDateTime(*first, QTime(0, 0), Zone).toSecsSinceEpoch())
+                inPeriod.push_back(a);
+        const TBusyuSeiseki expected = MakeBusyuSeiseki(inPeriod, DataKanzi(), QString());
+        const TBusyuSeiseki sum = ClassBusyuSeiseki(m_class, TClassPeriod(period));
+        QTEST(sum.Answers, "answers");
+        QCOMPARE(sum.Answers, expected.Answers);
+        QCOMPARE(sum.Rows.size(), expected.Rows.size());
+        for (size_t i = 0; i < sum.Rows.size(); ++i) {
+            QCOMPARE(sum.Rows[i].Busyu, expected.Rows[i].Busyu);
+            QCOMPARE(sum.Rows[i].Name, expected.Rows[i].Name);
+            QCOMPARE(sum.Rows[i].Counts.Asked, expected.Rows[i].Counts.Asked);
+            QCOMPARE(sum.Rows[i].Counts.AllRight, expected.Rows[i].Counts.AllRight);
+            QCOMPARE(sum.Rows[i].Counts.BusyuRight, expected.Rows[i].Counts.BusyuRight);
+            QCOMPARE(sum.Rows[i].Counts.NameRight, expected.Rows[i].Counts.NameRight);
+            QCOMPARE(sum.Rows[i].Counts.LastAsked, expected.Rows[i].Counts.LastAsked);
+        }
+        // The confused pairs are the learner's own window's; the class keeps none.
+        QVERIFY(sum.Confusions.empty());
+        QCOMPARE(sum.Iti.size(), expected.Iti.size());
+        for (size_t i = 0; i < sum.Iti.size(); ++i) {
+            QCOMPARE(sum.Iti[i].Iti, expected.Iti[i].Iti);
+            QCOMPARE(sum.Iti[i].Counts.Asked, expected.Iti[i].Counts.Asked);
+        }
+    }
+
+    void mostMissedKanzi()
+    {
+        // 郡 missed by taro and Kenta; 陸 by Kenta, 海 and 池 by taro (30 days).
+        const std::vector<TKanziMisses> month = MostMissedKanzi(m_class, TClassPeriod::Month, 10);
+        QStringList kanzi;
+        for (const TKanziMisses& k : month)
+            kanzi.append(k.Kanzi);
+        QCOMPARE(kanzi, (QStringList{"郡", "海", "陸", "池"})); // 池: missed once in three
+        QCOMPARE(month[0].Learners, 2);
+        QCOMPARE(month[0].Asked, 2);
+        QCOMPARE(KanziRate(month[0]), 0);
+        QCOMPARE(MostMissedKanzi(m_class, TClassPeriod::Month, 1).size(), size_t(1));
+    }
+
+    // Every CSV row of a learner starts with the learner's name.
+    void csvRowsNameTheLearner()
+    {
+        const std::vector<TLearnerRow> rows = MakeLearnerRows(m_class, TClassPeriod::All, 70);
+        const QList<QStringList> learners = LearnerCsvRows(rows);
+        QCOMPARE(learners.size(), 5);
+        QCOMPARE(learners[0].size(), 6 + 2 * ClassLevelCount + 3);
+        for (qsizetype i = 1; i < learners.size(); ++i) {
+            QCOMPARE(learners[i].size(), learners[0].size());
+            QCOMPARE(learners[i][0], rows[size_t(i - 1)].Learner->UserName);
+        }
+        const QStringList taro = learners[4];
+        QCOMPARE(taro.mid(0, 6), (QStringList{"taro", "", DaysAgo(0), "4", "5", "3"}));
+        QCOMPARE(taro.mid(6, 4), (QStringList{"80", "70", "90", "90"}));
+
+        const QList<QStringList> perBusyu = LearnerBusyuCsvRows(m_class, TClassPeriod::All);
+        QCOMPARE(perBusyu[0].mid(0, 3), (QStringList{"名前", "フルネーム", "部首番号"}));
+        QSet<QString> named;
+        for (qsizetype i = 1; i < perBusyu.size(); ++i) {
+            QVERIFY(Find(m_class, perBusyu[i][0]));
+            named.insert(perBusyu[i][0]);
+        }
+        QCOMPARE(named, (QSet<QString>{"taro", "Kenta", "locked"}));
+        const QList<QStringList> idle = NotPractisedCsvRows(NotPractised(MakeLearnerRows(m_class, TClassPeriod::Week, 70)));
+        QCOMPARE(idle, (QList<QStringList>{{"名前", "フルネーム", "最後の練習"}, {"hanako", "", DaysAgo(60)}}));
+    }
+
+    void sortLearners_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("answers, most first") << 4 << int(Qt::DescendingOrder)
+                                             << QStringList{"taro", "Kenta", "locked", "hanako"};
+        QTest::newRow("last practice, latest first")
+            << 2 << int(Qt::DescendingOrder) << QStringList{"locked", "taro", "Kenta", "hanako"};
+        QTest::newRow("６級, none first") << 6 << int(Qt::AscendingOrder)
+                                          << QStringList{"Kenta", "locked", "taro", "hanako"};
+    }
+    void sortLearners()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        std::vector<TLearnerRow> rows = MakeLearnerRows(m_class, TClassPeriod::All, 70);
+        SortLearnerRows(rows, column, Qt::SortOrder(order));
+        QTEST(Names(rows), "names");
+    }
+
+    // The workers give what one thread gives, and a stop ends them early.
+    void loaderMatchesOneThread()
+    {
+        TClassLoader loader(m_folder->path(), Context(), 3);
+        QCOMPARE(loader.Total(), 6); // four learners, the damaged file and the other installation's
+        QTRY_VERIFY(loader.Finished());
+        QCOMPARE(loader.Done(), 6);
+        const TClassSeiseki cls = loader.Take();
+        QCOMPARE(cls.Learners.size(), m_class.Learners.size());
+        for (size_t i = 0; i < cls.Learners.size(); ++i) {
+            QCOMPARE(cls.Learners[i].UserName, m_class.Learners[i].UserName);
+            QCOMPARE(cls.Learners[i].Records.size(), m_class.Learners[i].Records.size());
+            QCOMPARE(cls.Learners[i].Periods[2].Answers, m_class.Learners[i].Periods[2].Answers);
+        }
+        QCOMPARE(cls.Problems.size(), m_class.Problems.size());
+
+        TClassLoader stopped(m_folder->path(), Context(), 1);
+        stopped.Stop();
+        QTRY_VERIFY(stopped.Finished());
+        QVERIFY(stopped.Done() <= 1);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("box");
+        QTest::newRow("nothing typed") << "" << "" << ClassText::ResetEnterNew << int(TResetBox::NewPassword);
+        QTest::newRow("a sign no password holds") << "new pw" << "new pw" << ClassText::ResetBadChar
+                                                  << int(TResetBox::NewPassword);
+        QTest::newRow("not typed again") << "new1" << "" << ClassText::ResetEnterAgain << int(TResetBox::Again);
+        QTest::newRow("typed differently") << "new1" << "New1" << ClassText::ResetMismatch << int(TResetBox::Again);
+    }
+    void refusals()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, again);
+        const std::optional<TResetRefusal> r = PasswordResetRefusal(password, again);
+        QVERIFY(r);
+        QTEST(r->Message, "message");
+        QTEST(int(r->Box), "box");
+        QVERIFY(!PasswordResetRefusal("new1", "new1"));
+    }
+
+    void missingFolder()
+    {
+        const TClassFolder list = ListClassFolder(m_folder->path() + QStringLiteral("none/"));
+        QVERIFY(list.Missing);
+        QVERIFY(list.Learners.empty());
+    }
+
+    // A folder the teacher may enter but not list: said as such, not taken
+    // for an empty class.
+    void unreadableFolder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root reads anywhere");
+        const QString path = m_folder->path();
+        QFile::setPermissions(path, QFile::WriteOwner | QFile::ExeOwner);
+        const TClassFolder list = ListClassFolder(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!list.Missing);
+        QVERIFY(list.Unreadable);
+        QVERIFY(list.Learners.empty());
+        QVERIFY(!ListClassFolder(path).Unreadable);
+    }
+};
+
+// The reset runs on a class of its own: it changes files.
+class TstPasswordReset : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScratchFolder> m_folder;
+    QTemporaryDir m_made; // the class as made once (hashing passwords takes a while)
+
+private slots:
+    void initTestCase()
+    {
+        ScratchFolder folder;
+        MakeClass(folder.path());
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(folder.path() + name, m_made.filePath(name)));
+    }
+    void init()
+    {
+        m_folder = std::make_unique<ScratchFolder>();
+        LoadSmallTables();
+        for (const QString& name : QDir(m_made.path()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(m_made.filePath(name), m_folder->path() + name));
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void resetKeepsRecords()
+    {
+        const TClassSeiseki cls = ReadClass(m_folder->path(), Context());
+        const TLearner* taro = Find(cls, "taro");
+        QVERIFY(taro);
+        const QStringList before = ReadUserFileLines(UserFilePath("taro"));
+        const QByteArray history = [] {
+            QFile f(HistoryFilePath("taro"));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+
+        ResetLearnerPassword(*taro, cls.Folder, "fresh7");
+        const QStringList after = ReadUserFileLines(UserFilePath("taro"));
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after[0], before[0]);
+        QCOMPARE(after.mid(2), before.mid(2));
+        QVERIFY(after[1] != before[1]);
+        QVERIFY(CheckPassword("taro", "fresh7"));
+        QVERIFY(!CheckPassword("taro", PasswordOf("taro")));
+        QFile f(HistoryFilePath("taro"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), history);
+        // The others are untouched.
+        QVERIFY(CheckPassword("Kenta", PasswordOf("Kenta")));
+        QVERIFY(!QFileInfo::exists(UserFileLockPath("taro")));
+    }
+
+    // A name in kanji comes back garbled (8 bits a character), line breaks
+    // among them as "?": the learner is still listed, and the reset finds
+    // the file.
+    void kanjiNamedLearner()
+    {
+        CreateUserFile(QStringLiteral("上田"), "pw1"); // 上 is U+4E0A: a line feed in 8 bits
+        const TClassSeiseki cls = ReadClass(m_folder->path(), Context());
+        const QString fileName = MakeUserFileName(QStringLiteral("上田")) + ".snb";
+        const auto it = std::find_if(cls.Learners.begin(), cls.Learners.end(),
+                                     [&](const TLearner& l) { return l.FileName == fileName; });
+        QVERIFY(it != cls.Learners.end());
+        QCOMPARE(it->UserName, QStringLiteral("?0"));
+        for (const TFileProblem& p : cls.Problems)
+            QVERIFY(p.FileName != fileName);
+        ResetLearnerPassword(*it, cls.Folder, "fresh7");
+        QVERIFY(CheckPassword(QStringLiteral("上田"), "fresh7"));
+    }
+
+    // A learner's file another copy is changing: the reset waits, then
+    // says so, and the old password stays.
+    void resetWhileLockedChangesNothing()
+    {
+        const TClassSeiseki cls = ReadClass(m_folder->path(), Context());
+        const QByteArray before = [] {
+            QFile f(UserFilePath("locked"));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        FileLock otherCopy(UserFileLockPath("locked"), UserFilePath("locked"));
+        try {
+            ResetLearnerPassword(*Find(cls, "locked"), cls.Folder, "fresh7");
+            QFAIL("the reset did not wait for the lock");
+        } catch (const FileError& e) {
+            QCOMPARE(e.problem(), FileProblem::Busy);
+        }
+        QFile f(UserFilePath("locked"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QVERIFY(CheckPassword("locked", PasswordOf("locked")));
+    }
+
+    // The user folder setting changed after the class was read: the reset
+    // would go to another folder, and is refused.
+    void resetRefusedInAnotherFolder()
+    {
+        const TClassSeiseki cls = ReadClass(m_folder->path(), Context());
+        QTemporaryDir other;
+        Settings.UserPath = other.path() + u'/';
+        QVERIFY_THROWS_EXCEPTION(AppError, ResetLearnerPassword(*Find(cls, "taro"), cls.Folder, "fresh7"));
+        Settings.UserPath = m_folder->path();
+        QVERIFY(CheckPassword("taro", PasswordOf("taro")));
+        QVERIFY(QDir(other.path()).isEmpty());
+    }
+};
+
+// A terminal that answers from a list and keeps what it was told.
+class ScriptedTerminal final : public TTerminal {
+public:
+    explicit ScriptedTerminal(QStringList lines) : FLines(std::move(lines)) {}
+    std::optional<QString> ReadSecret(const QString& prompt) override
+    {
+        Prompts.append(prompt);
+        if (FLines.isEmpty())
+            return std::nullopt;
+        return FLines.takeFirst();
+    }
+    void Say(const QString& text) override { Told.append(text); }
+
+    QStringList Prompts;
+    QStringList Told;
+
+private:
+    QStringList FLines;
+};
+
+class TstTeacherPassword : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScratchFolder> m_folder;
+    QString installFile() const { return m_folder->path() + QLatin1String(InstallSettingsFileName); }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<ScratchFolder>();
+        QFile f(installFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("; the keys\r\n[Keys]\r\nContentKey=classkey\r\nNameKey=namekey\r\n");
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void command_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("told"); // the last thing said
+        QTest::newRow("typed twice alike") << QStringList{"sensei123", "sensei123"} << 0 << ClassText::SetDone;
+        QTest::newRow("typed differently") << QStringList{"sensei123", "sensei124"} << 1
+                                           << ClassText::SetMismatch + ClassText::SetUnchanged;
+        QTest::newRow("too short") << QStringList{"short1"} << 1
+                                   << ClassText::SetTooShort.arg(8) + ClassText::SetUnchanged;
+        QTest::newRow("a blank in it") << QStringList{"sensei 123"} << 1
+                                       << ClassText::SetBadChar + ClassText::SetUnchanged;
+        QTest::newRow("input ends") << QStringList{} << 1 << ClassText::SetUnchanged;
+        QTest::newRow("input ends before the second time") << QStringList{"sensei123"} << 1
+                                                            << ClassText::SetMismatch + ClassText::SetUnchanged;
+    }
+    void command()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, status);
+        QFETCH(QString, told);
+        const QByteArray before = [this] {
+            QFile f(installFile());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        ScriptedTerminal terminal(typed);
+        QCOMPARE(RunSetTeacherPassword(terminal), status);
+        QCOMPARE(terminal.Told.last(), told);
+        QFile f(installFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray after = f.readAll();
+        // The password never appears in the clear, in the file or in what was said.
+        for (const QString& t : typed) {
+            QVERIFY(!after.contains(t.toLatin1()));
+            QVERIFY(!terminal.Told.join(u' ').contains(t));
+        }
+        if (status != 0) {
+            QCOMPARE(after, before);
+            QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::NotSet);
+            return;
+        }
+        QVERIFY(after.startsWith(before)); // the keys and the comment kept
+        QCOMPARE(ContentKey(), "classkey");
+        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::Right);
+        QCOMPARE(CheckTeacherPassword("sensei124"), TTeacherCheck::Wrong);
+        QCOMPARE(CheckTeacherPassword(""), TTeacherCheck::Wrong);
+    }
+
+    void changedPasswordReplacesTheOld()
+    {
+        SetTeacherPassword("sensei123");
+        ScriptedTerminal terminal({"another99", "another99"});
+        QCOMPARE(RunSetTeacherPassword(terminal), 0);
+        QCOMPARE(terminal.Told.first(), ClassText::SetChangeIntro.arg(installFile()));
+        QCOMPARE(CheckTeacherPassword("another99"), TTeacherCheck::Right);
+        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::Wrong);
+        QCOMPARE(TeacherPasswordLine().count(QStringLiteral("$argon2id$")), 1);
+    }
+
+    void unusableLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("a password in the clear") << QByteArray("sensei123");
+        QTest::newRow("not a hash") << QByteArray("$2y$10$abcdefghijklmnopqrstuv");
+        QTest::newRow("a cost the program never writes")
+            << QByteArray("$argon2id$v=19$m=4194304,t=100,p=1$c29tZXNhbHQ$aGFzaGhhc2hoYXNoaGFzaA");
+    }
+    void unusableLines()
+    {
+        QFETCH(QByteArray, line);
+        QFile f(installFile());
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("[Teacher]\r\nPasswordHash=" + line + "\r\n");
+        f.close();
+        QVERIFY(TeacherPasswordIsSet());
+        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::Unusable);
+    }
+
+    // Whoever may not write the installation file may not set the password.
+    void readOnlyFolder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes anywhere");
+        QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::ExeOwner);
+        ScriptedTerminal terminal({"sensei123", "sensei123"});
+        QCOMPARE(RunSetTeacherPassword(terminal), 1);
+        QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(terminal.Told.last().endsWith(ClassText::SetUnchanged));
+        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::NotSet);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    {
+        TstClassroom t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TstPasswordReset t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TstTeacherPassword t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    return status;
+}
+#include "tst_classroom.moc"
