@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassCells.h"
 #include "classroom/ClassTable.h"
 #include "common/Look.h"

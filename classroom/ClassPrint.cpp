@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassPrint.h"
 #include "results/SeisekiColors.h"
 #include "results/SeisekiPainting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassTable.h"
 #include "classroom/ClassroomTexts.h"
 #include "learning/LearningCsv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassWindow.h"
 #include "classroom/TFrmClassSeiseki.h"
 #include "classroom/TFrmTeacherPassword.h"

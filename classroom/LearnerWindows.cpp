@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/LearnerWindows.h"
 #include "classroom/ClassReading.h"
 #include "classroom/ClassroomTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/TFrmClassSeiseki.h"
 #include "classroom/ClassPrint.h"
 #include "classroom/ClassTable.h"

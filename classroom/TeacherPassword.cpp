@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/TeacherPassword.h"
 #include "classroom/ClassroomTexts.h"
 #include "common/AppError.h"

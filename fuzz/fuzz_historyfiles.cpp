@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A learner's whole history of any content: the history, its summary and
 // its journal, read back, the journal added and the history rolled over.
 // The first byte chooses between raw file bytes and plain lines scrambled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An installation file of any content, and the teacher's password written
 // into it: the rewrite keeps every other key's value, its encoding and the
 // keys that scramble the user files, and reads back the password line.

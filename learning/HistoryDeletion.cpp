@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/HistoryDeletion.h"
 #include "common/FileError.h"
 #include "common/FileWriter.h"

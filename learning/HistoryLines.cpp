@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/HistoryLines.h"
 #include "common/FileError.h"
 #include "users/Scrambler.h"

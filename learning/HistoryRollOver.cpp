@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rolling the oldest answers of a history that reached its bound over into
 // its summary (HistoryFile.h).
 #include "common/FileError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/WeakFirstSession.h"
 #include "common/AppError.h"
 #include "learning/SessionHistory.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The class window over 40 learners with 10,000 answers each, 40 with
 # 100,000 and 1,000 with 2,000: opening it, memory, 中止, and (1,000
 # learners) another period and sorting, with the process's peak memory as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "users/UserNames.h"
 #include "common/AppError.h"
 #include "users/InstallKeys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class window over big classes: 40 learners with 10,000 answers each,
 // 40 with 100,000 each, 1,000 with 2,000 each. For each: the time from
 // opening the window to its filled tables (median, and the processor time),

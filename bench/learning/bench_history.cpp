@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer history at 100,000 and 1,000,000 answers: reading it at logon,
 // the CSV export of the whole history and rolling it over at its bound.
 // Reading and exporting are timed the previous program's way (kept in

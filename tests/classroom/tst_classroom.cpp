@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class window's model: reading a class folder (several learners, a
 // damaged file, a file of another installation, a foreign file, a learner
 // whose lock another copy holds), the learners' rows and the period filter,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class window through its own controls: the tables, the period, the
 // sort, a learner's results and 「部首別の成績」 (read-only), the CSV files,
 // the print, the password reset, and the teacher's password that guards it.

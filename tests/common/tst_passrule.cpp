@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pass rule for the three places that show it: the score screen of a
 // set, the rate in the results table (from the record the set leaves) and
 // the rate in 「部首別の成績」. Each case is a set of questions of which some

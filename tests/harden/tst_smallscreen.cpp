@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the program on a 1024×768 screen: each one lies within
 // the screen, whole, with its buttons on it, and the windows with a 閉じる
 // button close with Esc. The offscreen screen is made 1024×768 before the

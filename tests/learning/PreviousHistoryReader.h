@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The previous program's reading of the answer history, kept as it was
 // (apart from "inline", this namespace and the one call named by it), so that the tests can show that

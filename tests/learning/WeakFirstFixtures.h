@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rows and histories for the tests of 「苦手を優先」, written short.
 #include "LearningFixtures.h"

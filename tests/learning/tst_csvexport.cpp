@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV files a learner exports: cells a spreadsheet would run as formulas
 // are written as text, new files are private, and the whole history is
 // written row by row, byte for byte as the table of rows would be, in any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the answer history between program versions: the previous
 // program (its reading, kept in PreviousHistoryReader.h) reads every history
 // file this one writes, review marks and roll-overs included, and this one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting a learner's answer history: the file is emptied under the user
 // file's lock, the session forgets every answer, and a lock held elsewhere
 // leaves both as they were.

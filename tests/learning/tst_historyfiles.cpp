@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer history beyond its one file: the oldest answers rolled over
 // into the summary when the history reaches its bound (counted once, for
 // the statistics and the memory model alike), the journal that keeps

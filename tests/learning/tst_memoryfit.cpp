@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory model's rates fitted to a learner: on answers made by the
 // model itself with known rates, the fit finds rates near them and predicts
 // later answers better than the fixed rates; a short history keeps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with 「苦手を優先」 drawn by the answer history: the line
 // under the questions that tells what the set holds, through a set, its
 // review and the next set.

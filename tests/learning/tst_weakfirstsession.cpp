@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weak-first sets of a session: the model kept from set to set, the
 // sets of a whole day, and the rates fitted in the background.
 #include "WeakFirstFixtures.h"
