@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassCells.h"
 #include "classroom/ClassTable.h"
+#include "common/Drill.h"
 #include "common/Look.h"
 #include "learning/LearningCsv.h"
 #include "learning/LearningTexts.h"
+#include "learning/SeisekiColumns.h"
 
 namespace {
 
@@ -22,15 +24,11 @@ QColor RateColour(int rate, int gokakuLine)
     return rate < gokakuLine ? Colour::clOrangeRed : Colour::clGreen;
 }
 
+// A share of counts, coloured by the pass rule on the counts themselves.
 TCell Rate(int part, int whole, int gokakuLine)
 {
-    const int rate = PercentOf(part, whole);
-    return Text(LearningText::Percent.arg(rate), Qt::AlignRight, RateColour(rate, gokakuLine));
-}
-
-TCell Busyu(int busyu, const QString& name)
-{
-    return TCell{name.isEmpty() ? QString::number(busyu) : name, busyu, Qt::AlignLeft, QColor()};
+    const QColor colour = IsGokaku(part, whole, gokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
+    return Text(LearningText::Percent.arg(PercentOf(part, whole)), Qt::AlignRight, colour);
 }
 
 } // namespace
@@ -74,15 +72,7 @@ std::vector<TCellRow> NotPractisedCellRows(const std::vector<TLearnerRow>& rows)
 
 std::vector<TCellRow> BusyuCellRows(const std::vector<TBusyuRow>& rows, const QTimeZone& zone, int gokakuLine)
 {
-    std::vector<TCellRow> cells;
-    cells.reserve(rows.size());
-    for (const TBusyuRow& r : rows) {
-        const TSeisekiCounts& c = r.Counts;
-        cells.push_back({Busyu(r.Busyu, r.Name), Number(c.Asked), Rate(c.AllRight, c.Asked, gokakuLine),
-                         Rate(c.BusyuRight, c.Asked, gokakuLine), Rate(c.NameRight, c.Asked, gokakuLine),
-                         Text(DateText(c.LastAsked, zone))});
-    }
-    return cells;
+    return CellRows(BusyuSeisekiTable(), rows, TCellLook{zone, gokakuLine});
 }
 
 std::vector<TCellRow> KanziCellRows(const std::vector<TKanziMisses>& kanzi, int gokakuLine)

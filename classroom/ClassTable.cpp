@@ -103,7 +103,8 @@ QList<QStringList> ClassBusyuCsvRows(const TBusyuSeiseki& busyu, const QTimeZone
 
 QList<QStringList> LearnerBusyuCsvRows(const TClassSeiseki& cls, TClassPeriod period)
 {
-    QList<QStringList> csv{ClassText::LearnerBusyuNameColumns.split(u',') + LearningText::BusyuCsvColumns.split(u',')};
+    // The titles are the first row of any learner's table, an empty one's too.
+    QList<QStringList> csv{ClassText::LearnerBusyuNameColumns.split(u',') + BusyuCsvRows({}, cls.Zone).first()};
     for (const TLearner& learner : cls.Learners) {
         const QList<QStringList> rows = BusyuCsvRows(learner.Periods[size_t(period)].Busyu.Rows, cls.Zone);
         for (qsizetype i = 1; i < rows.size(); ++i)

@@ -80,7 +80,7 @@ TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
     SetFill(this, Colour::clWhite);
     FLearnerModel->SetTitles(LearnerColumnTitles());
     FNotPractisedModel->SetTitles(ClassText::NotPractisedColumns.split(u','));
-    FBusyuModel->SetTitles(LearningText::BusyuColumns.split(u','));
+    FBusyuModel->SetTitles(ColumnTitles(BusyuSeisekiTable()));
     FKanziModel->SetTitles(ClassText::KanziColumns.split(u','));
     FProblemModel->SetTitles(ClassText::ProblemColumns.split(u','));
     FLearnerModel->OnSort = [this](int column, Qt::SortOrder order) {
@@ -338,7 +338,7 @@ void TFrmClassSeiseki::ShowBusyu()
     TBusyuSeiseki sum = ClassBusyuSeiseki(FClass, Period());
     ImgChart->SetBars(WeakestBusyu(sum.Rows, WeakestShown), Settings.GokakuLine);
     FBusyuRows = std::move(sum.Rows);
-    if (FBusyuSortColumn >= 0 && FBusyuSortColumn < BusyuColumnCount)
+    if (FBusyuSortColumn >= 0 && FBusyuSortColumn < int(BusyuSeisekiTable().Columns.size()))
         SortBusyuRows(FBusyuRows, TBusyuColumn(FBusyuSortColumn), FBusyuSortOrder);
     FBusyuModel->SetRows(BusyuCellRows(FBusyuRows, FClass.Zone, Settings.GokakuLine));
     FKanziModel->SetRows(KanziCellRows(MostMissedKanzi(FClass, Period(), MissedKanziShown), Settings.GokakuLine));
@@ -380,7 +380,7 @@ void TFrmClassSeiseki::StGrdLearnersSort(int column, Qt::SortOrder order)
 // the rows keep the class's order until a column title is clicked.
 void TFrmClassSeiseki::StGrdBusyuSort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= BusyuColumnCount)
+    if (column < 0 || column >= int(BusyuSeisekiTable().Columns.size()))
         return;
     FBusyuSortColumn = column;
     FBusyuSortOrder = order;

@@ -259,7 +259,7 @@ void SaveFileAtomically(const QString& path, FileKind kind,
     const FileKindRules rules = RulesOf(kind);
     const QByteArray native = QFile::encodeName(path);
     const std::optional<mode_t> mode = existingMode(path, native);
-    TempFile temp(path, mode.value_or(newFileMode(rules)), mode.has_value(), rules.maxBytes, write);
+    TempFile temp(path, mode.value_or(newFileMode(rules, path)), mode.has_value(), rules.maxBytes, write);
     if (::rename(temp.native().constData(), native.constData()) != 0)
         throw notWritable(path, errno);
     temp.release();

@@ -126,7 +126,7 @@ private slots:
         QTest::addColumn<MakeWindow>("make");
         QTest::newRow("main") << MakeWindow([] { return new TFrmMain; });
         QTest::newRow("logon") << MakeWindow([] { return new TFrmLogon; });
-        QTest::newRow("setup") << MakeWindow([] { return new TFrmSetup(nullptr, 0); });
+        QTest::newRow("setup") << MakeWindow([] { return new TFrmSetup(nullptr, SetupPage::Option); });
         QTest::newRow("help") << MakeWindow([] {
             auto* help = new TFrmHelp;
             help->Open();

@@ -85,7 +85,7 @@ private slots:
         Settings.RandomMondai = true;
         Settings.WeakFirstMondai = true;
         Settings.MondaiKazu = 5;
-        seams().openSetupDialog = [](int) {};
+        seams().openSetupDialog = [](SetupPage) {};
         seams().addSeiseki = [](const QString&, int, int, const QString&, const QString&) {};
         m_boxes = std::make_unique<ScriptedMessageBoxes>();
         // 休 answered right and 海 missed three weeks ago: both due.

@@ -52,7 +52,7 @@ bool step(const QByteArray& mode, const QString& id, long n)
 // Prints each box; a question is answered いいえ (no retry).
 class PrintedBoxes final : public MessageBoxes {
 public:
-    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons) override
+    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons, MsgDefault) override
     {
         std::printf("box: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
         return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
