@@ -218,7 +218,8 @@ void appendLines(const QString& path, const QByteArray& lines, const THistoryRoo
 {
     // Two bytes more for the line break a cut last line gets.
     if (sizeOf(path) + lines.size() + 2 > room.MaxBytes) {
-        RollOverHistory(path, room);
+        if (sizeOf(path) > 0) // nothing to roll over in an empty or missing file
+            RollOverHistory(path, room);
         if (sizeOf(path) + lines.size() + 2 > room.MaxBytes)
             throw TooLargeError(path, room.MaxBytes);
     }

@@ -238,7 +238,13 @@ private slots:
         const QString notWritten = QStringLiteral("box: ユーザーデータのファイルに書き込めません（ファイルの大きさの上限を超えます）。成績の保存を中止します。 ")
             + QStringLiteral("./user/") + QFileInfo(userFile).fileName(); // the program's folders are relative
         QCOMPARE(boxes().count(notWritten), 2);
-        QCOMPARE(boxes().count(QStringLiteral("box: ") + LearningText::HistoryUnsaved), 1);
+        // The history's message names its file; the journal beside it is
+        // over the limit too, so the answers of both sets are counted lost
+        // at the end.
+        const QStringList historyBoxes = boxes().filter(QStringLiteral("box: ") + LearningText::HistoryUnsaved);
+        QCOMPARE(historyBoxes.size(), 1);
+        QVERIFY2(historyBoxes.first().endsWith(QStringLiteral(".snh")), qPrintable(historyBoxes.first()));
+        QCOMPARE(boxes().count(QStringLiteral("box: ") + LearningText::HistoryLost.arg(20)), 1);
         QCOMPARE(readBytes(userFile), before);
         QCOMPARE(answersInHistory(), 0);
         expectNoLeftovers();

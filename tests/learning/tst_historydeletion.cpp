@@ -73,11 +73,12 @@ private slots:
     void otherFilesOfTheHistoryRemoved()
     {
         const QString path = HistoryFilePath(QStringLiteral("taro"));
-        THistoryAnswers answers;
-        for (int i = 0; i < 20; ++i)
-            answers.push_back(Ans(past() + i, QStringLiteral("休"), 9, 9, true));
-        AppendHistoryFile(path, answers, THistoryRoom{400, 200});
-        AppendHistoryFile(path, answers, THistoryRoom{400, 200});
+        for (int set = 0; set < 6; ++set) {
+            THistoryAnswers answers;
+            for (int i = 0; i < 3; ++i)
+                answers.push_back(Ans(past() + set * 10 + i, QStringLiteral("休"), 9, 9, true));
+            AppendHistoryFile(path, answers, THistoryRoom{400, 200});
+        }
         QVERIFY(QFileInfo::exists(SummaryFilePath(path)));
         for (const QString& other : {JournalFilePath(path), SetAsideFilePath(path)}) {
             QFile file(other);
