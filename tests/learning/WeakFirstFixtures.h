@@ -14,10 +14,10 @@ constexpr qint64 Minute = 60;
 
 // Rows written as "A:30 B:60": kanji A with right radical 30, and so on;
 // the choices are the right radical and three others.
-inline TMondai Rows(const QString& spec)
+inline TMondai Rows(const QString& layout)
 {
     TMondai rows;
-    for (const QString& item : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& item : layout.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList kv = item.split(u':');
         rows.push_back({kv[0], kv.value(1), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                         kv.value(1)});
@@ -25,11 +25,11 @@ inline TMondai Rows(const QString& spec)
     return rows;
 }
 
-// The rows of `spec`, then more kanji (U+5000 and on: 倀, 倁, ...) up to
+// The rows of `layout`, then more kanji (U+5000 and on: 倀, 倁, ...) up to
 // `size` rows, with radicals 100 and up, a few kanji to each.
-inline TMondai LevelRows(const QString& spec, int size)
+inline TMondai LevelRows(const QString& layout, int size)
 {
-    TMondai rows = Rows(spec);
+    TMondai rows = Rows(layout);
     for (int i = 0; int(rows.size()) < size; ++i) {
         const QString busyu = QString::number(100 + i % 90);
         rows.push_back({QString(QChar(0x5000 + i)), busyu, QStringLiteral("1"), QStringLiteral("2"),
@@ -57,11 +57,11 @@ inline THistoryAnswers Sorted(THistoryAnswers answers)
 // Now with grade g (radical and name right), B one day before with a
 // (another radical picked), C 15 minutes before with h (radical right,
 // name wrong). The right radical is the kanji's in `rows`.
-inline THistoryAnswers History(const QString& spec, const TMondai& rows)
+inline THistoryAnswers History(const QString& layout, const TMondai& rows)
 {
     static const QRegularExpression item(QStringLiteral("^(.+)-(\\d+)(m?)([gha])$"));
     THistoryAnswers answers;
-    for (const QString& token : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& token : layout.split(u' ', Qt::SkipEmptyParts)) {
         const auto m = item.match(token);
         Q_ASSERT(m.hasMatch());
         const QString kanzi = m.captured(1);
@@ -78,11 +78,11 @@ inline THistoryAnswers History(const QString& spec, const TMondai& rows)
 // 3": 60, 30 and 3 days before Now), at noon.
 inline THistoryAnswers Everyone(const TMondai& rows, int first, const QString& days)
 {
-    QStringList spec;
+    QStringList layout;
     for (const QString& d : days.split(u' ', Qt::SkipEmptyParts))
         for (size_t i = size_t(first); i < rows.size(); ++i)
-            spec << rows[i][MondaiField::Kanzi] + u'-' + d + u'g';
-    return History(spec.join(u' '), rows);
+            layout << rows[i][MondaiField::Kanzi] + u'-' + d + u'g';
+    return History(layout.join(u' '), rows);
 }
 
 inline QStringList Kanzi(const TMondai& set)
