@@ -52,6 +52,7 @@ depends=$(field Depends)
 echo "depends: $depends"
 echo "recommends: $(field Recommends); suggests: $(field Suggests)"
 check "a Japanese font in Depends" contains "$depends" "fonts-ipafont | fonts-noto-cjk"
+check "the print library the program loads at the first print in Depends" contains "$depends" "libcups2"
 check "Qt's translations recommended" contains "$(field Recommends)" qt6-translations-l10n
 description=$(field Description)
 check "the synopsis in English" contains "$(head -n 1 <<< "$description")" "drill of kanji radicals"
