@@ -257,7 +257,7 @@ void TFrmClassSeiseki::RenewClass()
     context.Now = FNow();
     context.Zone = FZone;
     context.DataKanzi = FDataKanzi ? FDataKanzi() : QSet<QString>();
-    context.SettingsPathOf = [](const QString& userName) { return IniFilePath(userName); };
+    context.SettingsPathOf = [](const QString& userName) { return IniFileToRead(userName); };
     FStopped = false;
     FLoader = std::make_unique<TClassLoader>(Settings.UserPath, std::move(context), FReadThreads);
     if (FLoader->FolderMissing() || FLoader->FolderUnreadable()) {

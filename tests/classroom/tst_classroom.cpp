@@ -30,7 +30,7 @@ TClassReadContext Context()
     c.Zone = Zone;
     c.DataKanzi = DataKanzi();
     c.Locale = QLocale::c();
-    c.SettingsPathOf = [](const QString& name) { return IniFilePath(name); };
+    c.SettingsPathOf = [](const QString& name) { return IniFileToRead(name); };
     return c;
 }
 
@@ -106,6 +106,24 @@ private slots:
         QCOMPARE(Find(m_class, "Kenta")->FullName, QStringLiteral("山田 健太"));
         QVERIFY(Find(m_class, "taro")->FullName.isEmpty());
         QCOMPARE(Find(m_class, "taro")->FileName, MakeUserFileName("taro") + ".snb");
+
+        // A learner who saved at a seat whose program folder is read-only
+        // keeps the settings beside the user file: the full name is found
+        // there by a teacher whose program folder can be written.
+        QTemporaryDir teachersProgramFolder;
+        SetProgramFolderForTesting(teachersProgramFolder.path() + u'/');
+        SetProgramFolderWritableForTesting(false);
+        const QString keptWithTheUserFile = IniFilePath(QStringLiteral("taro"));
+        SetProgramFolderWritableForTesting(std::nullopt);
+        QVERIFY(keptWithTheUserFile != IniFilePath(QStringLiteral("taro")));
+        QFile ini(keptWithTheUserFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Option]\r\nFullName=佐藤 太郎\r\n").toUtf8().prepend("\xEF\xBB\xBF"));
+        ini.close();
+        const TClassSeiseki withSettings = ReadClass(m_folder->path(), Context());
+        QFile::remove(keptWithTheUserFile);
+        SetProgramFolderForTesting(m_folder->path());
+        QCOMPARE(Find(withSettings, "taro")->FullName, QStringLiteral("佐藤 太郎"));
 
         QMap<QString, TFileProblemKind> problems;
         for (const TFileProblem& p : m_class.Problems) {
