@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/WeakFirstSession.h"
-#include "common/AppError.h"
 #include "learning/SessionHistory.h"
-#include "quiz/MainTexts.h"
 #include "settings/Settings.h"
 #include <thread>
 
@@ -185,8 +183,7 @@ QString DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& set
         oneSet.LogOn(history, summary);
     TWeakFirstSession& drawing = session ? *session : oneSet;
     const TWeakFirstSet drawn = drawing.Draw(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng);
-    if (drawn.Set.empty())
-        throw AppError(MainText::NoMondaiInData);
+    CheckMondaiDrawn(drawn.Set);
     set = drawn.Set;
     return WeakFirstNote(drawn);
 }

@@ -120,6 +120,12 @@ void CheckMondaiKazu(const TSettings& settings)
         throw AppError(MainText::MondaiKazuBelowOne);
 }
 
+void CheckMondaiDrawn(const TMondai& set)
+{
+    if (set.empty())
+        throw AppError(MainText::NoMondaiInData);
+}
+
 void MakeMondaiSet(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)
 {
     CheckMondaiKazu(settings);

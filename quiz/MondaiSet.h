@@ -48,6 +48,8 @@ QString MakeMondaiText(int n, const TSettings& settings);
 
 // Throws AppError when the set size (MondaiKazu) is below 1.
 void CheckMondaiKazu(const TSettings& settings);
+// Throws AppError when a drawn set holds no question: the data has none.
+void CheckMondaiDrawn(const TMondai& set);
 
 // Replaces `set` with settings.MondaiKazu rows taken from `text` (drawn at
 // random or in file order from settings.MondaiOrderNext, which advances).
