@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 using IntList = QList<int>;
@@ -200,6 +201,11 @@ private slots:
         QFETCH(QString, fileName);
         LogonUserName = user;
         QTemporaryDir dir;
+        // An empty home: the suggestion skips names taken there, so a real
+        // home holding such a file must not change it.
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
         const QString path = dir.filePath("records.csv");
         QStringList suggested;
         QList<QWidget*> parents;
