@@ -81,6 +81,8 @@ public:
 
     // The choice slots, indexed 1..ChoiceCount (index 0 unused).
     static constexpr int ChoiceCount = MondaiField::ChoiceCount;
+    // The top of each slot's picture in GpBoxBusyu (index 0 unused).
+    static constexpr int SlotTop[ChoiceCount + 1] = {0, 40, 96, 152, 208};
     std::array<QLabel*, ChoiceCount + 1> ImgBusyus{};
     std::array<QRadioButton*, ChoiceCount + 1> RdBtnBusyus{};
     std::array<QWidget*, ChoiceCount + 1> PnlRdBtnBacks{};
