@@ -2,6 +2,7 @@
 #pragma once
 #include <QFile>
 #include <algorithm>
+#include <time.h>
 #include <vector>
 
 // What the benchmarks read about their own process, and their medians.
@@ -24,6 +25,14 @@ inline void ResetPeak()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+}
+
+// The processor time the whole process has used, in milliseconds.
+inline double CpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 // The middle value; for an even count, the mean of the two middle ones.

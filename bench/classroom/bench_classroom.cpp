@@ -42,13 +42,6 @@ namespace {
 
 constexpr qint64 kDay = 24 * 60 * 60;
 
-double CpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 double ThreadCpuMs()
 {
     timespec ts{};

@@ -34,47 +34,7 @@
 
 namespace {
 
-constexpr qint64 kStart = 1735689600; // 2025-01-01
 const QString kUser = QStringLiteral("bench");
-
-// n answers over the years in sets of ten, to kanji of ３級 to ６級 (whose
-// level codes are one character: a million of their lines fit the file's
-// bound, so that the previous program can read them too).
-THistoryAnswers MakeAnswers(int n)
-{
-    std::vector<std::pair<TMondaiRow, QString>> rows;
-    for (int file = 3; file <= 6; ++file)
-        for (const TMondaiRow& r : ShippedRows(file))
-            rows.emplace_back(r, LevelCode(file));
-    std::mt19937 rng(2026);
-    THistoryAnswers answers;
-    answers.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const auto& [row, level] = rows[rng() % rows.size()];
-        THistoryAnswer a;
-        a.When = kStart + qint64(i / 10) * 630 + i % 10 * 30;
-        a.Level = level;
-        a.Kanzi = row[0];
-        a.Seikai = row[5].toInt();
-        const int pick = 1 + int(rng() % 4);
-        a.Picked = rng() % 10 < 7 || row[pick].isEmpty() ? a.Seikai : row[pick].toInt();
-        a.NameRight = rng() % 10 < 6;
-        answers.push_back(a);
-    }
-    return answers;
-}
-
-qint64 NowAfter(int n)
-{
-    return kStart + qint64(n) / 10 * 630 + 3600;
-}
-
-double CpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 struct Timing {
     std::vector<double> wall, cpu;
@@ -170,7 +130,7 @@ void Save(const QString& path, const THistoryAnswers& answers, const QTimeZone& 
 int WriteHistory(const QString& folder, int n)
 {
     UseFolder(folder);
-    const THistoryAnswers answers = MakeAnswers(n);
+    const THistoryAnswers answers = MakeBenchAnswers(n, 3, 6);
     QByteArray bytes;
     for (const THistoryAnswer& a : answers) {
         const QByteArray line = ScrambledLines({HistoryLine(a)}, ContentKey());
@@ -189,8 +149,8 @@ int ExportOnce(const QString& folder, bool previous)
     UseFolder(folder);
     LoadShippedTables();
     const QString path = HistoryFilePath(kUser);
-    const THistoryAnswers answers = previous ? Previous::ReadHistoryFile(path, NowAfter(2000000)).Answers
-                                             : ReadHistoryFile(path, NowAfter(2000000)).Answers;
+    const THistoryAnswers answers = previous ? Previous::ReadHistoryFile(path, BenchNowAfter(2000000)).Answers
+                                             : ReadHistoryFile(path, BenchNowAfter(2000000)).Answers;
     const long base = ProcKb("VmRSS:");
     ResetPeak();
     const QString out = folder + QStringLiteral("export.csv");
@@ -257,8 +217,8 @@ int main(int argc, char* argv[])
     std::printf("history of 100,000 answers: %lld bytes\n", QFileInfo(smallPath).size());
     Timing before, now;
     for (int r = 0; r < runs; ++r) {
-        Timed(before, [&] { Previous::ReadHistoryFile(smallPath, NowAfter(100000)); });
-        Timed(now, [&] { ReadHistoryFile(smallPath, NowAfter(100000)); });
+        Timed(before, [&] { Previous::ReadHistoryFile(smallPath, BenchNowAfter(100000)); });
+        Timed(now, [&] { ReadHistoryFile(smallPath, BenchNowAfter(100000)); });
     }
     PrintPair("read the history of 100,000 answers at logon", before, now);
 
@@ -266,7 +226,7 @@ int main(int argc, char* argv[])
     // one reads it (its summary and journal too) through the session.
     UseFolder(bigFolder);
     const QString bigPath = HistoryFilePath(kUser);
-    const int bigAnswers = int(ReadHistoryFile(bigPath, NowAfter(1000000)).Answers.size());
+    const int bigAnswers = int(ReadHistoryFile(bigPath, BenchNowAfter(1000000)).Answers.size());
     std::printf("history at its bound: %d answers, %lld bytes (the previous program kept no more)\n", bigAnswers,
                 QFileInfo(bigPath).size());
     Timing logonBefore, logonNow;
@@ -274,13 +234,13 @@ int main(int argc, char* argv[])
     for (int r = 0; r < 7; ++r) {
         long base = ProcKb("VmRSS:");
         ResetPeak();
-        Timed(logonBefore, [&] { Previous::ReadHistoryFile(bigPath, NowAfter(1000000)); });
+        Timed(logonBefore, [&] { Previous::ReadHistoryFile(bigPath, BenchNowAfter(1000000)); });
         peakBefore = std::max(peakBefore, ProcKb("VmHWM:") - base);
         base = ProcKb("VmRSS:");
         ResetPeak();
         Timed(logonNow, [&] {
             TAnswerHistory history;
-            history.LogOn(kUser, NowAfter(1000000));
+            history.LogOn(kUser, BenchNowAfter(1000000));
         });
         peakNow = std::max(peakNow, ProcKb("VmHWM:") - base);
     }
@@ -305,7 +265,7 @@ int main(int argc, char* argv[])
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     const THistoryAnswers rest = [&] {
-        const THistoryAnswers all = MakeAnswers(1000000);
+        const THistoryAnswers all = MakeBenchAnswers(1000000, 3, 6);
         return THistoryAnswers(all.begin() + bigAnswers, all.end());
     }();
     Timing rollOver, readAfter;
@@ -315,10 +275,10 @@ int main(int argc, char* argv[])
         Timed(rollOver, [&] { AppendHistoryFile(bigPath, rest); });
         Timed(readAfter, [&] {
             TAnswerHistory history;
-            history.LogOn(kUser, NowAfter(1000000));
+            history.LogOn(kUser, BenchNowAfter(1000000));
         });
     }
-    const THistoryRead rolled = ReadHistoryFile(bigPath, NowAfter(1000000));
+    const THistoryRead rolled = ReadHistoryFile(bigPath, BenchNowAfter(1000000));
     std::printf("add the last %zu of 1,000,000 answers to the history at its bound (it rolls over): median %.0f ms "
                 "(processor %.0f); it keeps %lld answers one by one (%lld bytes) and %lld in %zu groups of the summary "
                 "(%lld bytes); logon with the 1,000,000 answers: %.0f ms (processor %.0f)\n",

@@ -33,40 +33,7 @@
 namespace {
 
 constexpr int kAnswers = 100000;
-constexpr qint64 kStart = 1735689600; // 2025-01-01
 const QString kUser = QStringLiteral("bench");
-
-// n answers over two years of sets of ten, to kanji of every level.
-THistoryAnswers MakeAnswers(int n)
-{
-    std::vector<std::pair<TMondaiRow, QString>> rows;
-    for (int file = 1; file <= 7; ++file)
-        for (const TMondaiRow& r : ShippedRows(file))
-            rows.emplace_back(r, LevelCode(file));
-    std::mt19937 rng(2026);
-    THistoryAnswers answers;
-    answers.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const auto& [row, level] = rows[rng() % rows.size()];
-        THistoryAnswer a;
-        a.When = kStart + qint64(i / 10) * 630 + i % 10 * 30;
-        a.Level = level;
-        a.Kanzi = row[0];
-        a.Seikai = row[5].toInt();
-        const int pick = 1 + int(rng() % 4);
-        a.Picked = rng() % 10 < 7 || row[pick].isEmpty() ? a.Seikai : row[pick].toInt();
-        a.NameRight = rng() % 10 < 6;
-        answers.push_back(a);
-    }
-    return answers;
-}
-
-double CpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 // The medians of the wall-clock time and of the processor time the process
 // took (on a busy machine the wall clock also counts the waits for a core).
@@ -102,7 +69,7 @@ int WriteHistory(const QString& folder, int n)
 {
     Settings.UserPath = folder;
     SetProgramFolderForTesting(folder);
-    AppendHistoryFile(HistoryFilePath(kUser), MakeAnswers(n));
+    AppendHistoryFile(HistoryFilePath(kUser), MakeBenchAnswers(n, 1, 7));
     return 0;
 }
 
@@ -133,7 +100,7 @@ int main(int argc, char* argv[])
     Settings.UserPath = bigFolder;
     SetProgramFolderForTesting(bigFolder);
     const QString path = HistoryFilePath(kUser);
-    const qint64 now = kStart + kAnswers / 10 * 630 + 3600;
+    const qint64 now = BenchNowAfter(kAnswers);
 
     // Memory: what reading the history takes at its peak, and what it keeps.
     const long rssBefore = ProcKb("VmRSS:");
