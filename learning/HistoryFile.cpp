@@ -217,8 +217,9 @@ QByteArray withLineEnd(QByteArray bytes)
 void appendLines(const QString& path, const QByteArray& lines, const THistoryRoom& room)
 {
     // Two bytes more for the line break a cut last line gets.
-    if (sizeOf(path) + lines.size() + 2 > room.MaxBytes) {
-        if (sizeOf(path) > 0) // nothing to roll over in an empty or missing file
+    const qint64 size = sizeOf(path);
+    if (size + lines.size() + 2 > room.MaxBytes) {
+        if (size > 0) // nothing to roll over in an empty or missing file
             RollOverHistory(path, room);
         if (sizeOf(path) + lines.size() + 2 > room.MaxBytes)
             throw TooLargeError(path, room.MaxBytes);
