@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassCells.h"
 #include "classroom/ClassTable.h"
-#include "common/Drill.h"
 #include "common/Look.h"
 #include "learning/LearningCsv.h"
 #include "learning/LearningTexts.h"
@@ -14,21 +13,9 @@ TCell Text(const QString& text, Qt::Alignment align = Qt::AlignLeft, const QColo
     return TCell{text, 0, align, colour};
 }
 
-TCell Number(int n)
-{
-    return Text(QString::number(n), Qt::AlignRight);
-}
-
 QColor RateColour(int rate, int gokakuLine)
 {
     return rate < gokakuLine ? Colour::clOrangeRed : Colour::clGreen;
-}
-
-// A share of counts, coloured by the pass rule on the counts themselves.
-TCell Rate(int part, int whole, int gokakuLine)
-{
-    const QColor colour = IsGokaku(part, whole, gokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
-    return Text(LearningText::Percent.arg(PercentOf(part, whole)), Qt::AlignRight, colour);
 }
 
 } // namespace
@@ -79,8 +66,8 @@ std::vector<TCellRow> KanziCellRows(const std::vector<TKanziMisses>& kanzi, int 
 {
     std::vector<TCellRow> cells;
     for (const TKanziMisses& k : kanzi)
-        cells.push_back({Text(k.Kanzi), Number(k.Asked), Number(k.Missed), Number(k.Learners),
-                         Rate(k.Asked - k.Missed, k.Asked, gokakuLine)});
+        cells.push_back({Text(k.Kanzi), NumberCell(k.Asked), NumberCell(k.Missed), NumberCell(k.Learners),
+                         RateCell(k.Asked - k.Missed, k.Asked, gokakuLine)});
     return cells;
 }
 

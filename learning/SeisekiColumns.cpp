@@ -15,22 +15,14 @@ QString number(qint64 n)
     return QString::number(n);
 }
 
-TCell numberCell(int n)
-{
-    return TCell{number(n), 0, Qt::AlignRight, QColor()};
-}
-
 TCell textCell(const QString& text)
 {
     return TCell{text, 0, Qt::AlignLeft, QColor()};
 }
 
-// A share in percent, coloured by the pass rule as the rates of the results
-// table.
 TCell rateCell(int part, int whole, const TCellLook& look)
 {
-    const QColor colour = IsGokaku(part, whole, look.GokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
-    return TCell{LearningText::Percent.arg(PercentOf(part, whole)), 0, Qt::AlignRight, colour};
+    return RateCell(part, whole, look.GokakuLine);
 }
 
 // A radical as its picture and first name (its number when it has none).
@@ -57,7 +49,7 @@ TSeisekiTable<TBusyuRow> makeBusyuTable()
              },
              [](const TBusyuRow& r) { return double(r.Busyu); }},
             {Col::Asked, {Col::Asked}, 52, Qt::DescendingOrder,
-             [](const TBusyuRow& r, const TCellLook&) { return numberCell(r.Counts.Asked); },
+             [](const TBusyuRow& r, const TCellLook&) { return NumberCell(r.Counts.Asked); },
              [](const TBusyuRow& r, const TCellLook&) { return QStringList{number(r.Counts.Asked)}; },
              [](const TBusyuRow& r) { return double(r.Counts.Asked); }},
             {Col::AllRate, {Col::AllRate}, 60, Qt::AscendingOrder,
@@ -129,7 +121,7 @@ TSeisekiTable<TItiRow> makeItiTable()
              [](const TItiRow& r, const TCellLook&) { return textCell(r.Word); },
              [](const TItiRow& r, const TCellLook&) { return QStringList{r.Word}; }, itiOrder},
             {Col::Asked, {Col::Asked}, 60, Qt::DescendingOrder,
-             [](const TItiRow& r, const TCellLook&) { return numberCell(r.Counts.Asked); },
+             [](const TItiRow& r, const TCellLook&) { return NumberCell(r.Counts.Asked); },
              [](const TItiRow& r, const TCellLook&) { return QStringList{number(r.Counts.Asked)}; },
              [](const TItiRow& r) { return double(r.Counts.Asked); }},
             {Col::BusyuRate, {Col::BusyuRate}, 96, Qt::AscendingOrder,
@@ -172,4 +164,15 @@ const TSeisekiTable<TItiRow>& ItiTable()
 void SortBusyuRows(std::vector<TBusyuRow>& rows, TBusyuColumn column, Qt::SortOrder order)
 {
     SortRows(BusyuSeisekiTable(), rows, int(column), order);
+}
+
+TCell NumberCell(int n)
+{
+    return TCell{QString::number(n), 0, Qt::AlignRight, QColor()};
+}
+
+TCell RateCell(int part, int whole, int gokakuLine)
+{
+    const QColor colour = IsGokaku(part, whole, gokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
+    return TCell{LearningText::Percent.arg(PercentOf(part, whole)), 0, Qt::AlignRight, colour};
 }

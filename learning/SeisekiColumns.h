@@ -22,6 +22,12 @@ struct TCell {
 };
 using TCellRow = std::vector<TCell>;
 
+// A count, right-aligned.
+TCell NumberCell(int n);
+// A share in percent, coloured by the pass rule on the counts themselves, as
+// the rates of the results table.
+TCell RateCell(int part, int whole, int gokakuLine);
+
 // What the cells depend on besides their row: the zone dates are given in
 // and the pass line that colours the rates.
 struct TCellLook {
