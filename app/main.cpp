@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassWindow.h"
 #include "classroom/TeacherPassword.h"
+#include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/EndSignals.h"
 #include "common/ErrorReport.h"
@@ -9,7 +10,6 @@
 #include "common/Look.h"
 #include "common/ProgramFolder.h"
 #include "common/QtMessageBoxes.h"
-#include "common/Seams.h"
 #include "common/Version.h"
 #include "learning/BusyuSeisekiWindow.h"
 #include "learning/HistoryDeletion.h"
@@ -89,9 +89,6 @@ int main(int argc, char* argv[])
     QtMessageBoxes boxes;
     setMessageBoxes(&boxes);
 
-    // --- Users: the logon dialog, the password change and the result hand-off.
-    InstallUsersSeams();
-
     // A shared installation keeps each user's settings files in the user's
     // own folder; it must be known before the logon reads them.
     Guarded(UseInstalledProgramFolder);
@@ -99,11 +96,11 @@ int main(int argc, char* argv[])
     // --- Settings: the help window, made the first time F1 asks for it (from
     // the very first dialog on) rather than before the logon dialog can show.
     std::unique_ptr<TFrmHelp> frmHelp;
-    seams().showHelp = [&frmHelp] {
+    QObject::connect(&AppEvents(), &TAppEvents::HelpRequested, &app, [&frmHelp] {
         if (!frmHelp)
             frmHelp = std::make_unique<TFrmHelp>();
         frmHelp->Open();
-    };
+    });
 
     // The button with the keyboard focus is framed in every window.
     InstallFocusFrames();
@@ -113,16 +110,16 @@ int main(int argc, char* argv[])
     if (hasOption(argc, argv, "--teacher")) {
         QApplication::setApplicationName(WindowTitle::Program);
         const int rc = RunTeacherProgram();
-        seams() = Seams{};
+        AppEvents().disconnect();
         setMessageBoxes(nullptr);
         return rc;
     }
 
     // The logon dialog comes before any window of the program. Its result
     // is not examined; the logon state is what it leaves behind.
-    CallSeam(seams().runLogonDialog, nullptr);
+    RunLogonDialog(nullptr);
     if (endSignals.Received()) {
-        seams() = Seams{};
+        AppEvents().disconnect();
         setMessageBoxes(nullptr);
         return 0;
     }
@@ -136,14 +133,31 @@ int main(int argc, char* argv[])
     // before the main window exists, since a missing table file opens it
     // while the main window is created.
     QWidget* setupOwner = nullptr;
-    seams().openSetupDialog = [&setupOwner](SetupPage page) { ShowSetupDialog(setupOwner, page); };
+    QObject::connect(&AppEvents(), &TAppEvents::SetupRequested, &app,
+                     [&setupOwner](SetupPage page) { ShowSetupDialog(setupOwner, page, RunPasswordChangeDialog); });
 
     // --- Quiz: the main window loads its tables while it is created.
     TFrmMain frmMain;
     setupOwner = &frmMain;
+    // --- Users: the logon dialog and the result of a finished set.
+    frmMain.FRunLogonDialog = RunLogonDialog;
+    QObject::connect(&frmMain, &TFrmMain::SeisekiHandedOff, &app, [](const TSeisekiHandOff& h) {
+        AddSeisekiOrShowFolder(h.User, h.SeikaiCount, h.MondaiKazu, h.Hindo, h.Level);
+    });
 
-    // --- Results: one results window at a time, created by the main window.
-    seams().createSeisekiWindow = [](QWidget* parent) -> QWidget* { return new TFrmSeiseki(parent); };
+    // --- Results: one results window at a time, made by the main window.
+    // Its データの削除 may take the history too: the statistics window
+    // showing it closes first.
+    frmMain.FMakeSeisekiWindow = [](QWidget* parent) -> QWidget* {
+        auto* frmSeiseki = new TFrmSeiseki(parent);
+        QObject::connect(frmSeiseki, &TFrmSeiseki::BusyuSeisekiRequested, frmSeiseki,
+                         [parent](QWidget*) { ShowBusyuSeisekiWindow(parent, SessionHistory); });
+        QObject::connect(frmSeiseki, &TFrmSeiseki::HistoryDeletionRequested, frmSeiseki, [] {
+            CloseBusyuSeisekiWindow();
+            DeleteHistory(SessionHistory);
+        });
+        return frmSeiseki;
+    };
 
     // --- Learning: the answer history follows the logged-on user, keeps
     // every judged answer of the main window's runs and draws the sets of
@@ -152,26 +166,21 @@ int main(int argc, char* argv[])
     TWeakFirstSession weakFirst;
     SwitchHistoryUser(SessionHistory, LogonUserName);
     weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
-    seams().logonChanged = [&weakFirst] {
+    QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst] {
         CloseBusyuSeisekiWindow();
         CloseClassWindow();
         SwitchHistoryUser(SessionHistory, LogonUserName);
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
-    };
+    });
     KeepRunAnswers(frmMain.Run(), SessionHistory);
     frmMain.Run().SetDrawMondaiSet(
         [&weakFirst](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
             return DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), SessionHistory.Summary(), &weakFirst);
         });
-    seams().showBusyuSeiseki = [&frmMain](QWidget*) { ShowBusyuSeisekiWindow(&frmMain, SessionHistory); };
-    // The results window's データの削除 may take the history too: the
-    // statistics window showing it closes first.
-    seams().deleteHistory = [] {
-        CloseBusyuSeisekiWindow();
-        DeleteHistory(SessionHistory);
-    };
+    QObject::connect(&frmMain, &TFrmMain::BusyuSeisekiRequested, &app,
+                     [](QWidget* owner) { ShowBusyuSeisekiWindow(owner, SessionHistory); });
     // --- Classroom: the class window, after the teacher's password.
-    seams().showClassWindow = [&frmMain](QWidget*) { OpenClassWindow(&frmMain); };
+    QObject::connect(&frmMain, &TFrmMain::ClassWindowRequested, &app, [](QWidget* owner) { OpenClassWindow(owner); });
 
     frmMain.show();
     // A signal that came while the main window was being made (its tables'
@@ -179,7 +188,7 @@ int main(int argc, char* argv[])
     const int rc = endSignals.Received() ? 0 : app.exec();
     // The answers of a set left open when the window closed are kept too.
     Guarded([] { SessionHistory.LogOff(); });
-    seams() = Seams{};
+    AppEvents().disconnect();
     setMessageBoxes(nullptr);
     return rc;
 }

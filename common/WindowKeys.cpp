@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/WindowKeys.h"
 #include "common/ErrorReport.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/Shortcuts.h"
 #include <QAction>
 #include <QWidget>
@@ -18,5 +18,5 @@ QAction* AddWindowKey(QWidget* window, QKeyCombination key, const std::function<
 
 QAction* AddHelpKey(QWidget* window)
 {
-    return AddWindowKey(window, Shortcut::Help, [] { CallSeam(seams().showHelp); });
+    return AddWindowKey(window, Shortcut::Help, [] { emit AppEvents().HelpRequested(); });
 }

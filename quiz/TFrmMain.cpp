@@ -4,7 +4,7 @@
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
 #include "common/MessageBoxes.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/Shortcuts.h"
 #include "common/WindowLook.h"
 #include "common/Look.h"
@@ -71,16 +71,12 @@ TFrmMain::TFrmMain(QWidget* parent)
     CreateMenus();
     ConnectHandlers();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    seams().kanziFontChanged = [this] { ApplyKanziFont(); };
-    seams().updateMainCaption = [this] { UpdateCaption(); };
+    connect(&AppEvents(), &TAppEvents::KanziFontChanged, this, &TFrmMain::ApplyKanziFont);
+    connect(&AppEvents(), &TAppEvents::CaptionChanged, this, &TFrmMain::UpdateCaption);
     FormCreate();
 }
 
-TFrmMain::~TFrmMain()
-{
-    seams().kanziFontChanged = nullptr;
-    seams().updateMainCaption = nullptr;
-}
+TFrmMain::~TFrmMain() = default;
 
 void TFrmMain::showEvent(QShowEvent* event)
 {
@@ -191,7 +187,8 @@ void TFrmMain::MnuFileSeisekiOpenClick()
         SeisekiOpen = true;
         return;
     }
-    FrmSeiseki = CallSeam(seams().createSeisekiWindow, this);
+    if (FMakeSeisekiWindow)
+        FrmSeiseki = FMakeSeisekiWindow(this);
     if (!FrmSeiseki)
         return;
     FrmSeiseki->show();
@@ -212,8 +209,8 @@ void TFrmMain::MnuSetupClick(QAction* item)
 void TFrmMain::MnuLogOnOffClick()
 {
     if (MnuLogOnOff->data().toInt() == 0) {
-        if (CallSeam(seams().runLogonDialog, this)) {
-            CallSeam(seams().logonChanged);
+        if (FRunLogonDialog && FRunLogonDialog(this)) {
+            emit AppEvents().LogonChanged();
             ReadIni();
             ApplyKanziFont();
             UpdateCaption();
@@ -223,7 +220,7 @@ void TFrmMain::MnuLogOnOffClick()
     if (AskWarning(MainText::AskLogOff) != MsgAnswer::Ok)
         return;
     ClearLogon();
-    CallSeam(seams().logonChanged);
+    emit AppEvents().LogonChanged();
     Settings.FullName.clear();
     CloseSeiseki();
     UpdateCaption();
@@ -232,14 +229,14 @@ void TFrmMain::MnuLogOnOffClick()
 // The statistics per radical, of a guest's answers too.
 void TFrmMain::MnuFileBusyuSeisekiClick()
 {
-    CallSeam(seams().showBusyuSeiseki, this);
+    emit BusyuSeisekiRequested(this);
 }
 
 // The class window, for a guest as for a learner: the teacher's password
 // decides.
 void TFrmMain::MnuFileClassClick()
 {
-    CallSeam(seams().showClassWindow, this);
+    emit ClassWindowRequested(this);
 }
 
 void TFrmMain::CloseSeiseki()
@@ -255,7 +252,7 @@ void TFrmMain::CloseSeiseki()
 
 void TFrmMain::MnuHelpHelpClick()
 {
-    CallSeam(seams().showHelp);
+    emit AppEvents().HelpRequested();
 }
 
 void TFrmMain::MnuHelpVersionClick()
@@ -333,7 +330,7 @@ void TFrmMain::ShowRunView(const TRunView& view)
     if (view.Score)
         ShowSeikaiRitsu(*view.Score);
     if (const std::optional<TSeisekiHandOff>& h = view.HandOff)
-        CallSeam(seams().addSeiseki, h->User, h->SeikaiCount, h->MondaiKazu, h->Hindo, h->Level);
+        emit SeisekiHandedOff(*h);
     if (view.Message)
         messageBoxes().show(view.Message->Kind, view.Message->Text, MsgButtons::Ok);
     if (view.SetupPage)

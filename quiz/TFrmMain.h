@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -103,6 +104,23 @@ public:
 
     // The open results window, if any.
     QPointer<QWidget> FrmSeiseki;
+
+    // What the program hands the window when it makes it; unset, the menu
+    // items that need them do nothing.
+    // The logon dialog: true when a user logged on.
+    std::function<bool(QWidget* parent)> FRunLogonDialog;
+    // Makes the results window (owned by parent, not yet shown).
+    std::function<QWidget*(QWidget* parent)> FMakeSeisekiWindow;
+
+signals:
+    // A set ended whose result is kept in the logged-on user's file.
+    void SeisekiHandedOff(const TSeisekiHandOff& handOff);
+    // 部首別の成績 was chosen: the statistics window opens over `owner`
+    // (this window).
+    void BusyuSeisekiRequested(QWidget* owner);
+    // クラスの成績 was chosen: the teacher's password, then the class window,
+    // over `owner` (this window).
+    void ClassWindowRequested(QWidget* owner);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,7 +6,7 @@
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
 #include "common/MessageBoxes.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/Shortcuts.h"
 #include "common/WindowLook.h"
 #include "common/Look.h"

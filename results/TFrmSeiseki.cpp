@@ -7,7 +7,7 @@
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/SaveCsvDialog.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/Shortcuts.h"
 #include "common/WindowKeys.h"
 #include "common/WindowLook.h"
@@ -313,7 +313,7 @@ void TFrmSeiseki::MnuDataDeleteClick()
     RenewSeiseki();
     ClearGraph();
     if (AskWarning(SeisekiText::AskDeleteHistory, MsgDefault::Second) == MsgAnswer::Ok)
-        CallSeam(seams().deleteHistory);
+        emit HistoryDeletionRequested();
 }
 
 void TFrmSeiseki::MnuFileBusyuSeisekiClick()
@@ -323,7 +323,7 @@ void TFrmSeiseki::MnuFileBusyuSeisekiClick()
             FShowLearnerBusyuSeiseki(this);
         return;
     }
-    CallSeam(seams().showBusyuSeiseki, this);
+    emit BusyuSeisekiRequested(this);
 }
 
 // Writes the records as the table shows them and says so; a file that

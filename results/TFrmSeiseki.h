@@ -68,6 +68,7 @@ public:
     // Whose records the window shows: the learner's, else the logged-on user's.
     TSeisekiOwner Owner() const;
 
+
     // The printer both print jobs and the printer setup use.
     QPrinter& Printer() { return *FPrinter; }
     // What the last print job did (its pages in order, or why it printed nothing).
@@ -89,6 +90,14 @@ public:
     void MnuFileBusyuSeisekiClick();
     void MnuFileExportClick();
     void MnuFileEndClick();
+
+signals:
+    // 部首別の成績 was chosen for the logged-on user's own answers, from
+    // `window` (this one).
+    void BusyuSeisekiRequested(QWidget* window);
+    // データの削除 was answered OK twice: the logged-on user's answer
+    // history goes too (its failure reaches the general error report).
+    void HistoryDeletionRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

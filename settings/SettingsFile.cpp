@@ -10,7 +10,7 @@
 #include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramFolder.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/TextFile.h"
 #include "settings/IniFile.h"
 #include "settings/IniFileName.h"
@@ -211,7 +211,7 @@ void ReadIni()
         if (def.Section != TIniSection::Option && def.Section != TIniSection::Path)
             continue;
         if (readSetting(ini, def, Settings, folder) && &def == &font)
-            CallSeam(seams().kanziFontChanged);
+            emit AppEvents().KanziFontChanged();
     }
 }
 

@@ -4,7 +4,7 @@
 #include "common/AppState.h"
 #include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "settings/SettingsFile.h"
 #include "settings/SetupTexts.h"
 #include <QDir>
@@ -104,11 +104,11 @@ TSetupOutcome SetupOk(TSetupBoxes& boxes)
     CheckSetupFolders(boxes);
     for (const TSettingDef& def : SettingDefs)
         TakeFromBox(Settings, def, boxes);
-    CallSeam(seams().kanziFontChanged);
+    emit AppEvents().KanziFontChanged();
     if (!Settings.RandomMondai)
         Settings.MondaiOrderNext = Settings.MondaiOrderStart;
     if (!LogonUserName.isEmpty())
-        CallSeam(seams().updateMainCaption);
+        emit AppEvents().CaptionChanged();
     outcome.close = true;
     return outcome;
 }

@@ -5,7 +5,7 @@
 #include "common/Look.h"
 #include "common/PasswordBox.h"
 #include "common/ProgramFolder.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/WindowKeys.h"
 #include "common/WindowLook.h"
 #include "settings/SetupTexts.h"
@@ -382,18 +382,19 @@ void TFrmSetup::BtnResetClick()
 
 void TFrmSetup::BtnHelpClick()
 {
-    CallSeam(seams().showHelp);
+    emit AppEvents().HelpRequested();
 }
 
 void TFrmSetup::BtnPasswordChangeClick()
 {
-    if (CallSeam(seams().runPasswordChangeDialog, this))
+    if (FRunPasswordChangeDialog && FRunPasswordChangeDialog(this))
         EdtPassword->setText(LogonPassword);
 }
 
-void ShowSetupDialog(QWidget* parent, SetupPage page)
+void ShowSetupDialog(QWidget* parent, SetupPage page, const TFrmSetup::PasswordChangeFunc& runPasswordChange)
 {
     TFrmSetup dialog(parent, page);
+    dialog.FRunPasswordChangeDialog = runPasswordChange;
     // Modal to the main window only, so that the help window opened from
     // the dialog can still be used.
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

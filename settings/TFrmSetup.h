@@ -30,6 +30,10 @@ public:
     using OpenDialogFunc = std::function<QString(QWidget* parent, const QString& folder, const QString& filter,
                                                  const QString& fileName)>;
     OpenDialogFunc OpenDialogPath;
+    // The password change (パスワードの変更): true when the password was
+    // changed, LogonPassword then holding it. Unset, the button does nothing.
+    using PasswordChangeFunc = std::function<bool(QWidget* parent)>;
+    PasswordChangeFunc FRunPasswordChangeDialog;
 
     // What the settings' widgets show.
     TSetupBoxes Boxes() const;
@@ -104,5 +108,5 @@ private:
 };
 
 // Shows the settings dialog modally at the given page over `parent` and
-// returns when it has closed.
-void ShowSetupDialog(QWidget* parent, SetupPage page);
+// returns when it has closed; its password button runs `runPasswordChange`.
+void ShowSetupDialog(QWidget* parent, SetupPage page, const TFrmSetup::PasswordChangeFunc& runPasswordChange);

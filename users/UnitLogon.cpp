@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "users/UnitLogon.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "users/TFrmLogon.h"
 #include "users/UnitCode.h"
 
@@ -24,15 +24,9 @@ bool RunPasswordChangeDialog(QWidget* parent)
     return RunLogon(parent, 1);
 }
 
-void InstallUsersSeams()
+void AddSeisekiOrShowFolder(const QString& user, int seikaiCount, int mondaiKazu, const QString& hindo,
+                            const QString& level)
 {
-    seams().runLogonDialog = RunLogonDialog;
-    seams().runPasswordChangeDialog = RunPasswordChangeDialog;
-    // A user file missing from the user folder: after its warning the
-    // learner is shown where the folder is set.
-    seams().addSeiseki = [](const QString& user, int seikaiCount, int mondaiKazu, const QString& hindo,
-                            const QString& level) {
-        if (AddSeiseki(user, seikaiCount, mondaiKazu, hindo, level) == AddSeisekiOutcome::FileMissing)
-            OpenSetupDialog(SetupPage::Env);
-    };
+    if (AddSeiseki(user, seikaiCount, mondaiKazu, hindo, level) == AddSeisekiOutcome::FileMissing)
+        OpenSetupDialog(SetupPage::Env);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 // Shows the logon dialog modally in logon mode; true when a user logged on.
@@ -10,6 +12,8 @@ bool RunLogonDialog(QWidget* parent);
 // user; true when the password was changed (LogonPassword then holds it).
 bool RunPasswordChangeDialog(QWidget* parent);
 
-// Wires the users subsystem into the program's seams: both logon dialog
-// modes and the saving of a finished set's result.
-void InstallUsersSeams();
+// Appends a finished set's result to the user's file; a user file missing
+// from the user folder is warned of, and the learner is then shown where the
+// folder is set.
+void AddSeisekiOrShowFolder(const QString& user, int seikaiCount, int mondaiKazu, const QString& hindo,
+                            const QString& level);

@@ -7,7 +7,7 @@
 #include "common/FocusFrame.h"
 #include "common/Fonts.h"
 #include "common/Look.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/MainTexts.h"
 #include "quiz/TBusyuMeiEdit.h"
@@ -113,7 +113,7 @@ private slots:
         LogonUserName = QStringLiteral("taro");
         FBoxes = std::make_unique<ScriptedMessageBoxes>();
         FHelpShown = 0;
-        seams().showHelp = [this] { ++FHelpShown; };
+        connect(&AppEvents(), &TAppEvents::HelpRequested, this, [this] { ++FHelpShown; });
     }
     void cleanup() { FBoxes.reset(); }
 

@@ -6,7 +6,7 @@
 #include "common/AppState.h"
 #include "common/FileKind.h"
 #include "common/ProgramFolder.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/TextFile.h"
 #include "learning/TFrmBusyuSeiseki.h"
 #include "quiz/BusyuTable.h"
@@ -400,7 +400,7 @@ private slots:
         QDir::setCurrent(m_folder); // the default folders are relative to it
         Settings.UserPath = m_folder + QStringLiteral("user/");
         m_setupPages.clear();
-        seams().openSetupDialog = [this](SetupPage page) { m_setupPages.append(int(page)); };
+        connect(&AppEvents(), &TAppEvents::SetupRequested, this, [this](SetupPage page) { m_setupPages.append(int(page)); });
         makeDataSet();
         Settings.MondaiKazu = 1;
         Settings.RandomMondai = false; // 休 first: radical 9, position 1

@@ -7,7 +7,6 @@
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
 #include "common/QtMessageBoxes.h"
-#include "common/Seams.h"
 #include "common/TextFile.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/TBusyuMeiEdit.h"

@@ -4,7 +4,6 @@
 // review and the next set.
 #include "LearningFixtures.h"
 #include "common/AppState.h"
-#include "common/Seams.h"
 #include "common/TextFile.h"
 #include "learning/SessionHistory.h"
 #include "learning/WeakFirstSession.h"
@@ -85,8 +84,6 @@ private slots:
         Settings.RandomMondai = true;
         Settings.WeakFirstMondai = true;
         Settings.MondaiKazu = 5;
-        seams().openSetupDialog = [](SetupPage) {};
-        seams().addSeiseki = [](const QString&, int, int, const QString&, const QString&) {};
         m_boxes = std::make_unique<ScriptedMessageBoxes>();
         // 休 answered right and 海 missed three weeks ago: both due.
         const qint64 before = HistoryNow() - 21 * Day;

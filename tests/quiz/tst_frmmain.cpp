@@ -5,7 +5,7 @@
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
 #include "common/QtMessageBoxes.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/TextFile.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/MondaiSet.h"
@@ -86,6 +86,9 @@ private:
     void createWindow()
     {
         m_frm = std::make_unique<TFrmMain>();
+        connect(m_frm.get(), &TFrmMain::SeisekiHandedOff, this, [this](const TSeisekiHandOff& h) {
+            m_added.append(QString("%1,%2,%3,%4,%5").arg(h.User).arg(h.SeikaiCount).arg(h.MondaiKazu).arg(h.Hindo, h.Level));
+        });
         m_frm->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
         m_frm->activateWindow();
@@ -180,11 +183,8 @@ private slots:
         Settings.MondaiKazu = 3;
         m_setupPages.clear();
         m_added.clear();
-        seams().openSetupDialog = [this](SetupPage page) { m_setupPages.append(int(page)); };
-        seams().addSeiseki = [this](const QString& user, int seikai, int kazu, const QString& hindo,
-                                    const QString& level) {
-            m_added.append(QString("%1,%2,%3,%4,%5").arg(user).arg(seikai).arg(kazu).arg(hindo, level));
-        };
+        connect(&AppEvents(), &TAppEvents::SetupRequested, this,
+                [this](SetupPage page) { m_setupPages.append(int(page)); });
         m_boxes = std::make_unique<ScriptedMessageBoxes>();
     }
 
@@ -1105,7 +1105,7 @@ private slots:
                                     "KanziFontName=IPAGothic\r\n");
         createWindow();
         bool accept = false;
-        seams().runLogonDialog = [&](QWidget* parent) {
+        m_frm->FRunLogonDialog = [&](QWidget* parent) {
             if (parent != m_frm.get())
                 qFatal("logon dialog without its owner");
             if (accept)
@@ -1129,16 +1129,17 @@ private slots:
     void historyFollowsTheUserAndStatisticsOpen()
     {
         QStringList changes;
-        seams().logonChanged = [&] { changes << (LogonUserName.isEmpty() ? "guest" : LogonUserName); };
+        connect(&AppEvents(), &TAppEvents::LogonChanged, this,
+                [&] { changes << (LogonUserName.isEmpty() ? "guest" : LogonUserName); });
+        createWindow();
         QWidget* statisticsOwner = nullptr;
-        seams().showBusyuSeiseki = [&](QWidget* parent) { statisticsOwner = parent; };
+        connect(m_frm.get(), &TFrmMain::BusyuSeisekiRequested, this, [&](QWidget* owner) { statisticsOwner = owner; });
         bool accept = false;
-        seams().runLogonDialog = [&](QWidget*) {
+        m_frm->FRunLogonDialog = [&](QWidget*) {
             if (accept)
                 LogonUserName = "hana";
             return accept;
         };
-        createWindow();
         QVERIFY(m_frm->MnuFileBusyuSeiseki->isEnabled());
         m_frm->MnuFileBusyuSeiseki->trigger();
         QCOMPARE(statisticsOwner, m_frm.get());
@@ -1155,12 +1156,12 @@ private slots:
     // learner alike; what opens it is the teacher's password.
     void classWindowForGuestAndLearner()
     {
-        int asked = 0;
-        seams().showClassWindow = [&](QWidget* parent) {
-            QCOMPARE(parent, m_frm.get());
-            ++asked;
-        };
         createWindow();
+        int asked = 0;
+        connect(m_frm.get(), &TFrmMain::ClassWindowRequested, this, [&](QWidget* owner) {
+            QCOMPARE(owner, m_frm.get());
+            ++asked;
+        });
         QVERIFY(m_frm->MnuFileClass->isEnabled());
         m_frm->MnuFileClass->trigger();
         LogonUserName = "hana";
@@ -1176,13 +1177,13 @@ private slots:
         LogonPassword = "pw";
         Settings.FullName = "太郎";
         int created = 0;
-        seams().createSeisekiWindow = [&](QWidget* parent) {
+        createWindow();
+        m_frm->FMakeSeisekiWindow = [&](QWidget* parent) {
             ++created;
             auto* w = new QWidget(parent, Qt::Window);
             w->setObjectName("FrmSeiseki");
             return w;
         };
-        createWindow();
         m_frm->MnuFileSeisekiOpen->trigger();
         QPointer<QWidget> first = m_frm->FrmSeiseki;
         QVERIFY(first && first->isVisible() && SeisekiOpen);
@@ -1208,10 +1209,10 @@ private slots:
         QVERIFY(!m_frm->MnuFileSeisekiOpen->isEnabled());
     }
 
-    void settingsHelpVersionAndSeams()
+    void settingsHelpVersionAndEvents()
     {
         int helps = 0;
-        seams().showHelp = [&] { ++helps; };
+        connect(&AppEvents(), &TAppEvents::HelpRequested, this, [&] { ++helps; });
         createWindow();
         m_frm->MnuSetupUser->trigger();
         m_frm->MnuSetupEnv->trigger();
@@ -1225,10 +1226,10 @@ private slots:
         QCOMPARE(m_boxes->shown[0].kind, MsgKind::Plain);
 
         Settings.KanziFontName = "IPAGothic";
-        seams().kanziFontChanged();
+        emit AppEvents().KanziFontChanged();
         QCOMPARE(m_frm->LblKanzi->font().family(), QString("IPAGothic"));
         LogonUserName = "jiro";
-        seams().updateMainCaption();
+        emit AppEvents().CaptionChanged();
         QCOMPARE(m_frm->windowTitle(), QString("ほたる君 ver.2     ようこそ jiro さん"));
     }
 

@@ -4,7 +4,7 @@
 #include "common/Fonts.h"
 #include "common/ProgramFolder.h"
 #include "common/QtMessageBoxes.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "results/SeisekiGraphView.h"
 #include "results/SeisekiGrid.h"
 #include "results/SeisekiTexts.h"
@@ -179,8 +179,8 @@ private slots:
     void busyuSeisekiOpensOverTheWindow()
     {
         QList<QWidget*> parents;
-        seams().showBusyuSeiseki = [&parents](QWidget* parent) { parents.append(parent); };
         TFrmSeiseki& w = open({});
+        connect(&w, &TFrmSeiseki::BusyuSeisekiRequested, this, [&parents](QWidget* window) { parents.append(window); });
         w.MnuFileBusyuSeiseki->trigger();
         QCOMPARE(parents, QList<QWidget*>{&w});
     }
@@ -389,8 +389,8 @@ private slots:
         boxes.answer(MsgAnswer::Ok);
         boxes.answer(MsgAnswer::Cancel);
         int historyDeleted = 0;
-        seams().deleteHistory = [&] { ++historyDeleted; };
         TFrmSeiseki& w = open(ManyRecords(30));
+        connect(&w, &TFrmSeiseki::HistoryDeletionRequested, this, [&] { ++historyDeleted; });
         w.MnuDataDelete->trigger();
         QCOMPARE(FFile.deletedFor, QStringList{"taro"});
         // The history is a second question of its own, キャンセル by default.
@@ -432,8 +432,8 @@ private slots:
         QFETCH(bool, recordsDeleted);
         QFETCH(bool, historyDeleted);
         int historyDeletions = 0;
-        seams().deleteHistory = [&] { ++historyDeletions; };
         TFrmSeiseki& w = open(ManyRecords(15));
+        connect(&w, &TFrmSeiseki::HistoryDeletionRequested, this, [&] { ++historyDeletions; });
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QtMessageBoxes real;
         setMessageBoxes(&real);
@@ -597,10 +597,10 @@ private slots:
         SetProgramFolderForTesting(Settings.UserPath);
         ScriptedMessageBoxes boxes;
         QList<qsizetype> boxesBeforePage2;
-        seams().openSetupDialog = [&](SetupPage page) {
+        connect(&AppEvents(), &TAppEvents::SetupRequested, this, [&](SetupPage page) {
             if (page == SetupPage::Env)
                 boxesBeforePage2.append(boxes.shown.size());
-        };
+        });
         FWindow = std::make_unique<TFrmSeiseki>();
         FWindow->show();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("ユーザーデータのファイルが見つかりません。成績の読み込みを中止します。")});
@@ -663,7 +663,7 @@ private slots:
     void shortcuts()
     {
         int helpShown = 0;
-        seams().showHelp = [&] { ++helpShown; };
+        connect(&AppEvents(), &TAppEvents::HelpRequested, this, [&] { ++helpShown; });
         TFrmSeiseki& w = open(ManyRecords(3));
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.MnuDataRenew->shortcut(), QKeySequence(Qt::Key_F5));
@@ -699,7 +699,7 @@ private slots:
     void shortcutsWaitForAModalBox()
     {
         int helpShown = 0;
-        seams().showHelp = [&] { ++helpShown; };
+        connect(&AppEvents(), &TAppEvents::HelpRequested, this, [&] { ++helpShown; });
         TFrmSeiseki& w = open(ManyRecords(3));
         QVERIFY(QTest::qWaitForWindowActive(&w));
         int asked = 0;

@@ -4,7 +4,7 @@
 #include "common/AppState.h"
 #include "common/Fonts.h"
 #include "common/QtMessageBoxes.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "settings/Settings.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
@@ -31,12 +31,12 @@ int main(int argc, char* argv[])
     window.resize(640, 480);
     window.show();
     TFrmHelp frmHelp;
-    seams().showHelp = [&frmHelp] { frmHelp.Open(); };
+    QObject::connect(&AppEvents(), &TAppEvents::HelpRequested, &frmHelp, [&frmHelp] { frmHelp.Open(); });
     QTimer::singleShot(200, [&] {
         if (what == QStringLiteral("help"))
             frmHelp.Open();
         else
-            ShowSetupDialog(&window, static_cast<SetupPage>(what.toInt()));
+            ShowSetupDialog(&window, static_cast<SetupPage>(what.toInt()), nullptr);
     });
     const int rc = app.exec();
     setMessageBoxes(nullptr);

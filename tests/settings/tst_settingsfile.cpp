@@ -4,7 +4,7 @@
 #include "common/AppError.h"
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "settings/IniFile.h"
 #include "settings/IniFileName.h"
 #include "settings/Settings.h"
@@ -132,7 +132,7 @@ private slots:
         SetProgramFolderForTesting(m_dir.path());
         LogonUserName = "taro";
         m_fontChanges = 0;
-        seams().kanziFontChanged = [this] { ++m_fontChanges; };
+        connect(&AppEvents(), &TAppEvents::KanziFontChanged, this, [this] { ++m_fontChanges; });
     }
 
     // A name that can stand in a file name keeps the name earlier versions

@@ -2,7 +2,7 @@
 // The settings dialog, exercised through its real controls.
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "settings/Settings.h"
 #include "settings/TFrmSetup.h"
 #include "settings/TUpDown.h"
@@ -97,8 +97,8 @@ private slots:
         m_boxes = std::make_unique<ScriptedMessageBoxes>();
         m_captionUpdates = 0;
         m_fontChanges = 0;
-        seams().updateMainCaption = [this] { ++m_captionUpdates; };
-        seams().kanziFontChanged = [this] { ++m_fontChanges; };
+        connect(&AppEvents(), &TAppEvents::CaptionChanged, this, [this] { ++m_captionUpdates; });
+        connect(&AppEvents(), &TAppEvents::KanziFontChanged, this, [this] { ++m_fontChanges; });
         useExistingFolders();
     }
     void cleanup() { m_boxes.reset(); }
@@ -695,13 +695,13 @@ private slots:
         LogonUserName = "taro";
         LogonPassword = "old";
         QWidget* owner = nullptr;
-        seams().runPasswordChangeDialog = [&](QWidget* parent) {
+        auto dlg = open(1);
+        dlg->FRunPasswordChangeDialog = [&](QWidget* parent) {
             owner = parent;
             if (changed)
                 LogonPassword = "new";
             return changed;
         };
-        auto dlg = open(1);
         click(dlg->BtnPasswordChange);
         QCOMPARE(owner, dlg.get());
         QCOMPARE(dlg->EdtPassword->text(), changed ? QString("new") : QString("old"));
@@ -711,7 +711,7 @@ private slots:
     void helpOpensTheHelpWindow()
     {
         int helps = 0;
-        seams().showHelp = [&] { ++helps; };
+        connect(&AppEvents(), &TAppEvents::HelpRequested, this, [&] { ++helps; });
         auto dlg = open();
         click(dlg->BtnHelp);
         QCOMPARE(helps, 1);

@@ -2,7 +2,7 @@
 #include "support/TestState.h"
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "settings/Settings.h"
 
 void ResetProgramState()
@@ -10,7 +10,7 @@ void ResetProgramState()
     Settings = TSettings{};
     ClearLogon();
     SeisekiOpen = false;
-    seams() = Seams{};
+    AppEvents().disconnect();
     SetProgramFolderForTesting(QString());
     SetProgramFolderWritableForTesting(std::nullopt);
 }

@@ -2,7 +2,6 @@
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
 #include "common/QtMessageBoxes.h"
-#include "common/Seams.h"
 #include "settings/Settings.h"
 #include "support/RealMessageBox.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -426,8 +425,7 @@ private slots:
             type(dlg->EdtPassword, "pass1");
             QTest::mouseClick(dlg->BtnOk, Qt::LeftButton);
         });
-        InstallUsersSeams();
-        QVERIFY(seams().runLogonDialog(nullptr));
+        QVERIFY(RunLogonDialog(nullptr));
         QCOMPARE(LogonUserName, "taro");
 
         QTimer::singleShot(0, [] {
@@ -436,10 +434,10 @@ private slots:
             QCOMPARE(dlg->Tag, 1);
             QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
         });
-        QVERIFY(!seams().runPasswordChangeDialog(nullptr));
+        QVERIFY(!RunPasswordChangeDialog(nullptr));
         QCOMPARE(LogonUserName, "taro");
 
-        seams().addSeiseki(LogonUserName, 3, 4, "-", "5");
+        AddSeisekiOrShowFolder(LogonUserName, 3, 4, "-", "5");
         QVERIFY(LoadSeiseki("taro").contains("\r\n75,3,4,-,5,"));
         QVERIFY(boxes.shown.isEmpty());
     }

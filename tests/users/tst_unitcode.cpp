@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/AppError.h"
 #include "common/ProgramFolder.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/TextFile.h"
 #include "common/AppState.h"
 #include "settings/Settings.h"
@@ -615,7 +615,7 @@ private slots:
     {
         ScriptedMessageBoxes boxes;
         QList<int> pages;
-        seams().openSetupDialog = [&](SetupPage page) { pages.append(int(page)); };
+        QObject::connect(&AppEvents(), &TAppEvents::SetupRequested, [&](SetupPage page) { pages.append(int(page)); });
         QCOMPARE(AddSeiseki("nobody", 1, 2, "-", "3"), AddSeisekiOutcome::FileMissing);
         LoadSeisekiOutcome outcome = LoadSeisekiOutcome::Loaded;
         QCOMPARE(LoadSeiseki("nobody", &outcome), QString());

@@ -4,7 +4,7 @@
 // the user file holds one more record.
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
-#include "common/Seams.h"
+#include "common/AppEvents.h"
 #include "common/TextFile.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/MondaiSet.h"
@@ -26,6 +26,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+// The main window hands a finished set's result to the users subsystem, as
+// the program wires it.
+void keepResultsOf(TFrmMain& frm)
+{
+    QObject::connect(&frm, &TFrmMain::SeisekiHandedOff, [](const TSeisekiHandOff& h) {
+        AddSeisekiOrShowFolder(h.User, h.SeikaiCount, h.MondaiKazu, h.Hindo, h.Level);
+    });
+}
 
 class TstUsersE2e : public QObject {
     Q_OBJECT
@@ -78,7 +87,6 @@ private slots:
         ScriptedMessageBoxes boxes;
 
         // Start-up: the logon dialog before any window of the program.
-        InstallUsersSeams();
         bool typed = false;
         QTimer::singleShot(0, [&] {
             auto* dlg = qobject_cast<TFrmLogon*>(QApplication::activeModalWidget());
@@ -90,11 +98,12 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             typed = true;
         });
-        seams().runLogonDialog(nullptr);
+        RunLogonDialog(nullptr);
         QVERIFY(typed);
         QCOMPARE(LogonUserName, "taro");
 
         TFrmMain frm;
+        keepResultsOf(frm);
         frm.show();
         QVERIFY(QTest::qWaitForWindowActive(&frm));
         QTest::mouseClick(frm.BtnLevel6, Qt::LeftButton);
@@ -119,14 +128,14 @@ private slots:
         LogonUserName = "gone";
         Settings.MondaiKazu = 1;
         Settings.RandomMondai = true; // the file order ended with the set before
-        InstallUsersSeams();
         ScriptedMessageBoxes boxes;
         QList<qsizetype> boxesBeforePage2;
-        seams().openSetupDialog = [&](SetupPage page) {
+        QObject::connect(&AppEvents(), &TAppEvents::SetupRequested, [&](SetupPage page) {
             if (page == SetupPage::Env)
                 boxesBeforePage2.append(boxes.shown.size());
-        };
+        });
         TFrmMain frm;
+        keepResultsOf(frm);
         frm.show();
         QVERIFY(QTest::qWaitForWindowActive(&frm));
         QTest::mouseClick(frm.BtnLevel6, Qt::LeftButton);
