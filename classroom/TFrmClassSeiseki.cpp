@@ -61,8 +61,6 @@ QLabel* Heading(const QString& text, QWidget* parent)
 
 TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      FRunSaveDialog(RunSaveCsvDialog),
-      FRunPrintDialog(RunPrintDialog),
       FSendToPrinter(SendToPrintSystem),
       FRunResetDialog(RunPasswordResetDialog),
       FNow([] { return QDateTime::currentSecsSinceEpoch(); }),
@@ -465,14 +463,14 @@ void TFrmClassSeiseki::Export(QAction* item)
         name = ClassText::ExportProblemsFile;
         rows = ProblemCsvRows(FClass.Problems);
     }
-    const QString path = FRunSaveDialog(this, SuggestedCsvPath(name.arg(day)));
+    const QString path = messageBoxes().saveCsvPath(this, SuggestedCsvPath(name.arg(day)));
     if (!path.isEmpty())
         SaveCsvFile(path, rows);
 }
 
 void TFrmClassSeiseki::BtnPrintClick()
 {
-    if (Reading() || !FRunPrintDialog(*FPrinter, this))
+    if (Reading() || !messageBoxes().runPrintDialog(*FPrinter, this))
         return;
     PrintJobOptions options;
     options.copies = std::max(1, FPrinter->copyCount());

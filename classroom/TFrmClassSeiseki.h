@@ -39,10 +39,7 @@ public:
 
     // The kanji of the data set (the program reads the problem files).
     std::function<QSet<QString>()> FDataKanzi;
-    // The save-file dialog: the chosen path, or empty when cancelled.
-    std::function<QString(QWidget* parent, const QString& suggestedPath)> FRunSaveDialog;
-    // The print dialog (true when confirmed) and the print system.
-    std::function<bool(QPrinter& printer, QWidget* parent)> FRunPrintDialog;
+    // The print system.
     SendToPrinterFunc FSendToPrinter;
     // Sets a learner's new password: the reset dialog, modal.
     std::function<void(QWidget* parent, const TLearner& learner, const QString& folder)> FRunResetDialog;

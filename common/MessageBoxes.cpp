@@ -18,6 +18,26 @@ MessageBoxes* g_boxes = &g_console;
 
 } // namespace
 
+QString MessageBoxes::saveCsvPath(QWidget*, const QString&)
+{
+    return QString();
+}
+
+QString MessageBoxes::browseFilePath(QWidget*, const QString&, const QString&, const QString&)
+{
+    return QString();
+}
+
+bool MessageBoxes::runPrintDialog(QPrinter&, QWidget*)
+{
+    return false;
+}
+
+bool MessageBoxes::runPrinterSetup(QPrinter&, QWidget*)
+{
+    return false;
+}
+
 MessageBoxes& messageBoxes()
 {
     return *g_boxes;

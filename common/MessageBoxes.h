@@ -2,6 +2,9 @@
 #pragma once
 #include <QString>
 
+class QPrinter;
+class QWidget;
+
 // The four kinds of message box: warning ("警告"), error ("エラー"),
 // confirmation ("確認") and the plain box captioned with the program's title.
 enum class MsgKind { Warning, Error, Confirmation, Plain };
@@ -14,8 +17,11 @@ enum class MsgAnswer { Ok, Cancel, Yes, No, Dismissed };
 // (deleting data, leaving a set) has its second button, キャンセル or いいえ.
 enum class MsgDefault { First, Second };
 
-// Shows message boxes. The program installs the real one; tests install a
-// scripted one that records every text and answers from a queue.
+// Shows message boxes and the standard dialogs that, like them, wait for the
+// user's answer: the file and print dialogs. Every window asks through the
+// one installed: the program installs the real one; tests install a
+// scripted one that records every text and answers from a queue, so that no
+// test waits on a dialog.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
@@ -25,6 +31,21 @@ public:
     {
         return show(kind, text, buttons, MsgDefault::First);
     }
+
+    // The standard dialogs. Unless overridden, each answers as if cancelled
+    // without showing anything.
+    // The save-file dialog of a CSV file, starting at `suggestedPath`: the
+    // path chosen, empty when cancelled.
+    virtual QString saveCsvPath(QWidget* parent, const QString& suggestedPath);
+    // The file browser behind the settings' "..." buttons: opens in `folder`
+    // with `filter` and `fileName` given beforehand; the chosen path, empty
+    // when cancelled.
+    virtual QString browseFilePath(QWidget* parent, const QString& folder, const QString& filter,
+                                   const QString& fileName);
+    // The print dialog and the printer setup dialog of `printer`: true when
+    // confirmed.
+    virtual bool runPrintDialog(QPrinter& printer, QWidget* parent);
+    virtual bool runPrinterSetup(QPrinter& printer, QWidget* parent);
 };
 
 MessageBoxes& messageBoxes();

@@ -3,11 +3,9 @@
 #include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
-const QString kCsvFilter = QStringLiteral("CSV ファイル (*.csv)");
 const QString kCsvWritten = QStringLiteral("CSV ファイルに書き出しました。\n%1");
 // Past this many numbered names the last one is suggested (the dialog then
 // asks before it is replaced).
@@ -30,11 +28,6 @@ QString freeName(const QString& folder, const QString& fileName)
     return folder + u'/' + candidate;
 }
 } // namespace
-
-QString RunSaveCsvDialog(QWidget* parent, const QString& suggestedPath)
-{
-    return QFileDialog::getSaveFileName(parent, QString(), suggestedPath, kCsvFilter);
-}
 
 QString SuggestedCsvPath(const QString& fileName)
 {

@@ -2,13 +2,6 @@
 #pragma once
 #include <QString>
 
-class QWidget;
-
-// The save-file dialog for a CSV file, starting at `suggestedPath`: the
-// path chosen, or empty when it was cancelled. Windows hold it as a
-// replaceable function, so that tests never open it.
-QString RunSaveCsvDialog(QWidget* parent, const QString& suggestedPath);
-
 // Where the save-file dialog starts for a file of the given name: the
 // user's home folder, under a name no file there has yet ("name (2).csv"
 // when "name.csv" is taken), so that an earlier export, or another

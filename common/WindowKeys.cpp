@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/WindowKeys.h"
-#include "common/ErrorReport.h"
 #include "common/AppEvents.h"
+#include "common/ErrorReport.h"
 #include "common/Shortcuts.h"
 #include <QAction>
 #include <QWidget>

@@ -4,6 +4,7 @@
 #include "common/Drill.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
+#include "common/MessageBoxes.h"
 #include "common/SaveCsvDialog.h"
 #include "common/Shortcuts.h"
 #include "common/WindowKeys.h"
@@ -43,7 +44,6 @@ QLabel* Heading(const QString& text, QWidget* parent)
 
 TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      FRunSaveDialog(RunSaveCsvDialog),
       FBusyuModel(new TCellTableModel(FPictures, this)),
       FConfusionModel(new TCellTableModel(FPictures, this)),
       FItiModel(new TCellTableModel(FPictures, this)),
@@ -193,7 +193,7 @@ void TFrmBusyuSeiseki::CobLevelChange()
 
 void TFrmBusyuSeiseki::ExportTable(const QString& title, const QList<QStringList>& rows)
 {
-    const QString path = FRunSaveDialog(this, SuggestedCsvPath(title, FLearnerName));
+    const QString path = messageBoxes().saveCsvPath(this, SuggestedCsvPath(title, FLearnerName));
     if (path.isEmpty())
         return;
     SaveCsvFile(path, rows);
@@ -219,7 +219,7 @@ void TFrmBusyuSeiseki::MnuExportItiClick()
 // progress bar that can stop it.
 void TFrmBusyuSeiseki::MnuExportHistoryClick()
 {
-    const QString path = FRunSaveDialog(this, SuggestedCsvPath(LearningText::ExportHistoryTitle, FLearnerName));
+    const QString path = messageBoxes().saveCsvPath(this, SuggestedCsvPath(LearningText::ExportHistoryTitle, FLearnerName));
     if (path.isEmpty())
         return;
     static const THistoryAnswers none;

@@ -36,8 +36,6 @@ public:
     std::function<QSet<QString>()> FDataKanzi;
     // Whose answers they are: the suggested file names carry it (a guest: empty).
     QString FLearnerName;
-    // The save-file dialog: the chosen path, or empty when cancelled.
-    std::function<QString(QWidget* parent, const QString& suggestedPath)> FRunSaveDialog;
     // The zone dates are shown and written in.
     QTimeZone FZone = QTimeZone::systemTimeZone();
 

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls, menus and their connections, placed as the
 // window was designed.
-#include "quiz/TFrmMain.h"
 #include "common/AppError.h"
+#include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
+#include "common/Look.h"
 #include "common/MessageBoxes.h"
-#include "common/AppEvents.h"
 #include "common/Shortcuts.h"
 #include "common/WindowLook.h"
-#include "common/Look.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/MainTexts.h"
 #include "quiz/Picture.h"
+#include "quiz/RomajiKana.h"
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/TCaptionPanel.h"
+#include "quiz/TFrmMain.h"
 #include "quiz/TMissedList.h"
-#include "quiz/RomajiKana.h"
 #include "settings/Settings.h"
 #include <QAction>
 #include <QGroupBox>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/TFrmSeiseki.h"
+#include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/BusyCursor.h"
 #include "common/CsvFile.h"
@@ -7,7 +8,6 @@
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/SaveCsvDialog.h"
-#include "common/AppEvents.h"
 #include "common/Shortcuts.h"
 #include "common/WindowKeys.h"
 #include "common/WindowLook.h"
@@ -24,9 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -74,29 +72,10 @@ QString loadSeisekiOrShowFolder(const QString& userName)
 }
 }
 
-bool RunPrintDialog(QPrinter& printer, QWidget* parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    SetLightLook(&dialog);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies
-                      | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-bool RunPrinterSetupDialog(QPrinter& printer, QWidget* parent)
-{
-    QPageSetupDialog dialog(&printer, parent);
-    SetLightLook(&dialog);
-    return dialog.exec() == QDialog::Accepted;
-}
-
 TFrmSeiseki::TFrmSeiseki(QWidget* parent)
     : QMainWindow(parent),
       FLoadSeiseki(loadSeisekiOrShowFolder),
       FDeleteSeiseki(DeleteSeiseki),
-      FRunPrintDialog(RunPrintDialog),
-      FRunPrinterSetup(RunPrinterSetupDialog),
-      FRunSaveDialog(RunSaveCsvDialog),
       FSendToPrinter(SendToPrintSystem),
       FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -330,7 +309,7 @@ void TFrmSeiseki::MnuFileBusyuSeisekiClick()
 // cannot be written reaches the general error report.
 void TFrmSeiseki::MnuFileExportClick()
 {
-    const QString path = FRunSaveDialog(this, SuggestedCsvPath(SeisekiText::ExportTitle, Owner().UserName));
+    const QString path = messageBoxes().saveCsvPath(this, SuggestedCsvPath(SeisekiText::ExportTitle, Owner().UserName));
     if (path.isEmpty())
         return;
     SaveCsvFile(path, SeisekiCsvRows(StGrdSeiseki->table()));
@@ -350,7 +329,7 @@ void TFrmSeiseki::MnuFileEndClick()
 // the printer itself is set to one copy.
 bool TFrmSeiseki::AskPrintJob(PrintJobOptions& options)
 {
-    if (!FRunPrintDialog(*FPrinter, this))
+    if (!messageBoxes().runPrintDialog(*FPrinter, this))
         return false;
     options.copies = qMax(1, FPrinter->copyCount());
     options.collate = FPrinter->collateCopies();
@@ -415,5 +394,5 @@ void TFrmSeiseki::MnuFileGraphClick()
 
 void TFrmSeiseki::MnuFilePrinterClick()
 {
-    FRunPrinterSetup(*FPrinter, this);
+    messageBoxes().runPrinterSetup(*FPrinter, this);
 }

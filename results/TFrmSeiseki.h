@@ -35,11 +35,6 @@ public:
     // Where the records come from and go; tests put in their own.
     std::function<QString(const QString& userName)> FLoadSeiseki;
     std::function<void(const QString& userName)> FDeleteSeiseki;
-    // The print dialog and the printer setup dialog: true when confirmed.
-    std::function<bool(QPrinter& printer, QWidget* parent)> FRunPrintDialog;
-    std::function<bool(QPrinter& printer, QWidget* parent)> FRunPrinterSetup;
-    // The save-file dialog of 書き出す: the path chosen, empty when cancelled.
-    std::function<QString(QWidget* parent, const QString& suggestedPath)> FRunSaveDialog;
     // Gives a finished print job to the print system.
     SendToPrinterFunc FSendToPrinter;
     // How long a print job runs before its progress shows, in milliseconds.
@@ -122,5 +117,3 @@ private:
 };
 
 // The real dialogs.
-bool RunPrintDialog(QPrinter& printer, QWidget* parent);
-bool RunPrinterSetupDialog(QPrinter& printer, QWidget* parent);

@@ -3,6 +3,7 @@
 // from the settings dialog.
 #include "settings/SettingsFile.h"
 #include "common/AppError.h"
+#include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/FileError.h"
 #include "common/FileLock.h"
@@ -10,7 +11,6 @@
 #include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramFolder.h"
-#include "common/AppEvents.h"
 #include "common/TextFile.h"
 #include "settings/IniFile.h"
 #include "settings/IniFileName.h"

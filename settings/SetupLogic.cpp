@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SetupLogic.h"
 #include "common/AppError.h"
+#include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
-#include "common/AppEvents.h"
 #include "settings/SettingsFile.h"
 #include "settings/SetupTexts.h"
 #include <QDir>

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/TFrmSetup.h"
+#include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
+#include "common/MessageBoxes.h"
 #include "common/PasswordBox.h"
 #include "common/ProgramFolder.h"
-#include "common/AppEvents.h"
 #include "common/WindowKeys.h"
 #include "common/WindowLook.h"
 #include "settings/SetupTexts.h"
 #include "settings/TUpDown.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,21 +112,6 @@ void showInWidget(QWidget* w, const TSettingDef& def, const TSetupBoxes& boxes)
         showInList(qobject_cast<QComboBox*>(w), boxes.Text(def));
 }
 
-// The browser behind the "..." buttons: the name given beforehand need not
-// exist, so the user can go to a folder and confirm.
-QString realOpenDialog(QWidget* parent, const QString& folder, const QString& filter, const QString& fileName)
-{
-    QFileDialog dialog(parent, QString(), folder, filter);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    SetLightLook(&dialog);
-    dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
-
 // The folder part of a chosen path, with its trailing separator.
 QString folderOf(const QString& path)
 {
@@ -135,7 +121,7 @@ QString folderOf(const QString& path)
 
 } // namespace
 
-TFrmSetup::TFrmSetup(QWidget* parent, SetupPage page) : QDialog(parent), OpenDialogPath(realOpenDialog)
+TFrmSetup::TFrmSetup(QWidget* parent, SetupPage page) : QDialog(parent)
 {
     setWindowTitle(WindowTitle::Setup);
     setFont(Font::Window());
@@ -345,7 +331,7 @@ void TFrmSetup::BtnPathClick(const TSettingDef& def)
 {
     const QString fileName = def.BrowseFileSetting ? Settings.*def.BrowseFileSetting : SettingText(def.BrowseFile);
     const QString filter = SetupText::BrowseFilter.arg(caption(def), SettingText(def.BrowsePattern));
-    const QString chosen = OpenDialogPath(this, ProgramFolder(), filter, fileName);
+    const QString chosen = messageBoxes().browseFilePath(this, ProgramFolder(), filter, fileName);
     if (!chosen.isEmpty())
         qobject_cast<QLineEdit*>(BoxOf(def))->setText(folderOf(chosen));
 }

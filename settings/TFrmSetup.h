@@ -24,12 +24,6 @@ public:
     // Opens at the given page; a value that names no page shows the options.
     TFrmSetup(QWidget* parent, SetupPage page);
 
-    // The file browser of the four "..." buttons: opens in `folder` with a
-    // filter and a file name given beforehand; gives the chosen path, or an
-    // empty text when the user cancels. Tests put their own in its place.
-    using OpenDialogFunc = std::function<QString(QWidget* parent, const QString& folder, const QString& filter,
-                                                 const QString& fileName)>;
-    OpenDialogFunc OpenDialogPath;
     // The password change (パスワードの変更): true when the password was
     // changed, LogonPassword then holding it. Unset, the button does nothing.
     using PasswordChangeFunc = std::function<bool(QWidget* parent)>;

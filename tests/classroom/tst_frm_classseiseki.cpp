@@ -98,7 +98,6 @@ class TstFrmClassSeiseki : public QObject {
         m_window->FNow = [] { return T0; };
         m_window->FZone = Zone;
         m_window->FDataKanzi = [] { return DataKanzi(); };
-        m_window->FRunSaveDialog = [this](QWidget*, const QString&) { return m_savePath; };
         m_window->show();
         QTRY_VERIFY(!m_window->Reading());
     }
@@ -232,6 +231,8 @@ private slots:
         QFETCH(bool, named);
         QFETCH(int, rows);
         openWindow();
+        ScriptedMessageBoxes boxes;
+        boxes.saveCsvDialog = [this](QWidget*, const QString&) { return m_savePath; };
         const QList<QAction*> items = m_window->BtnExport->menu()->actions();
         items.at(item)->trigger();
         const QList<QStringList> csv = ReadCsv(m_savePath);
@@ -250,7 +251,8 @@ private slots:
     {
         openWindow();
         const QString pdf = m_folder->path() + QStringLiteral("class.pdf");
-        m_window->FRunPrintDialog = [&pdf](QPrinter& printer, QWidget*) {
+        ScriptedMessageBoxes boxes;
+        boxes.printDialog = [&pdf](QPrinter& printer, QWidget*) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             return true;

@@ -96,7 +96,6 @@ class TstAccessibility : public QObject {
     {
         auto w = std::make_unique<TFrmSeiseki>();
         w->FLoadSeiseki = [](const QString&) { return QString(); };
-        w->FRunPrintDialog = [](QPrinter&, QWidget*) { return false; };
         return w;
     }
 

@@ -66,6 +66,16 @@ private:
     QStringList FSuggested;    // what it was asked with
     std::unique_ptr<QTemporaryDir> FHome; // where the dialog starts
     QByteArray FRealHome;
+    std::unique_ptr<ScriptedMessageBoxes> FBoxes;
+
+    // The save dialog answers from FSavePaths and keeps what it was asked.
+    void answerSaveDialog(ScriptedMessageBoxes& boxes)
+    {
+        boxes.saveCsvDialog = [this](QWidget*, const QString& suggested) {
+            FSuggested.append(suggested);
+            return FSavePaths.isEmpty() ? QString() : FSavePaths.takeFirst();
+        };
+    }
 
 private slots:
     void initTestCase() { FRealHome = qgetenv("HOME"); }
@@ -91,16 +101,15 @@ private slots:
         FWindow->FAnswers = [this]() -> const THistoryAnswers& { return FHistory; };
         FWindow->FDataKanzi = [] { return DataKanzi(); };
         FWindow->FZone = QTimeZone::utc();
-        FWindow->FRunSaveDialog = [this](QWidget*, const QString& suggested) {
-            FSuggested.append(suggested);
-            return FSavePaths.isEmpty() ? QString() : FSavePaths.takeFirst();
-        };
+        FBoxes = std::make_unique<ScriptedMessageBoxes>();
+        answerSaveDialog(*FBoxes);
         FWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
     }
     void cleanup()
     {
         FWindow.reset();
+        FBoxes.reset();
         ClearBusyuTables();
         FFolder.reset();
         FHome.reset();
@@ -259,6 +268,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, firstRows);
         ScriptedMessageBoxes boxes;
+        answerSaveDialog(boxes);
         const QString path = FFolder->path() + QStringLiteral("table.csv");
         FSavePaths = {path};
         (table == 0 ? FWindow->MnuExportConfusion : FWindow->MnuExportIti)->trigger();
@@ -375,6 +385,7 @@ private slots:
     void aFailedExportIsReported()
     {
         ScriptedMessageBoxes boxes;
+        answerSaveDialog(boxes);
         FSavePaths = {FFolder->path() + QStringLiteral("no/such/folder/x.csv")};
         FWindow->MnuExportBusyu->trigger();
         QCOMPARE(boxes.shown.size(), 1);

@@ -52,8 +52,6 @@ struct FakeUserFile {
             deletedFor.append(user);
             records.clear();
         };
-        w.FRunPrintDialog = [](QPrinter&, QWidget*) { return false; };
-        w.FRunPrinterSetup = [](QPrinter&, QWidget*) { return false; };
     }
 };
 
@@ -210,13 +208,13 @@ private slots:
         QStringList suggested;
         QList<QWidget*> parents;
         TFrmSeiseki& w = open({"70,7,10,-,6,d1", "abc,1,10,-,6,d2", "45,9,20,2,2-,d3"});
-        w.FRunSaveDialog = [&](QWidget* parent, const QString& suggestion) {
+        ScriptedMessageBoxes boxes;
+        boxes.saveCsvDialog = [&](QWidget* parent, const QString& suggestion) {
             parents.append(parent);
             suggested.append(suggestion);
             return path;
         };
         FFile.records.append("100,10,10,-,5,d4");
-        ScriptedMessageBoxes boxes;
         w.MnuFileExport->trigger();
         // The learner is told where the file went.
         QCOMPARE(boxes.shown.size(), 1);
@@ -239,7 +237,7 @@ private slots:
         QTemporaryDir dir;
         int asked = 0;
         TFrmSeiseki& w = open(ManyRecords(3));
-        w.FRunSaveDialog = [&asked](QWidget*, const QString&) {
+        boxes.saveCsvDialog = [&asked](QWidget*, const QString&) {
             ++asked;
             return QString();
         };
@@ -255,7 +253,7 @@ private slots:
         ScriptedMessageBoxes boxes;
         QTemporaryDir dir;
         TFrmSeiseki& w = open(ManyRecords(3));
-        w.FRunSaveDialog = [&dir](QWidget*, const QString&) { return dir.filePath("no/such/folder/x.csv"); };
+        boxes.saveCsvDialog = [&dir](QWidget*, const QString&) { return dir.filePath("no/such/folder/x.csv"); };
         w.MnuFileExport->trigger();
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.first().kind, MsgKind::Error);
@@ -517,7 +515,8 @@ private slots:
         QTemporaryDir dir;
         TFrmSeiseki& w = open(ManyRecords(3));
         const QString path = dir.filePath("t.pdf");
-        w.FRunPrintDialog = [&](QPrinter& printer, QWidget*) {
+        ScriptedMessageBoxes boxes;
+        boxes.printDialog = [&](QPrinter& printer, QWidget*) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
             printer.setCopyCount(3);
@@ -534,7 +533,8 @@ private slots:
     {
         TFrmSeiseki& w = open(ManyRecords(3));
         int asked = 0;
-        w.FRunPrintDialog = [&](QPrinter&, QWidget*) { ++asked; return false; };
+        ScriptedMessageBoxes boxes;
+        boxes.printDialog = [&](QPrinter&, QWidget*) { ++asked; return false; };
         w.MnuFileGraph->trigger();
         w.MnuFileTable->trigger();
         QCOMPARE(asked, 2);
@@ -546,7 +546,8 @@ private slots:
     {
         QTemporaryDir dir;
         TFrmSeiseki& w = open(ManyRecords(3));
-        w.FRunPrintDialog = [&](QPrinter& printer, QWidget*) {
+        ScriptedMessageBoxes boxes;
+        boxes.printDialog = [&](QPrinter& printer, QWidget*) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(dir.filePath("g.pdf"));
             return true;
@@ -569,7 +570,7 @@ private slots:
         ScriptedMessageBoxes boxes;
         boxes.answer(MsgAnswer::Ok);
         FWindow = std::make_unique<TFrmSeiseki>();
-        FWindow->FRunPrintDialog = [](QPrinter&, QWidget*) { return false; };
+        boxes.printDialog = [](QPrinter&, QWidget*) { return false; };
         FWindow->show();
         TFrmSeiseki& w = *FWindow;
         QCOMPARE(w.StGrdSeiseki->RowCount(), 3);
@@ -623,7 +624,7 @@ private slots:
         ScriptedMessageBoxes boxes;
         TFrmSeiseki& w = open(ManyRecords(3));
         w.FPrintProgressDelay = 0;
-        w.FRunPrintDialog = [&](QPrinter& printer, QWidget*) {
+        boxes.printDialog = [&](QPrinter& printer, QWidget*) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
             printer.setCopyCount(10);
@@ -675,7 +676,8 @@ private slots:
         QCOMPARE(helpShown, 1);
 
         QStringList printed;
-        w.FRunPrintDialog = [&](QPrinter&, QWidget*) { return false; };
+        ScriptedMessageBoxes boxes;
+        boxes.printDialog = [&](QPrinter&, QWidget*) { return false; };
         connect(w.MnuFileTable, &QAction::triggered, this, [&] { printed.append("table"); });
         connect(w.MnuFileGraph, &QAction::triggered, this, [&] { printed.append("graph"); });
         w.StGrdSeiseki->setFocus();
@@ -703,7 +705,8 @@ private slots:
         TFrmSeiseki& w = open(ManyRecords(3));
         QVERIFY(QTest::qWaitForWindowActive(&w));
         int asked = 0;
-        w.FRunPrintDialog = [&](QPrinter&, QWidget*) { ++asked; return false; };
+        ScriptedMessageBoxes boxes;
+        boxes.printDialog = [&](QPrinter&, QWidget*) { ++asked; return false; };
         QDialog box(&w);
         box.setWindowModality(Qt::ApplicationModal);
         box.open();
@@ -723,7 +726,8 @@ private slots:
     {
         TFrmSeiseki& w = open({});
         QPrinter* seen = nullptr;
-        w.FRunPrinterSetup = [&](QPrinter& printer, QWidget*) { seen = &printer; return true; };
+        ScriptedMessageBoxes boxes;
+        boxes.printerSetup = [&](QPrinter& printer, QWidget*) { seen = &printer; return true; };
         w.MnuFilePrinter->trigger();
         QCOMPARE(seen, &w.Printer());
     }

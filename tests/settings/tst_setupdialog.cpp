@@ -78,10 +78,6 @@ class TestSetupDialog : public QObject {
     std::unique_ptr<TFrmSetup> open(int page = 0)
     {
         auto dlg = std::make_unique<TFrmSetup>(nullptr, static_cast<SetupPage>(page));
-        dlg->OpenDialogPath = [](QWidget*, const QString&, const QString&, const QString&) -> QString {
-            qFatal("unexpected file browser");
-            return {};
-        };
         dlg->show();
         return dlg;
     }
@@ -95,6 +91,10 @@ private slots:
         QDir().mkpath(m_dir.path());
         SetProgramFolderForTesting(m_dir.path());
         m_boxes = std::make_unique<ScriptedMessageBoxes>();
+        m_boxes->browseDialog = [](QWidget*, const QString&, const QString&, const QString&) -> QString {
+            qFatal("unexpected file browser");
+            return {};
+        };
         m_captionUpdates = 0;
         m_fontChanges = 0;
         connect(&AppEvents(), &TAppEvents::CaptionChanged, this, [this] { ++m_captionUpdates; });
@@ -663,7 +663,7 @@ private slots:
         QStringList asked;
         QString answer = "/srv/data/" + (fileName.isEmpty() ? QString("x.snb") : fileName);
         QWidget* owner = nullptr;
-        dlg->OpenDialogPath = [&](QWidget* parent, const QString& dir, const QString& f, const QString& name) {
+        m_boxes->browseDialog = [&](QWidget* parent, const QString& dir, const QString& f, const QString& name) {
             asked = {dir, f, name};
             owner = parent;
             return answer;

@@ -20,6 +20,27 @@ MsgAnswer ScriptedMessageBoxes::show(MsgKind kind, const QString& text, MsgButto
     return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
 }
 
+QString ScriptedMessageBoxes::saveCsvPath(QWidget* parent, const QString& suggestedPath)
+{
+    return saveCsvDialog ? saveCsvDialog(parent, suggestedPath) : QString();
+}
+
+QString ScriptedMessageBoxes::browseFilePath(QWidget* parent, const QString& folder, const QString& filter,
+                                             const QString& fileName)
+{
+    return browseDialog ? browseDialog(parent, folder, filter, fileName) : QString();
+}
+
+bool ScriptedMessageBoxes::runPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    return printDialog && printDialog(printer, parent);
+}
+
+bool ScriptedMessageBoxes::runPrinterSetup(QPrinter& printer, QWidget* parent)
+{
+    return printerSetup && printerSetup(printer, parent);
+}
+
 QStringList ScriptedMessageBoxes::texts() const
 {
     QStringList t;
