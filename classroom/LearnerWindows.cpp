@@ -56,8 +56,10 @@ void OpenLearnerSeiseki(QWidget* owner, const TLearner& learner, const QSet<QStr
 {
     auto* window = new TFrmSeiseki(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->ShowLearner(TSeisekiOwner{learner.UserName, learner.FullName, learner.FileUserName},
-                        [learner, dataKanzi](QWidget* seiseki) { ShowLearnerBusyuSeiseki(seiseki, learner, dataKanzi); });
+    window->ShowLearner(TSeisekiOwner{learner.UserName, learner.FullName, learner.FileUserName});
+    QObject::connect(window, &TFrmSeiseki::BusyuSeisekiRequested, window, [learner, dataKanzi](QWidget* seiseki) {
+        ShowLearnerBusyuSeiseki(seiseki, learner, dataKanzi);
+    });
     PlaceNear(window, owner);
     window->show();
 }

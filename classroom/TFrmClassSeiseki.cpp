@@ -81,12 +81,12 @@ TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
     FBusyuModel->SetTitles(ColumnTitles(BusyuSeisekiTable()));
     FKanziModel->SetTitles(ClassText::KanziColumns.split(u','));
     FProblemModel->SetTitles(ClassText::ProblemColumns.split(u','));
-    FLearnerModel->OnSort = [this](int column, Qt::SortOrder order) {
+    connect(FLearnerModel, &TCellTableModel::SortRequested, this, [this](int column, Qt::SortOrder order) {
         Guarded([&] { StGrdLearnersSort(column, order); });
-    };
-    FBusyuModel->OnSort = [this](int column, Qt::SortOrder order) {
+    });
+    connect(FBusyuModel, &TCellTableModel::SortRequested, this, [this](int column, Qt::SortOrder order) {
         Guarded([&] { StGrdBusyuSort(column, order); });
-    };
+    });
     CreateControls();
     FPoll->setInterval(PollMs);
     connect(FPoll, &QTimer::timeout, this, [this] { Guarded([this] { PollReading(); }); });

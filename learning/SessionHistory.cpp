@@ -23,12 +23,13 @@ void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
 
 void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history)
 {
-    run.FOnJudged = [&history, &run](const TJudgedMondai& judged, const QString& level) {
-        THistoryAnswer answer = MakeAnswer(judged.Judgement, level, HistoryNow());
-        answer.Review = run.SetKind() == TSetKind::Review;
-        history.Record(answer);
-    };
-    run.FOnSetEnd = [&history] { history.EndSet(); };
+    QObject::connect(&run, &TMondaiRun::MondaiJudged, &run,
+                     [&history, &run](const TJudgedMondai& judged, const QString& level) {
+                         THistoryAnswer answer = MakeAnswer(judged.Judgement, level, HistoryNow());
+                         answer.Review = run.SetKind() == TSetKind::Review;
+                         history.Record(answer);
+                     });
+    QObject::connect(&run, &TMondaiRun::SetEnded, &run, [&history] { history.EndSet(); });
 }
 
 QSet<QString> DataSetKanzi(const TSettings& settings)

@@ -69,6 +69,5 @@ QVariant TCellTableModel::headerData(int section, Qt::Orientation orientation, i
 
 void TCellTableModel::sort(int column, Qt::SortOrder order)
 {
-    if (OnSort)
-        OnSort(column, order);
+    emit SortRequested(column, order);
 }

@@ -4,7 +4,6 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 class TBusyuPictures;
@@ -21,13 +20,15 @@ public:
     void SetInitialSortOrders(std::vector<Qt::SortOrder> orders) { FInitialSortOrders = std::move(orders); }
     const TCell& Cell(int row, int column) const;
 
-    std::function<void(int column, Qt::SortOrder order)> OnSort;
-
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order) override;
+
+signals:
+    // A column title was clicked: the window sorts the rows and refills them.
+    void SortRequested(int column, Qt::SortOrder order);
 
 private:
     TBusyuPictures& FPictures;

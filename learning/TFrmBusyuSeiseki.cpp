@@ -86,9 +86,9 @@ QTableView* TFrmBusyuSeiseki::CreateTable(TShownTable<Row>& table, TCellTableMod
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->setSortingEnabled(true);
-    model->OnSort = [this, &table](int column, Qt::SortOrder order) {
+    connect(model, &TCellTableModel::SortRequested, this, [this, &table](int column, Qt::SortOrder order) {
         Guarded([&] { table.Sort(column, order, Look()); });
-    };
+    });
     SetTableLook(view);
     return view;
 }

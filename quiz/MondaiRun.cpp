@@ -295,8 +295,7 @@ TRunView TMondaiRun::JudgeMondai(const TAnswer& answer)
         if (j.allRight())
             ++FSeikaiCount;
         FJudged.push_back(TJudgedMondai{FMondaiSet[i], j});
-        if (FOnJudged)
-            FOnJudged(FJudged.back(), FLevel);
+        emit MondaiJudged(FJudged.back(), FLevel);
         markJudgement(judged, j);
         markIti(judged, j);
     } catch (const AppError& e) {
@@ -349,8 +348,7 @@ TRunView TMondaiRun::NewSet()
 
 void TMondaiRun::EndSet()
 {
-    if (FOnSetEnd)
-        FOnSetEnd();
+    emit SetEnded();
 }
 
 std::vector<TMissedMondai> TMondaiRun::MissedMondai() const

@@ -5,6 +5,7 @@
 #include "quiz/MondaiSet.h"
 #include "quiz/QuizJudge.h"
 #include <QColor>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <functional>
@@ -148,7 +149,8 @@ using TDrawMondaiSet =
 // The run of question sets in the main window, without the window: the set,
 // its step and its counts, moved on by the learner's events. Each event
 // gives what the window shows next.
-class TMondaiRun {
+class TMondaiRun : public QObject {
+    Q_OBJECT
 public:
     // The settings, the logged-on user's name (empty: a guest) and the random
     // generator are read when events come, so they may change between runs.
@@ -188,11 +190,12 @@ public:
     // What was answered in the set on show so far, in the order asked.
     const std::vector<TJudgedMondai>& Judged() const { return FJudged; }
 
-    // Told of each question judged (with the run's level code), and of the
-    // end of each set: its score shown, left with 終, or its questions run
-    // out. The answer history keeps what they report.
-    std::function<void(const TJudgedMondai& judged, const QString& level)> FOnJudged;
-    std::function<void()> FOnSetEnd;
+signals:
+    // Each question judged (with the run's level code), and the end of each
+    // set: its score shown, left with 終, or its questions run out. The
+    // answer history keeps what they tell.
+    void MondaiJudged(const TJudgedMondai& judged, const QString& level);
+    void SetEnded();
 
 private:
     // The tables are loaded, or the warning that says why they are not.

@@ -202,10 +202,9 @@ void TFrmSeiseki::showEvent(QShowEvent* event)
 
 // ---- Loading -----------------------------------------------------------
 
-void TFrmSeiseki::ShowLearner(const TSeisekiOwner& learner, std::function<void(QWidget*)> showBusyuSeiseki)
+void TFrmSeiseki::ShowLearner(const TSeisekiOwner& learner)
 {
     FLearner = learner;
-    FShowLearnerBusyuSeiseki = std::move(showBusyuSeiseki);
     MnuDataDelete->setVisible(false);
 }
 
@@ -297,11 +296,6 @@ void TFrmSeiseki::MnuDataDeleteClick()
 
 void TFrmSeiseki::MnuFileBusyuSeisekiClick()
 {
-    if (FLearner) {
-        if (FShowLearnerBusyuSeiseki)
-            FShowLearnerBusyuSeiseki(this);
-        return;
-    }
     emit BusyuSeisekiRequested(this);
 }
 

@@ -57,9 +57,9 @@ public:
     QAction* MnuFileEnd;
 
     // Shows a learner's records rather than the logged-on user's, read-only:
-    // 削除 is gone, and 部首別の成績 opens through `showBusyuSeiseki` (the
-    // class window opens it so). Set before the window is shown.
-    void ShowLearner(const TSeisekiOwner& learner, std::function<void(QWidget* window)> showBusyuSeiseki);
+    // 削除 is gone (the class window opens it so). Set before the window is
+    // shown.
+    void ShowLearner(const TSeisekiOwner& learner);
     // Whose records the window shows: the learner's, else the logged-on user's.
     TSeisekiOwner Owner() const;
 
@@ -87,8 +87,8 @@ public:
     void MnuFileEndClick();
 
 signals:
-    // 部首別の成績 was chosen for the logged-on user's own answers, from
-    // `window` (this one).
+    // 部首別の成績 was chosen, from `window` (this one), for the answers of
+    // whose records it shows.
     void BusyuSeisekiRequested(QWidget* window);
     // データの削除 was answered OK twice: the logged-on user's answer
     // history goes too (its failure reaches the general error report).
@@ -113,7 +113,6 @@ private:
     std::unique_ptr<QPrinter> FPrinter;
     PrintJobResult FLastPrint;
     std::optional<TSeisekiOwner> FLearner;
-    std::function<void(QWidget*)> FShowLearnerBusyuSeiseki;
 };
 
 // The real dialogs.

@@ -90,9 +90,9 @@ private slots:
         m_history = {Ans(before, "休", 9, 9, true), Ans(before + 30, "海", 85, 30, false)};
         m_session.LogOn(m_history);
         m_frm = std::make_unique<TFrmMain>();
-        m_frm->Run().FOnJudged = [this](const TJudgedMondai& judged, const QString& level) {
+        connect(&m_frm->Run(), &TMondaiRun::MondaiJudged, this, [this](const TJudgedMondai& judged, const QString& level) {
             m_history.push_back(MakeAnswer(judged.Judgement, level, HistoryNow()));
-        };
+        });
         m_frm->Run().SetDrawMondaiSet([this](TMondai& set, const QString& text, TSettings& s, MondaiRandom& rng) {
             return DrawMondaiSetByHistory(set, text, s, rng, m_history, THistorySummary(), &m_session);
         });

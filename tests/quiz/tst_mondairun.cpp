@@ -524,14 +524,14 @@ private slots:
         QFETCH(QStringList, reports);
         Settings.MondaiKazu = kazu;
         QStringList got;
-        m_run->FOnJudged = [&got](const TJudgedMondai& j, const QString& level) {
+        connect(m_run.get(), &TMondaiRun::MondaiJudged, this, [&got](const TJudgedMondai& j, const QString& level) {
             const TJudgement& g = j.Judgement;
             got << QString("%1 %2 %3").arg(level, g.Kanzi,
                                             g.allRight() ? QString("all right")
                                             : g.PickedSlot == 0 ? QString("picked none")
                                                                 : "picked " + g.PickedBusyu);
-        };
-        m_run->FOnSetEnd = [&got] { got << "set end"; };
+        });
+        connect(m_run.get(), &TMondaiRun::SetEnded, this, [&got] { got << "set end"; });
         for (const QString& e : events) {
             if (e == "review")
                 m_run->StartReview();
