@@ -31,6 +31,9 @@
 namespace ClassFixture {
 
 inline const QTimeZone Zone = QTimeZone::utc();
+// How long a test waits for the class to be read: a wait, not a limit (the
+// reading ends it as soon as it is done), long enough for a loaded machine.
+inline constexpr int ReadingWaitMs = 60000;
 inline QDate Today()
 {
     return QDateTime::fromSecsSinceEpoch(T0, Zone).date();

@@ -319,7 +319,7 @@ private slots:
     {
         TClassLoader loader(m_folder->path(), Context(), 3);
         QCOMPARE(loader.Total(), 6); // four learners, the damaged file and the other installation's
-        QTRY_VERIFY(loader.Finished());
+        QTRY_VERIFY_WITH_TIMEOUT(loader.Finished(), ReadingWaitMs);
         QCOMPARE(loader.Done(), 6);
         const TClassSeiseki cls = loader.Take();
         QCOMPARE(cls.Learners.size(), m_class.Learners.size());
@@ -332,7 +332,7 @@ private slots:
 
         TClassLoader stopped(m_folder->path(), Context(), 1);
         stopped.Stop();
-        QTRY_VERIFY(stopped.Finished());
+        QTRY_VERIFY_WITH_TIMEOUT(stopped.Finished(), ReadingWaitMs);
         QVERIFY(stopped.Done() <= 1);
     }
 

@@ -99,7 +99,7 @@ class TstFrmClassSeiseki : public QObject {
         m_window->FZone = Zone;
         m_window->FDataKanzi = [] { return DataKanzi(); };
         m_window->show();
-        QTRY_VERIFY(!m_window->Reading());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->Reading(), ReadingWaitMs);
     }
 
     void selectLearner(const QString& name)
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(TopLevel<TFrmClassSeiseki>().size(), 1);
         OpenClassWindow(nullptr); // open already: to the front, not asked again
         QCOMPARE(TopLevel<TFrmClassSeiseki>().size(), 1);
-        QTRY_VERIFY(!TopLevel<TFrmClassSeiseki>().first()->Reading());
+        QTRY_VERIFY_WITH_TIMEOUT(!TopLevel<TFrmClassSeiseki>().first()->Reading(), ReadingWaitMs);
         CloseClassWindow();
         QVERIFY(TopLevel<TFrmClassSeiseki>().isEmpty());
         QCOMPARE(boxes.texts(), QStringList{ClassText::TeacherPasswordWrong});
