@@ -25,6 +25,16 @@ double grownStability(const TMemoryState& m, double r, TGrade g, const TMemoryRa
     return m.Stability * (1.0 + growth);
 }
 
+// The mean recall over `days` days from `from` days after a review.
+double meanRecall(double stability, double from, double days, const TMemoryRates& rates)
+{
+    constexpr int steps = 8;
+    double sum = 0;
+    for (int k = 0; k < steps; ++k)
+        sum += RecallAfter(stability, from + days * (k + 0.5) / steps, rates);
+    return sum / steps;
+}
+
 double nextDifficulty(double d, TGrade g, const TMemoryRates& rates)
 {
     const double moved = d + rates.DifficultyStep[index(g)];
@@ -68,6 +78,19 @@ double RecallAt(const TKanziMemory& memory, qint64 now, const TMemoryRates& rate
     if (memory.Asked == 0)
         return 0;
     return RecallAfter(memory.Stability, daysBetween(memory.LastAsked, now), rates);
+}
+
+double ReviewGain(const TKanziMemory& memory, qint64 now, double days, const TMemoryRates& rates)
+{
+    if (memory.Asked == 0)
+        return 0;
+    const double age = daysBetween(memory.LastAsked, now);
+    const double right = ChanceRight(RecallAfter(memory.Stability, age, rates), rates);
+    const TMemoryState state{memory.Stability, memory.Difficulty};
+    const double good = NextMemoryState(state, false, age, TGrade::Good, rates).Stability;
+    const double again = NextMemoryState(state, false, age, TGrade::Again, rates).Stability;
+    return right * meanRecall(good, 0, days, rates) + (1 - right) * meanRecall(again, 0, days, rates)
+        - meanRecall(memory.Stability, age, days, rates);
 }
 
 void Review(TKanziMemory& memory, const THistoryAnswer& answer, const TMemoryRates& rates)

@@ -82,6 +82,13 @@ struct TKanziMemory {
 // The chance of recalling the kanji at `now`; 1 right after a review.
 double RecallAt(const TKanziMemory& memory, qint64 now, const TMemoryRates& rates = {});
 
+// How much a review at `now` is expected to raise the kanji's mean recall
+// over the `days` days that follow: the mean after a fully right answer and
+// after a wrong one, weighed by their chances, less the mean without the
+// review. A kanji reviewed as it is being forgotten gains the most; one long
+// lost gains less, for its answer will most likely be wrong.
+double ReviewGain(const TKanziMemory& memory, qint64 now, double days, const TMemoryRates& rates = {});
+
 // One more answer to the kanji (the first one sets the starting state).
 void Review(TKanziMemory& memory, const THistoryAnswer& answer, const TMemoryRates& rates = {});
 

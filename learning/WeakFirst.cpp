@@ -12,6 +12,9 @@ namespace {
 constexpr qint64 kDay = 24 * 60 * 60;
 constexpr qint64 kWeek = 7 * kDay;
 constexpr double kTargetRecall = 0.9;
+// Due kanji last answered right are ranked by what a review now adds to
+// their recall over this many days.
+constexpr double kGainDays = 14;
 // While there are unseen kanji, they keep this share of a set at least.
 constexpr double kNewShare = 0.5;
 constexpr double kPullShare = 0.2;
@@ -55,6 +58,7 @@ struct Candidate {
     bool lastMissed = false;
     double recall = 0;   // estimated now; 0 for an unseen kanji
     double missedShare = 0;
+    double gain = 0;     // of a review now (ReviewGain), for a due kanji last answered right
     qint64 firstMissToday = -1;
     int rank = 0;        // place within its pool, best first
 };
@@ -163,11 +167,15 @@ private:
             c.pool = Pool::Held;
         else
             c.pool = c.recall < kTargetRecall ? Pool::Due : Pool::Known;
+        if (c.pool == Pool::Due && !c.lastMissed)
+            c.gain = ReviewGain(memory, FNow, kGainDays, FModel.Rates);
     }
 
-    // Kanji missed today by the time of the miss; the others seen by
-    // recall, the least first, then by how often they were missed; unseen
-    // kanji in random order.
+    // Kanji missed today by the time of the miss; due kanji last missed
+    // before those last answered right, the missed ones and the other seen
+    // kanji by recall, the least first, then by how often they were missed,
+    // the due ones last answered right by the gain of a review, the most
+    // first; unseen kanji in random order.
     void rankPools(MondaiRandom& rng)
     {
         const auto byNeed = [this](int a, int b) {
@@ -182,8 +190,18 @@ private:
         const auto byMissTime = [this](int a, int b) {
             return std::pair(FCandidates[a].firstMissToday, a) < std::pair(FCandidates[b].firstMissToday, b);
         };
+        const auto dueByNeed = [this, &byNeed](int a, int b) {
+            const Candidate& x = FCandidates[a];
+            const Candidate& y = FCandidates[b];
+            if (x.lastMissed != y.lastMissed)
+                return x.lastMissed;
+            if (!x.lastMissed && x.gain != y.gain)
+                return x.gain > y.gain;
+            return byNeed(a, b);
+        };
         std::sort(FPools[int(Pool::Relearn)].begin(), FPools[int(Pool::Relearn)].end(), byMissTime);
-        for (Pool p : {Pool::Due, Pool::Known, Pool::Held, Pool::Resting})
+        std::sort(FPools[int(Pool::Due)].begin(), FPools[int(Pool::Due)].end(), dueByNeed);
+        for (Pool p : {Pool::Known, Pool::Held, Pool::Resting})
             std::sort(FPools[int(p)].begin(), FPools[int(p)].end(), byNeed);
         std::vector<int>& unseen = FPools[int(Pool::Unseen)];
         for (int i = int(unseen.size()) - 1; i > 0; --i)

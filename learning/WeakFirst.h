@@ -11,7 +11,9 @@
 //   missed in, which has ended by then); these come first, at most half
 //   the set, the earliest missed first.
 // - Kanji that are due (their estimated recall has fallen below 90 %) come
-//   next, the most forgotten first.
+//   next: those last answered wrong first, the most forgotten first; then
+//   those last answered right, by how much a review now is expected to raise
+//   their recall over the next two weeks (ReviewGain), the most first.
 // - Kanji never asked are mixed in: while there are any, they get at least
 //   half the set, and every place the due kanji leave free.
 // - A due kanji whose radical is weak (its answers are seldom fully right)

@@ -92,6 +92,33 @@ private slots:
         QVERIFY(spaced.Stability > 2 * massed.Stability);
     }
 
+    // What a review now adds to the recall of the next two weeks.
+    void reviewGain_data()
+    {
+        QTest::addColumn<QString>("more"); // the history of a kanji whose review gains more
+        QTest::addColumn<QString>("less");
+        QTest::newRow("being forgotten, not still well known")
+            << QStringLiteral("A-20g") << QStringLiteral("A-60g A-40g A-20g");
+        QTest::newRow("half forgotten, not just under 90 %")
+            << QStringLiteral("A-27g") << QStringLiteral("A-5g");
+        QTest::newRow("learnt well long ago, not barely learnt and recalled worse")
+            << QStringLiteral("A-300g A-290g A-275g A-268g") << QStringLiteral("A-40a A-30a A-20g");
+    }
+    void reviewGain()
+    {
+        QFETCH(QString, more);
+        QFETCH(QString, less);
+        const TMondai rows = Rows(QStringLiteral("A:9"));
+        const auto memory = [&](const QString& layout) {
+            return MakeLearnerModel(History(layout, rows)).Kanzi.value(QStringLiteral("A"));
+        };
+        const TKanziMemory a = memory(more), b = memory(less);
+        QVERIFY(ReviewGain(b, Now, 14) > 0);
+        QVERIFY2(ReviewGain(a, Now, 14) > ReviewGain(b, Now, 14),
+                 qPrintable(QStringLiteral("%1 %2").arg(ReviewGain(a, Now, 14)).arg(ReviewGain(b, Now, 14))));
+        QCOMPARE(ReviewGain(TKanziMemory{}, Now, 14), 0.0); // never asked
+    }
+
     // Rates fitted to a learner change what the model remembers: a learner
     // who learns faster keeps a kanji longer.
     void ratesChangeTheMemory()
@@ -116,9 +143,12 @@ private slots:
 
         // Answers more than a week old, so that none is held back; "C-60g
         // C-40g C-20g" is a kanji still well known.
-        QTest::newRow("the most forgotten first, then what is still known")
+        QTest::newRow("a kanji last missed first, then the most forgotten, then what is still known")
             << QStringLiteral("A:9 B:30 C:60 D:85") << QStringLiteral("A-15g B-9h C-60g C-40g C-20g D-40g") << 4
-            << QStringLiteral("D B A C");
+            << QStringLiteral("B D A C");
+        QTest::newRow("of kanji last answered right, the one a review helps most first, not the most forgotten")
+            << QStringLiteral("Y:30 X:9") << QStringLiteral("X-300g X-290g X-275g X-268g Y-40a Y-30a Y-20g") << 2
+            << QStringLiteral("X Y");
         QTest::newRow("recall decides, not the order of the rows")
             << QStringLiteral("C:60 B:30 A:9") << QStringLiteral("A-30g B-8g C-10g") << 3
             << QStringLiteral("A C B");
