@@ -27,7 +27,7 @@ void DeleteHistory(TAnswerHistory& history)
         return;
     const QString path = HistoryFilePath(user);
     {
-        const UserFileLock lock(user);
+        const UserFileLock lock(user, path);
         // The summary, the journal and the set-aside lines go first: a kill
         // in between leaves no summary counting answers the history lost.
         for (const QString& other : HistoryFilePaths(path).mid(1))

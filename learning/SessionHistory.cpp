@@ -11,11 +11,11 @@ void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
 {
     history.LogOff();
     history.FSaveAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
-        const UserFileLock lock(userName);
+        const UserFileLock lock(userName, path);
         SaveHistoryAnswers(path, answers);
     };
     history.FKeepAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
-        const UserFileLock lock(userName);
+        const UserFileLock lock(userName, path);
         KeepAnswersInJournal(path, answers);
     };
     history.LogOn(userName, HistoryNow());

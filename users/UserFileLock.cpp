@@ -8,7 +8,11 @@ QString UserFileLockPath(const QString& userName)
     return Settings.UserPath + MakeUserFileName(userName) + QStringLiteral(".lock");
 }
 
-UserFileLock::UserFileLock(const QString& userName)
-    : FLock(UserFileLockPath(userName), UserFilePath(userName))
+UserFileLock::UserFileLock(const QString& userName) : UserFileLock(userName, UserFilePath(userName))
+{
+}
+
+UserFileLock::UserFileLock(const QString& userName, const QString& guarded)
+    : FLock(UserFileLockPath(userName), guarded)
 {
 }

@@ -12,10 +12,14 @@
 //
 //   { UserFileLock lock(userName); read; change; write; }
 //
-// Throws FileError like FileLock (FileProblem::Busy naming the holder).
+// Throws FileError like FileLock (FileProblem::Busy naming the holder),
+// naming the user file, or `guarded` when the lock is taken for another of
+// the learner's files: a lock that cannot be made tells the learner which
+// file the change was for.
 class UserFileLock {
 public:
     explicit UserFileLock(const QString& userName);
+    UserFileLock(const QString& userName, const QString& guarded);
 
 private:
     FileLock FLock;

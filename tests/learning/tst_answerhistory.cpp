@@ -7,6 +7,7 @@
 #include "learning/AnswerHistory.h"
 #include "learning/HistoryFile.h"
 #include "learning/LearningTexts.h"
+#include "learning/SessionHistory.h"
 #include "quiz/QuizJudge.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "users/UnitCode.h"
@@ -432,6 +433,37 @@ private slots:
         const QString text = boxes.texts().first();
         QVERIFY2(text.startsWith(LearningText::HistoryUnreadable + u'\n'), qPrintable(text));
         QVERIFY2(text.contains(path) && text.contains(QStringLiteral("フォルダです")), qPrintable(text));
+    }
+
+    // A folder that takes no byte more (a file-size limit of 0, its signal
+    // set aside as the program does): neither the history nor its lock can
+    // be written, and the message names the history, the file the answers
+    // were for, not the user file whose lock lies beside it.
+    void aRefusedSaveNamesTheHistory()
+    {
+        ScratchFolder folder;
+        ScriptedMessageBoxes boxes;
+        const QString user = QStringLiteral("taro");
+        TAnswerHistory h;
+        SwitchHistoryUser(h, user);
+        h.Record(A1);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit none = old;
+        none.rlim_cur = 0;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+        h.EndSet();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(boxes.shown.size(), 1);
+        const QString text = boxes.texts().first();
+        QVERIFY2(text.startsWith(LearningText::HistoryUnsaved + u'\n'), qPrintable(text));
+        QVERIFY2(text.contains(HistoryFilePath(user)), qPrintable(text));
+        QVERIFY2(!text.contains(UserFilePath(user)), qPrintable(text));
+        QCOMPARE(h.Unsaved(), THistoryAnswers{A1}); // kept for the next set's end
+        h.EndSet();
+        QCOMPARE(ReadHistoryFile(HistoryFilePath(user), T0).Answers, THistoryAnswers{A1});
     }
 
     void unsavedAnswersWaitForTheNextSet()
