@@ -91,7 +91,11 @@ PowerLawLearner::PowerLawLearner(const TMondai& rows, const Params& params, std:
 
 double PowerLawLearner::Recall(int i, double days) const
 {
-    const Kanzi& k = m_kanzi[size_t(i)];
+    return RecallOf(m_kanzi[size_t(i)], days);
+}
+
+double PowerLawLearner::RecallOf(const Kanzi& k, double days) const
+{
     if (!k.studied)
         return k.prior;
     const double t = std::max(0.0, days - k.last);
@@ -107,9 +111,9 @@ SimulatedLearner::Answer PowerLawLearner::Respond(int i, const TMondaiRow& row, 
     return a;
 }
 
-void PowerLawLearner::Learn(int i, bool right, double p, double days)
+PowerLawLearner::Kanzi PowerLawLearner::AfterStudy(const Kanzi& before, bool right, double p, double days) const
 {
-    Kanzi& k = m_kanzi[size_t(i)];
+    Kanzi k = before;
     const double first = m_params.firstStrength / k.difficulty;
     if (!k.studied) {
         k.studied = true;
@@ -120,6 +124,12 @@ void PowerLawLearner::Learn(int i, bool right, double p, double days)
     else
         k.strength = std::max(first, k.strength * m_params.setback);
     k.last = days;
+    return k;
+}
+
+void PowerLawLearner::Learn(int i, bool right, double p, double days)
+{
+    m_kanzi[size_t(i)] = AfterStudy(m_kanzi[size_t(i)], right, p, days);
     for (int j : Siblings(BusyuOf(i))) {
         if (j == i)
             continue;
@@ -129,4 +139,40 @@ void PowerLawLearner::Learn(int i, bool right, double p, double days)
         else
             sibling.prior += m_params.transfer / 2 * (1 - sibling.prior);
     }
+}
+
+double PowerLawLearner::MeanRecallOf(const Kanzi& k, double from, double horizon) const
+{
+    constexpr int steps = 16;
+    double sum = 0;
+    for (int s = 0; s < steps; ++s)
+        sum += RecallOf(k, from + horizon * (s + 0.5) / steps);
+    return sum / steps;
+}
+
+double PowerLawLearner::OwnGain(int i, double days, double horizon) const
+{
+    const Kanzi& k = m_kanzi[size_t(i)];
+    const double p = Recall(i, days);
+    return p * MeanRecallOf(AfterStudy(k, true, p, days), days, horizon)
+        + (1 - p) * MeanRecallOf(AfterStudy(k, false, p, days), days, horizon) - MeanRecallOf(k, days, horizon);
+}
+
+double PowerLawLearner::StudyGain(int i, double days, double horizon, bool transfer) const
+{
+    double gain = OwnGain(i, days, horizon);
+    if (!transfer)
+        return gain;
+    for (int j : Siblings(BusyuOf(i))) {
+        if (j == i)
+            continue;
+        const Kanzi& sibling = m_kanzi[size_t(j)];
+        Kanzi helped = sibling;
+        if (helped.studied)
+            helped.strength *= 1 + m_params.transfer;
+        else
+            helped.prior += m_params.transfer / 2 * (1 - helped.prior);
+        gain += MeanRecallOf(helped, days, horizon) - MeanRecallOf(sibling, days, horizon);
+    }
+    return gain;
 }

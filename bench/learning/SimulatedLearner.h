@@ -29,6 +29,10 @@ public:
     // The mean of Recall over every kanji of the level.
     double MeanRecall(double days) const;
 
+    // The level's kanji, in the order of the rows: the first row of each.
+    int KanziCount() const { return int(m_rows.size()); }
+    const TMondaiRow& RowOf(int i) const { return m_rows[size_t(i)]; }
+
     struct Answer {
         std::optional<int> picked;
         bool nameRight = false;
@@ -48,8 +52,6 @@ protected:
     bool Chance(double p);
     static int SeikaiOf(const TMondaiRow& row);
 
-    int KanziCount() const { return int(m_rows.size()); }
-    const TMondaiRow& RowOf(int i) const { return m_rows[size_t(i)]; }
     int BusyuOf(int i) const { return SeikaiOf(m_rows[size_t(i)]); }
     // The other kanji of the level with the same right radical.
     const std::vector<int>& Siblings(int busyu) const;
@@ -92,6 +94,18 @@ public:
     PowerLawLearner(const TMondai& rows, const Params& params, std::uint32_t seed);
     double Recall(int i, double days) const override;
 
+    // What a study of kanji i `days` after the start is expected to add to
+    // the recall summed over the level's kanji, on average over the
+    // `horizon` days that follow: the kanji's own gain (after a right answer
+    // and after a wrong one, by their chances) and, when `transfer` is set,
+    // what the other kanji of its radical gain from it. Read off the
+    // learner's hidden memory: no scheduler can know it.
+    double StudyGain(int i, double days, double horizon, bool transfer) const;
+    // The kanji's own part of StudyGain.
+    double OwnGain(int i, double days, double horizon) const;
+    // Whether the kanji has been asked.
+    bool Studied(int i) const { return m_kanzi[size_t(i)].studied; }
+
 protected:
     Answer Respond(int i, const TMondaiRow& row, double days) override;
 
@@ -104,6 +118,10 @@ private:
         double last = 0;
     };
     void Learn(int i, bool right, double p, double days);
+    double RecallOf(const Kanzi& k, double days) const;
+    double MeanRecallOf(const Kanzi& k, double from, double horizon) const;
+    // The kanji after a study at `days`, answered right or not at recall p.
+    Kanzi AfterStudy(const Kanzi& k, bool right, double p, double days) const;
 
     Params m_params;
     std::vector<Kanzi> m_kanzi;

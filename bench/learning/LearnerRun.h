@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include "LearnerFamilies.h"
+#include "learning/Answer.h"
+#include "quiz/MondaiSet.h"
+#include <functional>
+#include <vector>
+
+// A simulated learner's sets, day by day, until its expected recall over
+// the level has reached the goal and held it: what the learning benchmarks
+// count, whatever way the sets are drawn.
+
+constexpr int BenchSetSize = 10;
+constexpr double BenchTargetRecall = 0.9;
+constexpr int BenchStaysDays = 30; // the recall must hold this long
+constexpr int BenchMaxDays = 3000;
+constexpr qint64 BenchFirstSet = 1798743600; // 2027-01-01 19:00 JST, the evening's first set
+constexpr qint64 BenchDay = 24 * 60 * 60;
+
+// When and how the learner studies.
+struct Condition {
+    const char* name;
+    int setsPerDay = 1;
+    bool weekendsOff = false;
+    LearnerTraits traits;
+};
+const std::vector<Condition>& Conditions();
+
+// Draws one set for the learner's history so far. The learner is there for
+// a reference that knows its memory; the program's own ways of drawing do
+// not look at it.
+using DrawSet = std::function<TMondai(const SimulatedLearner& learner, const THistoryAnswers& history, qint64 now,
+                                      MondaiRandom& rng)>;
+
+struct LearnerRun {
+    int answers = -1; // answers before the first day from which recall held; -1: not within BenchMaxDays
+    THistoryAnswers history;
+};
+
+// Sets for a learner until the goal is reached, or for `days` days when
+// given (a history for a fit).
+LearnerRun Simulate(const TMondai& rows, Family family, const Condition& condition, std::uint32_t seed,
+                    const DrawSet& draw, int days = 0);
+
+// The answers a run needed; a run that never reached the goal counts as
+// every answer of BenchMaxDays days.
+double AnswersOf(const LearnerRun& run);
+
+// The program's random sets of the level whose file text is `text`.
+DrawSet RandomSets(const QString& text);
+
+// The level's rows as the text of its problem file.
+QString LevelText(const TMondai& rows);
