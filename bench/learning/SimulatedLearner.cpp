@@ -130,15 +130,19 @@ PowerLawLearner::Kanzi PowerLawLearner::AfterStudy(const Kanzi& before, bool rig
 void PowerLawLearner::Learn(int i, bool right, double p, double days)
 {
     m_kanzi[size_t(i)] = AfterStudy(m_kanzi[size_t(i)], right, p, days);
-    for (int j : Siblings(BusyuOf(i))) {
-        if (j == i)
-            continue;
-        Kanzi& sibling = m_kanzi[size_t(j)];
-        if (sibling.studied)
-            sibling.strength *= 1 + m_params.transfer;
-        else
-            sibling.prior += m_params.transfer / 2 * (1 - sibling.prior);
-    }
+    for (int j : Siblings(BusyuOf(i)))
+        if (j != i)
+            m_kanzi[size_t(j)] = Helped(m_kanzi[size_t(j)]);
+}
+
+PowerLawLearner::Kanzi PowerLawLearner::Helped(const Kanzi& sibling) const
+{
+    Kanzi k = sibling;
+    if (k.studied)
+        k.strength *= 1 + m_params.transfer;
+    else
+        k.prior += m_params.transfer / 2 * (1 - k.prior);
+    return k;
 }
 
 double PowerLawLearner::MeanRecallOf(const Kanzi& k, double from, double horizon) const
@@ -158,21 +162,14 @@ double PowerLawLearner::OwnGain(int i, double days, double horizon) const
         + (1 - p) * MeanRecallOf(AfterStudy(k, false, p, days), days, horizon) - MeanRecallOf(k, days, horizon);
 }
 
-double PowerLawLearner::StudyGain(int i, double days, double horizon, bool transfer) const
+double PowerLawLearner::RadicalGain(int i, double days, double horizon) const
 {
-    double gain = OwnGain(i, days, horizon);
-    if (!transfer)
-        return gain;
+    double gain = 0;
     for (int j : Siblings(BusyuOf(i))) {
         if (j == i)
             continue;
         const Kanzi& sibling = m_kanzi[size_t(j)];
-        Kanzi helped = sibling;
-        if (helped.studied)
-            helped.strength *= 1 + m_params.transfer;
-        else
-            helped.prior += m_params.transfer / 2 * (1 - helped.prior);
-        gain += MeanRecallOf(helped, days, horizon) - MeanRecallOf(sibling, days, horizon);
+        gain += MeanRecallOf(Helped(sibling), days, horizon) - MeanRecallOf(sibling, days, horizon);
     }
     return gain;
 }

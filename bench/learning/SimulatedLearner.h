@@ -95,14 +95,13 @@ public:
     double Recall(int i, double days) const override;
 
     // What a study of kanji i `days` after the start is expected to add to
-    // the recall summed over the level's kanji, on average over the
-    // `horizon` days that follow: the kanji's own gain (after a right answer
-    // and after a wrong one, by their chances) and, when `transfer` is set,
-    // what the other kanji of its radical gain from it. Read off the
-    // learner's hidden memory: no scheduler can know it.
-    double StudyGain(int i, double days, double horizon, bool transfer) const;
-    // The kanji's own part of StudyGain.
+    // the kanji's recall, on average over the `horizon` days that follow
+    // (after a right answer and after a wrong one, by their chances). Read
+    // off the learner's hidden memory: no scheduler can know it.
     double OwnGain(int i, double days, double horizon) const;
+    // What the same study adds to the recall of the other kanji of its
+    // radical, summed, by the transfer.
+    double RadicalGain(int i, double days, double horizon) const;
     // Whether the kanji has been asked.
     bool Studied(int i) const { return m_kanzi[size_t(i)].studied; }
 
@@ -122,6 +121,8 @@ private:
     double MeanRecallOf(const Kanzi& k, double from, double horizon) const;
     // The kanji after a study at `days`, answered right or not at recall p.
     Kanzi AfterStudy(const Kanzi& k, bool right, double p, double days) const;
+    // A kanji of the radical of one just studied, after the transfer.
+    Kanzi Helped(const Kanzi& sibling) const;
 
     Params m_params;
     std::vector<Kanzi> m_kanzi;

@@ -16,10 +16,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 
 namespace {
 

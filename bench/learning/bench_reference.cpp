@@ -3,8 +3,8 @@
 // learner's hidden memory, for the power-law learners (SimulatedLearner):
 // the answers to the goal of bench_efficiency with random sets, weak-first
 // sets, and sets of the ten kanji whose study the learner's own memory says
-// adds the most recall over the next two weeks (PowerLawLearner::StudyGain),
-// in five variants: with the weak-first sets' weekly cap (a kanji answered
+// adds the most recall over the next two weeks (PowerLawLearner::OwnGain,
+// and RadicalGain for the transfer), in five variants: with the weak-first sets' weekly cap (a kanji answered
 // in the last seven days comes only when nothing else is left) or without;
 // knowing what each unseen kanji is worth or only what an unseen kanji is
 // worth on average (as a program must, having never asked it); counting
@@ -16,7 +16,7 @@
 #include "LearnerRun.h"
 #include "learning/WeakFirstSession.h"
 #include <QCoreApplication>
-#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 
@@ -47,9 +47,9 @@ DrawSet ReferenceSets(const Reference& ref)
     return [ref](const SimulatedLearner& learner, const THistoryAnswers& history, qint64 now, MondaiRandom&) {
         const auto& power = dynamic_cast<const PowerLawLearner&>(learner);
         const double day = double(now - BenchFirstSet) / BenchDay;
-        QHash<QString, qint64> lastAsked;
+        QSet<QString> answeredThisWeek;
         for (auto a = history.rbegin(); a != history.rend() && a->When >= now - kWeek; ++a)
-            lastAsked.insert(a->Kanzi, std::max(lastAsked.value(a->Kanzi), a->When));
+            answeredThisWeek.insert(a->Kanzi);
         double unseenSum = 0;
         int unseen = 0;
         for (int i = 0; i < power.KanziCount(); ++i)
@@ -59,10 +59,10 @@ DrawSet ReferenceSets(const Reference& ref)
             }
         std::vector<std::pair<double, int>> order; // (held, -gain) sorts best first
         for (int i = 0; i < power.KanziCount(); ++i) {
-            double gain = power.StudyGain(i, day, kGainDays, ref.transfer);
-            if (!ref.knowsUnseen && !power.Studied(i))
-                gain += unseenSum / unseen - power.OwnGain(i, day, kGainDays);
-            const bool held = ref.weeklyCap && lastAsked.contains(power.RowOf(i)[0]);
+            double gain = ref.knowsUnseen || power.Studied(i) ? power.OwnGain(i, day, kGainDays) : unseenSum / unseen;
+            if (ref.transfer)
+                gain += power.RadicalGain(i, day, kGainDays);
+            const bool held = ref.weeklyCap && answeredThisWeek.contains(power.RowOf(i)[0]);
             order.push_back({(held ? 1e9 : 0) - gain, i});
         }
         std::sort(order.begin(), order.end());
