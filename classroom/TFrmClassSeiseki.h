@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -108,6 +109,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Fixed widths of the learners' columns, on screen and on paper.
+    static const std::vector<int> LearnerWidths;
     void CreateControls();
     QWidget* CreateLearnersPage();
     QWidget* CreateBusyuPage();
