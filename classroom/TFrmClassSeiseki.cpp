@@ -74,6 +74,7 @@ TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
     AddWindowKey(this, QKeyCombination(Qt::Key_Escape), [this] { close(); });
     AddWindowKey(this, Shortcut::Renew, [this] { RenewClass(); });
     AddWindowKey(this, Shortcut::Print, [this] { BtnPrintClick(); });
+    AddPageKeys(this, PgCntClass);
     AddHelpKey(this);
     resize(DesignClient);
     ShowReading(false);

@@ -4,6 +4,7 @@
 #include "common/ErrorReport.h"
 #include "common/Shortcuts.h"
 #include <QAction>
+#include <QTabWidget>
 #include <QWidget>
 
 QAction* AddWindowKey(QWidget* window, QKeyCombination key, const std::function<void()>& handler)
@@ -19,4 +20,16 @@ QAction* AddWindowKey(QWidget* window, QKeyCombination key, const std::function<
 QAction* AddHelpKey(QWidget* window)
 {
     return AddWindowKey(window, Shortcut::Help, [] { emit AppEvents().HelpRequested(); });
+}
+
+void AddPageKeys(QWidget* window, QTabWidget* pages)
+{
+    const auto turn = [pages](int step) {
+        if (pages->count() > 0)
+            pages->setCurrentIndex((pages->currentIndex() + step + pages->count()) % pages->count());
+    };
+    for (QKeyCombination key : Shortcut::NextPage)
+        AddWindowKey(window, key, [turn] { turn(1); });
+    for (QKeyCombination key : Shortcut::PreviousPage)
+        AddWindowKey(window, key, [turn] { turn(-1); });
 }

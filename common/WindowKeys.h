@@ -4,6 +4,7 @@
 #include <functional>
 
 class QAction;
+class QTabWidget;
 class QWidget;
 
 // A key that runs `handler` while `window` is the active window, for a
@@ -13,3 +14,9 @@ QAction* AddWindowKey(QWidget* window, QKeyCombination key, const std::function<
 
 // F1 opens the help window.
 QAction* AddHelpKey(QWidget* window);
+
+// Ctrl+Tab and Ctrl+PageDown turn to the next page of `pages`, Ctrl+Shift+Tab
+// and Ctrl+PageUp to the previous one, wherever the focus is in `window`:
+// a table with the focus would otherwise take them to move between its
+// cells.
+void AddPageKeys(QWidget* window, QTabWidget* pages);

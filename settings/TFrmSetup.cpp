@@ -136,6 +136,7 @@ TFrmSetup::TFrmSetup(QWidget* parent, SetupPage page) : QDialog(parent)
     createUserPage();
     createEnvPage();
     createButtons();
+    AddPageKeys(this, PgCntSetup);
     AddHelpKey(this);
     FormCreate(page);
 }

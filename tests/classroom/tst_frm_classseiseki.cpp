@@ -182,6 +182,30 @@ private slots:
         QCOMPARE(Column(m_window->LearnerCells(), 0).first(), QStringLiteral("taro")); // the sort stays
     }
 
+    // The pages turn with the usual keys even while a table has the focus,
+    // which would otherwise take them to move between its cells.
+    void pagesTurnFromATable_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Ctrl+Tab") << (Qt::CTRL | Qt::Key_Tab) << 1;
+        QTest::newRow("Ctrl+PageDown") << (Qt::CTRL | Qt::Key_PageDown) << 1;
+        QTest::newRow("Ctrl+Shift+Tab, round to the last") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab) << 2;
+        QTest::newRow("Ctrl+Shift+Tab as Tab") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Tab) << 2;
+        QTest::newRow("Ctrl+PageUp, round to the last") << (Qt::CTRL | Qt::Key_PageUp) << 2;
+    }
+    void pagesTurnFromATable()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(int, page);
+        openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->StGrdLearners->setFocus();
+        QTRY_VERIFY(m_window->StGrdLearners->hasFocus());
+        QTest::keyClick(m_window->StGrdLearners, key.key(), key.keyboardModifiers());
+        QCOMPARE(m_window->PgCntClass->currentIndex(), page);
+    }
+
     void learnersResultsAreReadOnly()
     {
         openWindow();

@@ -236,6 +236,36 @@ private slots:
         QCOMPARE(Settings.RandomMondai, random);
     }
 
+    // Ctrl+Tab and Ctrl+PageUp turn the pages from whichever control has
+    // the focus: a drop-down list would otherwise keep them.
+    void pagesTurnFromEveryControl()
+    {
+        LogonUserName = "taro";
+        auto dlg = open();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        const int pages = dlg->PgCntSetup->count();
+        int tried = 0;
+        for (int page = 0; page < pages; ++page) {
+            dlg->PgCntSetup->setCurrentIndex(page);
+            for (QWidget* control : dlg->PgCntSetup->widget(page)->findChildren<QWidget*>()) {
+                if (!(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled() || !control->isVisible())
+                    continue;
+                control->setFocus();
+                QTRY_VERIFY(control->hasFocus());
+                QTest::keyClick(control, Qt::Key_Tab, Qt::ControlModifier);
+                QCOMPARE(dlg->PgCntSetup->currentIndex(), (page + 1) % pages);
+                dlg->PgCntSetup->setCurrentIndex(page);
+                control->setFocus();
+                QTest::keyClick(control, Qt::Key_PageUp, Qt::ControlModifier);
+                QCOMPARE(dlg->PgCntSetup->currentIndex(), (page + pages - 1) % pages);
+                dlg->PgCntSetup->setCurrentIndex(page);
+                ++tried;
+            }
+        }
+        QVERIFY(tried >= pages);
+    }
+
     // The option page is full: every control shows whole, none covers another.
     void optionPageControlsFitWithoutOverlap()
     {
