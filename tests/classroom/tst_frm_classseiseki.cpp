@@ -204,6 +204,8 @@ private slots:
         QTRY_VERIFY(m_window->StGrdLearners->hasFocus());
         QTest::keyClick(m_window->StGrdLearners, key.key(), key.keyboardModifiers());
         QCOMPARE(m_window->PgCntClass->currentIndex(), page);
+        // The focus stays where the keyboard can use it.
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
     }
 
     void learnersResultsAreReadOnly()

@@ -255,6 +255,8 @@ private slots:
                 QTRY_VERIFY(control->hasFocus());
                 QTest::keyClick(control, Qt::Key_Tab, Qt::ControlModifier);
                 QCOMPARE(dlg->PgCntSetup->currentIndex(), (page + 1) % pages);
+                // The focus stays where the keyboard can use it.
+                QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
                 dlg->PgCntSetup->setCurrentIndex(page);
                 control->setFocus();
                 QTest::keyClick(control, Qt::Key_PageUp, Qt::ControlModifier);
