@@ -115,7 +115,6 @@ private:
     QWidget* CreateLearnersPage();
     QWidget* CreateBusyuPage();
     void CreateExportMenu();
-    QTableView* CreateTable(TCellTableModel* model, const std::vector<int>& widths);
     void PollReading();
     void ShowReading(bool reading);
     void ShowClass();

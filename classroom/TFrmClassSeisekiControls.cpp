@@ -5,9 +5,8 @@
 #include "classroom/ClassroomTexts.h"
 #include "classroom/TFrmClassSeiseki.h"
 #include "common/ErrorReport.h"
-#include "common/Look.h"
-#include "common/WindowLook.h"
 #include "learning/TBusyuChart.h"
+#include "learning/TCellTable.h"
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,39 +20,14 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TableRowHeight = 28;
-// Fixed column widths: fitting them to the contents would read every row.
+// Fixed column widths (NewCellTableView).
 const std::vector<int> BusyuWidths{130, 52, 60, 88, 100, 84};
 const std::vector<int> KanziWidths{50, 56, 96, 96, 60};
 const std::vector<int> NotPractisedWidths{110, 140, 110};
 const std::vector<int> ProblemWidths{380, 420};
-
-QLabel* Heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(Font::Pixel(15));
-    return label;
-}
-
 } // namespace
 
 const std::vector<int> TFrmClassSeiseki::LearnerWidths{90, 100, 80, 40, 52, 40, 60, 60, 60, 60, 60, 60, 160};
-
-QTableView* TFrmClassSeiseki::CreateTable(TCellTableModel* model, const std::vector<int>& widths)
-{
-    auto* table = new QTableView(this);
-    table->setModel(model);
-    for (size_t c = 0; c < widths.size(); ++c)
-        table->setColumnWidth(int(c), widths[c]);
-    table->setIconSize(QSize(FPictures.Size(), FPictures.Size()));
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setDefaultSectionSize(TableRowHeight);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setStretchLastSection(true);
-    SetTableLook(table);
-    return table;
-}
 
 void TFrmClassSeiseki::CreateControls()
 {
@@ -81,7 +55,7 @@ void TFrmClassSeiseki::CreateControls()
     PgCntClass = new QTabWidget(this);
     PgCntClass->addTab(CreateLearnersPage(), ClassText::TabLearners);
     PgCntClass->addTab(CreateBusyuPage(), ClassText::TabBusyu);
-    StGrdProblems = CreateTable(FProblemModel, ProblemWidths);
+    StGrdProblems = NewCellTableView(FProblemModel, ProblemWidths, this);
     PgCntClass->addTab(StGrdProblems, ClassText::TabProblems.arg(0));
     LblStatus = new QLabel(this);
     LblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -105,7 +79,7 @@ void TFrmClassSeiseki::CreateControls()
 QWidget* TFrmClassSeiseki::CreateLearnersPage()
 {
     auto* page = new QWidget(this);
-    StGrdLearners = CreateTable(FLearnerModel, LearnerWidths);
+    StGrdLearners = NewCellTableView(FLearnerModel, LearnerWidths, this);
     StGrdLearners->setSelectionMode(QAbstractItemView::SingleSelection);
     StGrdLearners->setSelectionBehavior(QAbstractItemView::SelectRows);
     StGrdLearners->setWordWrap(false);
@@ -122,8 +96,8 @@ QWidget* TFrmClassSeiseki::CreateLearnersPage()
     ConnectGuarded(BtnSeiseki, &QPushButton::clicked, this, [this] { BtnSeisekiClick(); });
     ConnectGuarded(BtnBusyuSeiseki, &QPushButton::clicked, this, [this] { BtnBusyuSeisekiClick(); });
     ConnectGuarded(BtnResetPassword, &QPushButton::clicked, this, [this] { BtnResetPasswordClick(); });
-    LblNotPractised = Heading(ClassText::NotPractisedTitle, page);
-    StGrdNotPractised = CreateTable(FNotPractisedModel, NotPractisedWidths);
+    LblNotPractised = NewTableHeading(ClassText::NotPractisedTitle, page);
+    StGrdNotPractised = NewCellTableView(FNotPractisedModel, NotPractisedWidths, this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnSeiseki);
@@ -143,12 +117,12 @@ QWidget* TFrmClassSeiseki::CreateBusyuPage()
     auto* page = new QWidget(this);
     FBusyuModel->SetInitialSortOrders({Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder,
                                        Qt::AscendingOrder, Qt::AscendingOrder, Qt::DescendingOrder});
-    StGrdBusyu = CreateTable(FBusyuModel, BusyuWidths);
+    StGrdBusyu = NewCellTableView(FBusyuModel, BusyuWidths, this);
     StGrdBusyu->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     StGrdBusyu->setSortingEnabled(true);
     ImgChart = new TBusyuChart(FPictures, page);
-    LblMissedKanzi = Heading(ClassText::MissedKanziTitle, page);
-    StGrdKanzi = CreateTable(FKanziModel, KanziWidths);
+    LblMissedKanzi = NewTableHeading(ClassText::MissedKanziTitle, page);
+    StGrdKanzi = NewCellTableView(FKanziModel, KanziWidths, this);
     auto* right = new QVBoxLayout;
     right->addWidget(ImgChart);
     right->addWidget(LblMissedKanzi);

@@ -1,6 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/TCellTable.h"
 #include "learning/BusyuPictures.h"
+#include "common/Look.h"
+#include "common/WindowLook.h"
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+namespace {
+constexpr int TableRowHeight = 28;
+}
 
 TCellTableModel::TCellTableModel(TBusyuPictures& pictures, QObject* parent)
     : QAbstractTableModel(parent), FPictures(pictures)
@@ -70,4 +79,28 @@ QVariant TCellTableModel::headerData(int section, Qt::Orientation orientation, i
 void TCellTableModel::sort(int column, Qt::SortOrder order)
 {
     emit SortRequested(column, order);
+}
+
+QTableView* NewCellTableView(TCellTableModel* model, const std::vector<int>& widths, QWidget* parent)
+{
+    auto* view = new QTableView(parent);
+    view->setModel(model);
+    for (size_t c = 0; c < widths.size(); ++c)
+        view->setColumnWidth(int(c), widths[c]);
+    const int picture = model->Pictures().Size();
+    view->setIconSize(QSize(picture, picture));
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(TableRowHeight);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setStretchLastSection(true);
+    SetTableLook(view);
+    return view;
+}
+
+QLabel* NewTableHeading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(Font::Pixel(15));
+    return label;
 }

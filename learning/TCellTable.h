@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <vector>
 
+class QLabel;
+class QTableView;
+class QWidget;
 class TBusyuPictures;
 
 // The rows of a statistics table for a view. Sorting is asked of the
@@ -19,6 +22,7 @@ public:
     // The order a column sorts in at its first click.
     void SetInitialSortOrders(std::vector<Qt::SortOrder> orders) { FInitialSortOrders = std::move(orders); }
     const TCell& Cell(int row, int column) const;
+    const TBusyuPictures& Pictures() const { return FPictures; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -36,6 +40,15 @@ private:
     std::vector<TCellRow> FRows;
     std::vector<Qt::SortOrder> FInitialSortOrders;
 };
+
+// A view of `model` as the statistics tables show one: read-only, nothing
+// selected, the radicals' pictures at their size, rows of one height, the
+// columns at the fixed `widths` (fitting them to the contents would read
+// every row and its picture), the last one stretched.
+QTableView* NewCellTableView(TCellTableModel* model, const std::vector<int>& widths, QWidget* parent);
+
+// The title above a statistics table or chart.
+QLabel* NewTableHeading(const QString& text, QWidget* parent);
 
 // A statistics table on a window: its column table, its rows in the order
 // shown, and the model its view reads. Rows keep the order last chosen by a

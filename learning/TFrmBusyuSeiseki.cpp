@@ -30,16 +30,8 @@
 namespace {
 constexpr QSize DesignClient(1040, 700);
 constexpr int WeakestShown = 10;
-constexpr int TableRowHeight = 28;
 // The export of the history shows its progress once it takes longer than this.
 constexpr int ProgressDelayMs = 400;
-
-QLabel* Heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(Font::Pixel(15));
-    return label;
-}
 }
 
 TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
@@ -71,25 +63,15 @@ TFrmBusyuSeiseki::~TFrmBusyuSeiseki() = default;
 template <typename Row>
 QTableView* TFrmBusyuSeiseki::CreateTable(TShownTable<Row>& table, TCellTableModel* model)
 {
-    auto* view = new QTableView(this);
-    view->setModel(model);
-    // Fixed column widths: fitting them to the contents would read every
-    // row (and its picture).
-    const auto& columns = table.Table().Columns;
-    for (size_t c = 0; c < columns.size(); ++c)
-        view->setColumnWidth(int(c), columns[c].Width);
-    view->setIconSize(QSize(FPictures.Size(), FPictures.Size()));
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(TableRowHeight);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setStretchLastSection(true);
+    std::vector<int> widths;
+    for (const auto& column : table.Table().Columns)
+        widths.push_back(column.Width);
+    auto* view = NewCellTableView(model, widths, this);
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->setSortingEnabled(true);
     connect(model, &TCellTableModel::SortRequested, this, [this, &table](int column, Qt::SortOrder order) {
         Guarded([&] { table.Sort(column, order, Look()); });
     });
-    SetTableLook(view);
     return view;
 }
 
@@ -120,9 +102,9 @@ void TFrmBusyuSeiseki::CreateControls()
 
     StGrdBusyu = CreateTable(FBusyu, FBusyuModel);
     ImgChart = new TBusyuChart(FPictures, this);
-    LblConfusion = Heading(LearningText::ConfusionTitle, this);
+    LblConfusion = NewTableHeading(LearningText::ConfusionTitle, this);
     StGrdConfusion = CreateTable(FConfusions, FConfusionModel);
-    LblIti = Heading(LearningText::ItiTitle, this);
+    LblIti = NewTableHeading(LearningText::ItiTitle, this);
     StGrdIti = CreateTable(FIti, FItiModel);
 
     auto* top = new QHBoxLayout;

@@ -87,6 +87,13 @@ DrawSet RandomSets(const QString& text)
     };
 }
 
+DrawSet WeakFirstSets(TWeakFirstSession& session, const TMondai& rows)
+{
+    return [&session, &rows](const SimulatedLearner&, const THistoryAnswers& history, qint64 now, MondaiRandom& rng) {
+        return session.Draw(rows, history, BenchSetSize, now, rng).Set;
+    };
+}
+
 QString LevelText(const TMondai& rows)
 {
     QString text;

@@ -2,6 +2,7 @@
 #pragma once
 #include "LearnerFamilies.h"
 #include "learning/Answer.h"
+#include "learning/WeakFirstSession.h"
 #include "quiz/MondaiSet.h"
 #include <functional>
 #include <vector>
@@ -48,6 +49,10 @@ double AnswersOf(const LearnerRun& run);
 
 // The program's random sets of the level whose file text is `text`.
 DrawSet RandomSets(const QString& text);
+
+// The program's weak-first sets of `rows`, drawn by `session`, which must
+// outlive the sets.
+DrawSet WeakFirstSets(TWeakFirstSession& session, const TMondai& rows);
 
 // The level's rows as the text of its problem file.
 QString LevelText(const TMondai& rows);

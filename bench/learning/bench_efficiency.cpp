@@ -12,7 +12,6 @@
 #include "BenchProcess.h"
 #include "LearnerRun.h"
 #include "learning/MemoryFit.h"
-#include "learning/WeakFirstSession.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -36,14 +35,9 @@ Cell RunCell(const TMondai& rows, const QString& text, Family family, const Cond
         const std::uint32_t seed = 1000 + std::uint32_t(l);
         TWeakFirstSession fitted(TWeakFirstSession::Fitting::InDraw);
         TWeakFirstSession fixed(TWeakFirstSession::Fitting::Never);
-        const auto weakFirst = [&](TWeakFirstSession& session) -> DrawSet {
-            return [&](const SimulatedLearner&, const THistoryAnswers& history, qint64 now, MondaiRandom& rng) {
-                return session.Draw(rows, history, BenchSetSize, now, rng).Set;
-            };
-        };
         const LearnerRun a = Simulate(rows, family, condition, seed, random);
-        const LearnerRun b = Simulate(rows, family, condition, seed, weakFirst(fitted));
-        const LearnerRun c = Simulate(rows, family, condition, seed, weakFirst(fixed));
+        const LearnerRun b = Simulate(rows, family, condition, seed, WeakFirstSets(fitted, rows));
+        const LearnerRun c = Simulate(rows, family, condition, seed, WeakFirstSets(fixed, rows));
         cell.random.push_back(AnswersOf(a));
         cell.weak.push_back(AnswersOf(b));
         cell.fixedWeak.push_back(AnswersOf(c));
@@ -70,9 +64,7 @@ void PrintLogLoss(const TMondai& rows, Family family, int learners)
     int better = 0;
     for (int l = 0; l < learners; ++l) {
         TWeakFirstSession session(TWeakFirstSession::Fitting::InDraw);
-        const DrawSet draw = [&](const SimulatedLearner&, const THistoryAnswers& history, qint64 now, MondaiRandom& rng) {
-            return session.Draw(rows, history, BenchSetSize, now, rng).Set;
-        };
+        const DrawSet draw = WeakFirstSets(session, rows);
         const THistoryAnswers h =
             Simulate(rows, family, Conditions().front(), 5000 + std::uint32_t(l), draw, kHistoryDays).history;
         const size_t split = h.size() * 7 / 10;

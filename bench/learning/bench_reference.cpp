@@ -14,7 +14,6 @@
 #include "BenchData.h"
 #include "BenchProcess.h"
 #include "LearnerRun.h"
-#include "learning/WeakFirstSession.h"
 #include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
@@ -91,10 +90,7 @@ int main(int argc, char* argv[])
 
     std::vector<std::pair<const char*, DrawSet>> ways{{"random", RandomSets(LevelText(rows))}};
     TWeakFirstSession session(TWeakFirstSession::Fitting::InDraw);
-    ways.push_back({"weak first (rates fitted)", [&](const SimulatedLearner&, const THistoryAnswers& history,
-                                                    qint64 now, MondaiRandom& rng) {
-                        return session.Draw(rows, history, BenchSetSize, now, rng).Set;
-                    }});
+    ways.push_back({"weak first (rates fitted)", WeakFirstSets(session, rows)});
     for (const Reference& ref : kReferences)
         ways.push_back({ref.name, ReferenceSets(ref)});
 
