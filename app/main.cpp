@@ -172,7 +172,8 @@ int main(int argc, char* argv[])
         SwitchHistoryUser(SessionHistory, LogonUserName);
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
     });
-    KeepRunAnswers(frmMain.Run(), SessionHistory);
+    KeepRunAnswers(frmMain.Run(), SessionHistory, Settings);
+    frmMain.Run().SetAskedBefore([](const QString& kanzi) { return AskedBefore(SessionHistory, kanzi); });
     frmMain.Run().SetDrawMondaiSet(
         [&weakFirst](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
             return DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), SessionHistory.Summary(), &weakFirst);

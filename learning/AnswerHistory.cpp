@@ -47,10 +47,10 @@ void TAnswerHistory::LogOff()
     FUnsaved.clear();
 }
 
-void TAnswerHistory::Record(const THistoryAnswer& answer)
+void TAnswerHistory::Record(const THistoryAnswer& answer, bool keep)
 {
     FAnswers.push_back(answer);
-    if (!FUserName.isEmpty())
+    if (keep && !FUserName.isEmpty())
         FUnsaved.push_back(answer);
 }
 

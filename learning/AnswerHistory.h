@@ -25,8 +25,9 @@ public:
     // told of.
     void LogOff();
 
-    // One judged answer of the running set.
-    void Record(const THistoryAnswer& answer);
+    // One judged answer of the running set. `keep` false keeps it for the
+    // session only, as a guest's: it is never written (成績を保存する off).
+    void Record(const THistoryAnswer& answer, bool keep = true);
     // The set ended: its score was shown, it was left with 終 or its
     // questions ran out. A logged-on user's answers given since the last
     // save are written to the history file. When that fails they are kept

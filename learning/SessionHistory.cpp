@@ -4,6 +4,7 @@
 #include "quiz/MondaiRun.h"
 #include "settings/Settings.h"
 #include "users/UserFileLock.h"
+#include <algorithm>
 
 TAnswerHistory SessionHistory;
 
@@ -21,15 +22,23 @@ void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
     history.LogOn(userName, HistoryNow());
 }
 
-void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history)
+void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history, const TSettings& settings)
 {
     QObject::connect(&run, &TMondaiRun::MondaiJudged, &run,
-                     [&history, &run](const TJudgedMondai& judged, const QString& level) {
+                     [&history, &run, &settings](const TJudgedMondai& judged, const QString& level) {
                          THistoryAnswer answer = MakeAnswer(judged.Judgement, level, HistoryNow());
                          answer.Review = run.SetKind() == TSetKind::Review;
-                         history.Record(answer);
+                         history.Record(answer, settings.CheckSeisekiSave);
                      });
     QObject::connect(&run, &TMondaiRun::SetEnded, &run, [&history] { history.EndSet(); });
+}
+
+bool AskedBefore(const TAnswerHistory& history, const QString& kanzi)
+{
+    if (history.Summary().Memory.contains(kanzi))
+        return true;
+    const THistoryAnswers& answers = history.Answers();
+    return std::any_of(answers.rbegin(), answers.rend(), [&kanzi](const THistoryAnswer& a) { return a.Kanzi == kanzi; });
 }
 
 QSet<QString> DataSetKanzi(const TSettings& settings)

@@ -18,8 +18,13 @@ void SwitchHistoryUser(TAnswerHistory& history, const QString& userName);
 
 // Each judged question of the run goes into the history (marked as a
 // review in a set of 「間違えた問題をもう一度」), and each set's end saves the
-// answers of the set.
-void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history);
+// answers of the set. With 成績を保存する off (read at each answer) the
+// answers are kept for the session only, as a guest's.
+void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history, const TSettings& settings);
+
+// True when the history holds an answer to `kanzi`, one by one or
+// summarised: the question was asked before.
+bool AskedBefore(const TAnswerHistory& history, const QString& kanzi);
 
 // The kanji of the problem files 1..7 in the settings' folder, to tell the
 // answers of kanji the data set no longer has. A file that cannot be read

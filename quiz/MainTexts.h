@@ -35,6 +35,8 @@ inline const QString Good = QStringLiteral("GOOD");
 inline const QString Zannen = QStringLiteral("残念");
 inline const QString GokakuLine = QStringLiteral("合格ラインは%1％");
 inline const QString Score = QStringLiteral("%1 / %2");
+// Enter with a radical picked and no name typed.
+inline const QString AskName = QStringLiteral("名前も入れてね（わからないときは、もう一度 Enter）");
 inline const QString BtnReview = QStringLiteral("間違えた問題をもう一度");
 inline const QString Review = QStringLiteral("間違えた問題の復習です（成績には記録されません）");
 inline const QString MissedKanzi = QStringLiteral("漢字");

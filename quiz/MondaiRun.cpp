@@ -7,6 +7,7 @@
 #include "quiz/BusyuTable.h"
 #include "quiz/MainTexts.h"
 #include "settings/Settings.h"
+#include <algorithm>
 
 using namespace Colour;
 
@@ -94,6 +95,24 @@ TMissedMondai missedMondai(const TJudgement& j)
     return m;
 }
 
+// The filled choice slots of a row (1..ChoiceCount).
+std::vector<int> filledSlots(const TMondaiRow& row)
+{
+    std::vector<int> filled;
+    for (int c = 1; c <= MondaiField::ChoiceCount; ++c)
+        if (!row[MondaiField::Choice1 + c - 1].isEmpty())
+            filled.push_back(c);
+    return filled;
+}
+
+int countOf(const TMondaiRow& row, const QString& choice)
+{
+    int n = 0;
+    for (int c = 0; c < MondaiField::ChoiceCount; ++c)
+        n += row[MondaiField::Choice1 + c] == choice ? 1 : 0;
+    return n;
+}
+
 QString drawPlainSet(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng)
 {
     MakeMondaiSet(set, text, settings, rng);
@@ -105,6 +124,43 @@ QString drawPlainSet(TMondai& set, const QString& text, TSettings& settings, Mon
 TMondaiRun::TMondaiRun(TSettings& settings, const QString& logonUserName, MondaiRandom& rng)
     : FSettings(settings), FLogonUserName(logonUserName), FRng(rng), FDrawMondaiSet(drawPlainSet)
 {
+}
+
+TMondaiRow ShuffledChoices(const TMondaiRow& row, int avoidSlot, MondaiRandom& rng)
+{
+    std::vector<int> filled = filledSlots(row);
+    if (filled.size() < 2)
+        return row;
+    std::vector<QString> choices;
+    for (int c : filled)
+        choices.push_back(row[MondaiField::Choice1 + c - 1]);
+    const QString& seikai = row[MondaiField::Seikai];
+    // The right choice first takes one of the other slots; the rest are
+    // spread over what is left.
+    std::vector<int> order = filled;
+    if (countOf(row, seikai) == 1) {
+        std::vector<int> targets;
+        for (int c : filled)
+            if (c != avoidSlot)
+                targets.push_back(c);
+        const int target = targets[rng.draw(int(targets.size()))];
+        std::erase(order, target);
+        order.insert(order.begin(), target);
+        const auto right = std::find(choices.begin(), choices.end(), seikai);
+        std::rotate(choices.begin(), right, right + 1);
+    }
+    const size_t fixed = countOf(row, seikai) == 1 ? 1 : 0;
+    for (size_t k = choices.size() - 1; k > fixed; --k)
+        std::swap(choices[k], choices[fixed + rng.draw(int(k - fixed + 1))]);
+    TMondaiRow shuffled = row;
+    for (size_t k = 0; k < order.size(); ++k)
+        shuffled[MondaiField::Choice1 + order[k] - 1] = choices[k];
+    return shuffled;
+}
+
+void TMondaiRun::SetAskedBefore(std::function<bool(const QString& kanzi)> askedBefore)
+{
+    FAskedBefore = std::move(askedBefore);
 }
 
 void TMondaiRun::SetDrawMondaiSet(TDrawMondaiSet draw)
@@ -153,8 +209,10 @@ TRunView TMondaiRun::ChooseLevel(int tag)
     return view;
 }
 
-TRunView TMondaiRun::Next(const TAnswer& answer)
+TRunView TMondaiRun::Next(const TAnswer& answer, TPress press)
 {
+    if (press == TPress::Repeat)
+        return {};
     switch (FStep) {
     case TMondaiStep::Judge:
         return JudgeMondai(answer);
@@ -172,10 +230,16 @@ TRunView TMondaiRun::Next(const TAnswer& answer)
     return NewSet();
 }
 
-TRunView TMondaiRun::NextByEnter(const TAnswer& answer)
+TRunView TMondaiRun::NextByEnter(const TAnswer& answer, TPress press)
 {
-    if (FStep == TMondaiStep::Judge && answer.untouched())
+    if (press == TPress::Repeat || (FStep == TMondaiStep::Judge && answer.untouched()))
         return {};
+    if (FStep == TMondaiStep::Judge && answer.PickedSlot != 0 && answer.Typed.isEmpty() && !FNameAsked) {
+        FNameAsked = true;
+        TRunView view;
+        view.AskName = MainText::AskName;
+        return view;
+    }
     return Next(answer);
 }
 
@@ -196,6 +260,11 @@ TRunView TMondaiRun::End()
         EndSet();
     FInRun = false;
     return view;
+}
+
+bool TMondaiRun::Quit()
+{
+    return End().LevelChoice;
 }
 
 TRunView TMondaiRun::StartSet(TMondai set, TSetKind kind)
@@ -264,6 +333,8 @@ void TMondaiRun::ShowMondai(TRunView& view, int i)
         return;
     }
     FInRun = true;
+    FNameAsked = false;
+    ShuffleIfAskedAgain(FMondaiSet[i]);
     const TMondaiRow& row = FMondaiSet[i];
     TMondaiView m;
     m.MondaiNo = MainText::MondaiNoN.arg(i + 1);
@@ -272,6 +343,19 @@ void TMondaiRun::ShowMondai(TRunView& view, int i)
         m.Choices[c] = row[MondaiField::Choice1 + c];
     m.Next = NextButtonFor(TMondaiStep::Judge);
     view.Mondai = m;
+}
+
+// A kanji asked before gets its choices in a new order; the slot its
+// right radical is shown in is remembered for the next time.
+void TMondaiRun::ShuffleIfAskedAgain(TMondaiRow& row)
+{
+    const QString& kanzi = row[MondaiField::Kanzi];
+    const auto shown = FShownSlot.constFind(kanzi);
+    if (shown != FShownSlot.cend())
+        row = ShuffledChoices(row, *shown, FRng);
+    else if (FAskedBefore && FAskedBefore(kanzi))
+        row = ShuffledChoices(row, SeikaiSlot(row), FRng);
+    FShownSlot.insert(kanzi, SeikaiSlot(row));
 }
 
 TRunView TMondaiRun::JudgeMondai(const TAnswer& answer)

@@ -5,6 +5,7 @@
 #include "quiz/MondaiSet.h"
 #include "quiz/QuizJudge.h"
 #include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -28,6 +29,14 @@ struct TNextButton {
     QColor Colour;
 };
 TNextButton NextButtonFor(TMondaiStep step);
+
+// How a press of BtnNext or Enter came: a press of its own, or one that
+// only repeats the press before it (a held key's repeat, the second press
+// of a double click).
+enum class TPress {
+    Single,
+    Repeat,
+};
 
 // What the learner gave for the question on show.
 struct TAnswer {
@@ -121,6 +130,9 @@ struct TRunView {
     bool ResetView = false;         // the question area as at the start of a set
     std::optional<QString> EnterRun; // the question area replaces the level choice, menus off; LblLevel's caption
     std::optional<TMondaiView> Mondai;
+    // A radical picked, no name typed, Enter: the name box takes the focus
+    // and this line asks for the name.
+    QString AskName;
     // What the set just begun holds, in one line shown under its questions
     // until its score; empty for a set drawn without one.
     QString SetNote;
@@ -157,20 +169,32 @@ public:
     TMondaiRun(TSettings& settings, const QString& logonUserName, MondaiRandom& rng);
 
     void SetDrawMondaiSet(TDrawMondaiSet draw);
+    // Whether a kanji was asked before this run began (the answer history
+    // knows); the run itself knows what it asked since. A question asked
+    // again shows its choices in a new order, the right one in another
+    // slot, so that a right answer is never only a remembered place.
+    void SetAskedBefore(std::function<bool(const QString& kanzi)> askedBefore);
 
     // A level button (its tag: the number of the level's problem file).
     TRunView ChooseLevel(int tag);
-    // BtnNext, with what the learner's controls hold at the press.
-    TRunView Next(const TAnswer& answer);
+    // BtnNext, with what the learner's controls hold at the press. A
+    // repeated press does nothing: a double click or a held key must not
+    // step past what a judgement or the score shows.
+    TRunView Next(const TAnswer& answer, TPress press = TPress::Single);
     // Enter, which does what BtnNext does, except on a question waiting for
-    // its answer with nothing picked and nothing typed: there one Enter too
-    // many would cost the question, so it does nothing.
-    TRunView NextByEnter(const TAnswer& answer);
+    // its answer: with nothing picked and nothing typed one Enter too many
+    // would cost the question, so it does nothing; with a radical picked and
+    // no name typed the first Enter asks for the name, and the next one
+    // judges.
+    TRunView NextByEnter(const TAnswer& answer, TPress press = TPress::Single);
     // BtnEnd and Esc: back to the level choice; the set and its counts stay
     // as they are. Once a question of the set has been judged and its score
     // is not yet shown, it first asks whether to end the set (いいえ by
     // default); nothing happens unless the answer is はい.
     TRunView End();
+    // The window is being closed (its close box, 終了, Ctrl+Q): asks as End
+    // does; true when it may close, the set ended.
+    bool Quit();
     // A set of the given questions within the run (same level).
     TRunView StartSet(TMondai set, TSetKind kind = TSetKind::Level);
     // A review set of the questions missed in the set just scored; nothing
@@ -203,6 +227,7 @@ private:
     void DrawSet();
     void BeginSet(TRunView& view);
     void ShowMondai(TRunView& view, int i);
+    void ShuffleIfAskedAgain(TMondaiRow& row);
     TRunView JudgeMondai(const TAnswer& answer);
     TRunView ShowSeikaiRitsu();
     TRunView NewSet();
@@ -214,6 +239,10 @@ private:
     const QString& FLogonUserName;
     MondaiRandom& FRng;
     TDrawMondaiSet FDrawMondaiSet;
+    std::function<bool(const QString&)> FAskedBefore;
+    // The slot the right radical was last shown in, by kanji.
+    QHash<QString, int> FShownSlot;
+    bool FNameAsked = false; // the question on show asked for its name
 
     QString FLevel;
     QString FMondaiText;
@@ -226,6 +255,11 @@ private:
     bool FInRun = false; // a question or the score is on show
     std::vector<TJudgedMondai> FJudged;
 };
+
+// The row with its radical choices in a new order: the filled slots keep
+// their places and take the choices among them, the right one (when exactly
+// one slot holds it) in a slot other than `avoidSlot`.
+TMondaiRow ShuffledChoices(const TMondaiRow& row, int avoidSlot, MondaiRandom& rng);
 
 // The pictures the question area loads, with the folders as they are now.
 QString BusyuPicturePath(const TSettings& settings, const QString& busyu);

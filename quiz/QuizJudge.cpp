@@ -30,6 +30,15 @@ QString HindoText(const TSettings& settings)
                                     : QStringLiteral("-");
 }
 
+int SeikaiSlot(const TMondaiRow& row)
+{
+    int slot = 0;
+    for (int c = 1; c <= MondaiField::ChoiceCount; ++c)
+        if (row[MondaiField::Choice1 + c - 1] == row[MondaiField::Seikai])
+            slot = c;
+    return slot;
+}
+
 TJudgement JudgeAnswers(const TMondaiRow& row, int pickedSlot, const QString& typed)
 {
     const QString& seikai = row[MondaiField::Seikai];
@@ -46,9 +55,7 @@ TJudgement JudgeAnswers(const TMondaiRow& row, int pickedSlot, const QString& ty
     }
     j.NameText = BusyuName(*n);
     j.ItiText = BusyuItiOf(row[MondaiField::Kanzi], *n);
-    for (int c = 1; c <= MondaiField::ChoiceCount; ++c)
-        if (row[MondaiField::Choice1 + c - 1] == seikai)
-            j.CorrectSlot = c;
+    j.CorrectSlot = SeikaiSlot(row);
     j.BusyuRight = j.PickedSlot != 0 && j.PickedBusyu == seikai;
     j.NameRight = CheckBusyuMei(j.NameText, typed);
     return j;

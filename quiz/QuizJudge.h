@@ -33,6 +33,10 @@ struct TJudgement {
     bool allRight() const { return BusyuRight && NameRight; }
 };
 
+// The slot of the right radical in the row: the last slot whose choice
+// equals the correct text, 0 for none.
+int SeikaiSlot(const TMondaiRow& row);
+
 // Judges row `row` against the radical table. `pickedSlot` is the selected
 // radio button (1..4) or 0. Throws AppError when the correct field is not an
 // integer; a number outside the table gives empty name and position texts.

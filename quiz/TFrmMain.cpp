@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QCloseEvent>
 #include <QShowEvent>
 
 using namespace Colour;
@@ -88,11 +89,27 @@ void TFrmMain::showEvent(QShowEvent* event)
     move(frame.topLeft());
 }
 
+void TFrmMain::closeEvent(QCloseEvent* event)
+{
+    bool quit = false;
+    Guarded([this, &quit] { quit = FRun.Quit(); });
+    if (!quit) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 namespace {
 
 bool isEnter(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+TPress pressOf(const QKeyEvent* event)
+{
+    return event->isAutoRepeat() ? TPress::Repeat : TPress::Single;
 }
 
 // The slot of the keys 1 to ChoiceCount on the main keys or the keypad, 0
@@ -115,7 +132,7 @@ void TFrmMain::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (isEnter(event) && PnlMondai->isVisible()) {
-        Guarded([this] { EnterPressed(); });
+        Guarded([this, press = pressOf(event)] { EnterPressed(press); });
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -123,6 +140,17 @@ void TFrmMain::keyPressEvent(QKeyEvent* event)
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == BtnNext && event->type() == QEvent::MouseButtonDblClick) {
+        Guarded([this] { BtnNextClick(TPress::Repeat); });
+        return true;
+    }
+    if ((watched == BtnNext || watched == EdtBusyuMei) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key) && key->isAutoRepeat()) {
+            Guarded([this] { EnterPressed(TPress::Repeat); });
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress)
         for (int c = 1; c <= ChoiceCount; ++c)
             if (watched == ImgBusyus[c]) {
@@ -140,16 +168,16 @@ void TFrmMain::BtnLevelClick(QPushButton* button)
     ShowRunView(FRun.ChooseLevel(button->property("Tag").toInt()));
 }
 
-void TFrmMain::BtnNextClick()
+void TFrmMain::BtnNextClick(TPress press)
 {
     EdtBusyuMei->finishRomaji();
-    ShowRunView(FRun.Next(CurrentAnswer()));
+    ShowRunView(FRun.Next(CurrentAnswer(), press));
 }
 
-void TFrmMain::EnterPressed()
+void TFrmMain::EnterPressed(TPress press)
 {
     EdtBusyuMei->finishRomaji();
-    ShowRunView(FRun.NextByEnter(CurrentAnswer()));
+    ShowRunView(FRun.NextByEnter(CurrentAnswer(), press));
 }
 
 void TFrmMain::BtnEndClick()
@@ -197,6 +225,8 @@ void TFrmMain::ShowRunView(const TRunView& view)
         LblSetNote->setText(view.SetNote);
         LblSetNote->show();
     }
+    if (!view.AskName.isEmpty())
+        AskName(view.AskName);
     if (view.Judged)
         JudgeMondai(*view.Judged);
     if (view.Score)
@@ -235,7 +265,19 @@ void TFrmMain::ShowLevelChoice()
     PnlLevel->show();
     LblLevelChoice->show();
     SetRunMenusEnabled(true);
-    BtnLevel6->setFocus();
+    // An Enter starts the level just played again.
+    QPushButton* played = BtnLevel6;
+    for (QPushButton* b : {BtnLevel6, BtnLevel5, BtnLevel4, BtnLevel3, BtnLevel2, BtnLevel1})
+        if (LevelCode(b->property("Tag").toInt()) == FLevel)
+            played = b;
+    played->setFocus();
+}
+
+void TFrmMain::AskName(const QString& line)
+{
+    LblAskName->setText(line);
+    LblAskName->show();
+    EdtBusyuMei->setFocus();
 }
 
 void TFrmMain::SetBtnNext(const TNextButton& next)
@@ -272,7 +314,7 @@ void TFrmMain::ShowMondai(const TMondaiView& m)
     for (QWidget* w : {static_cast<QWidget*>(LblSeigo), static_cast<QWidget*>(LblSeigoKigo),
                        static_cast<QWidget*>(LblBusyuIti), static_cast<QWidget*>(ImgBusyuIti),
                        static_cast<QWidget*>(LblBusyuBatsu), static_cast<QWidget*>(LblSeigoHalves),
-                       static_cast<QWidget*>(LblBusyuMeiTyped)})
+                       static_cast<QWidget*>(LblBusyuMeiTyped), static_cast<QWidget*>(LblAskName)})
         w->hide();
     bool warned = false;
     for (int c = 1; c <= ChoiceCount; ++c) {
@@ -305,6 +347,7 @@ void TFrmMain::ShowMondai(const TMondaiView& m)
 
 void TFrmMain::JudgeMondai(const TJudgedView& judged)
 {
+    LblAskName->hide();
     SetBtnNext(judged.Next);
     BtnNext->setFocus();
     if (!judged.Judgement)

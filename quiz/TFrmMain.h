@@ -79,6 +79,8 @@ public:
     // What the set on show holds (「復習 3・苦手 2・新しい漢字 5」), while its
     // questions are on show.
     QLabel* LblSetNote;
+    // Asks for the name when Enter came with a radical picked and no name.
+    QLabel* LblAskName;
 
     // The choice slots, indexed 1..ChoiceCount (index 0 unused).
     static constexpr int ChoiceCount = MondaiField::ChoiceCount;
@@ -124,12 +126,17 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The close box, 終了 and Ctrl+Q ask as 終 does before a set's answers
+    // are left without a score.
+    void closeEvent(QCloseEvent* event) override;
     // 1..ChoiceCount (main keys or keypad) pick the choice in that slot;
     // Enter does what BtnNext does, but leaves an untouched question alone
     // (the name box says so itself). Keys reach the window when the control
     // with the focus leaves them.
     void keyPressEvent(QKeyEvent* event) override;
-    // A click on a radical picture picks its choice.
+    // A click on a radical picture picks its choice. The second press of a
+    // double click on BtnNext, and a held Enter, only repeat the press
+    // before them.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -139,8 +146,8 @@ private:
 
     void FormCreate();
     void BtnLevelClick(QPushButton* button);
-    void BtnNextClick();
-    void EnterPressed();
+    void BtnNextClick(TPress press = TPress::Single);
+    void EnterPressed(TPress press = TPress::Single);
     void BtnEndClick();
     void RdBtnBusyuClick();
     void ImgBusyuClick(int slot);
@@ -165,6 +172,7 @@ private:
     void ShowJudgedInWords(const TJudgedView& judged);
     void ShowMissed(const TScoreView& score);
     void ShowLevelChoice();
+    void AskName(const QString& line);
     void SetRunMenusEnabled(bool enabled);
     void SetBtnNext(const TNextButton& next);
     void CloseSeiseki();

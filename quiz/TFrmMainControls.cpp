@@ -142,6 +142,7 @@ void TFrmMain::CreateControls()
     GpBoxBusyuMei->setFont(Font::Pixel(20));
     EdtBusyuMei = place<TBusyuMeiEdit>(GpBoxBusyuMei, "EdtBusyuMei", 16, 32, 225, 35);
     EdtBusyuMei->setFont(Font::Pixel(27));
+    EdtBusyuMei->installEventFilter(this);
 
     LblBusyuIti = label(PnlMondai, "LblBusyuIti", 600, 189, 54, 27, MainText::Iti, 27,
                         Qt::AlignRight | Qt::AlignTop);
@@ -156,6 +157,7 @@ void TFrmMain::CreateControls()
 
     BtnNext = button(PnlMondai, "BtnNext", 136, 405, 265, 60, MainText::BtnNextDesign);
     BtnNext->setFont(Font::Pixel(33));
+    BtnNext->installEventFilter(this);
     BtnEnd = button(PnlMondai, "BtnEnd", 40, 415, 50, 50, MainText::BtnEnd);
     BtnEnd->setFont(Font::Pixel(20));
     BtnEnd->setShortcut(QKeySequence(Qt::Key_Escape)); // the window's cancel button
@@ -182,6 +184,10 @@ void TFrmMain::CreateControls()
     LblSetNote = label(PnlMondai, "LblSetNote", 40, 374, 460, 26, QString(), 20);
     SetTextColour(LblSetNote, clNavy);
     LblSetNote->hide();
+    LblAskName = label(PnlMondai, "LblAskName", 470, 176, 264, 52, QString(), 20);
+    LblAskName->setWordWrap(true);
+    SetTextColour(LblAskName, clBlue);
+    LblAskName->hide();
     for (int c = 1; c <= ChoiceCount; ++c) {
         RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));
         RdBtnBusyus[c]->setAccessibleDescription(MainText::AccChoiceDescription);

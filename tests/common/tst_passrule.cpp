@@ -63,7 +63,9 @@ private slots:
         run.StartSet(TMondai(kazu, TMondaiRow{"休", "9", "30", "", "", "9"}));
         std::optional<TScoreView> score;
         for (int q = 0; q < kazu; ++q) {
-            run.Next(TAnswer{1, q < seikai ? QStringLiteral("にんべん") : QStringLiteral("x")});
+            // Asked again, the question shows its choices in a new order.
+            const int right = SeikaiSlot(run.MondaiSet()[run.MondaiIndex()]);
+            run.Next(TAnswer{right, q < seikai ? QStringLiteral("にんべん") : QStringLiteral("x")});
             const TRunView next = run.Next(TAnswer{});
             if (next.Score)
                 score = next.Score;

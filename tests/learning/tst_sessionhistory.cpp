@@ -78,7 +78,7 @@ class TstSessionHistory : public QObject {
             WriteDataSet(folder);
             LogonUserName = QStringLiteral("taro");
             SwitchHistoryUser(history, LogonUserName);
-            KeepRunAnswers(run, history);
+            KeepRunAnswers(run, history, Settings);
         }
     };
 
@@ -112,6 +112,44 @@ private slots:
         QVERIFY(boxes.shown.isEmpty());
     }
 
+    // With 成績を保存する off a learner's answers are kept for the session
+    // only, as a guest's: the set uses them, nothing is written, and the
+    // next logon no longer has them. Switched on again, the next set is kept.
+    void answersStayForTheSessionWithSavingOff()
+    {
+        ProgramOfTaro program;
+        Settings.CheckSeisekiSave = false;
+        PlayOneSet(program.run);
+        const QString path = HistoryFilePath(LogonUserName);
+        QVERIFY(ReadHistoryFile(path, HistoryNow()).Answers.empty());
+        QCOMPARE(program.history.Answers().size(), size_t(2));
+        QVERIFY(program.history.Unsaved().empty());
+        QVERIFY(AskedBefore(program.history, QStringLiteral("休")));
+        SwitchHistoryUser(program.history, LogonUserName); // the next logon
+        QVERIFY(program.history.Answers().empty());
+        QVERIFY(!QFileInfo::exists(path) || ReadHistoryFile(path, HistoryNow()).Answers.empty());
+        QVERIFY(program.boxes.shown.isEmpty());
+
+        Settings.CheckSeisekiSave = true;
+        PlayOneSet(program.run);
+        QCOMPARE(ReadHistoryFile(path, HistoryNow()).Answers.size(), size_t(2));
+    }
+
+    // A question was asked before when the history holds an answer to its
+    // kanji: given in this session, or read at logon.
+    void askedBeforeByTheHistory()
+    {
+        ProgramOfTaro program;
+        QVERIFY(!AskedBefore(program.history, QStringLiteral("休")));
+        PlayOneSet(program.run);
+        QVERIFY(AskedBefore(program.history, QStringLiteral("休")));
+        QVERIFY(AskedBefore(program.history, QStringLiteral("池")));
+        QVERIFY(!AskedBefore(program.history, QStringLiteral("海")));
+        SwitchHistoryUser(program.history, LogonUserName); // read back from the file
+        QVERIFY(AskedBefore(program.history, QStringLiteral("池")));
+        QVERIFY(!AskedBefore(program.history, QStringLiteral("海")));
+    }
+
     // The answers of 「間違えた問題をもう一度」 carry the review mark, in
     // memory and in the file; the set's first tries do not.
     void reviewAnswersAreMarked()
@@ -120,7 +158,8 @@ private slots:
         TMondaiRun& run = program.run;
         PlayOneSet(run);                 // 池 missed
         QVERIFY(run.StartReview().Mondai);
-        run.Next(TAnswer{1, QStringLiteral("さんずい")});
+        // Asked again, 池 shows its choices in a new order.
+        run.Next(TAnswer{SeikaiSlot(run.MondaiSet()[0]), QStringLiteral("さんずい")});
         run.Next(TAnswer{});             // the review's score
         const THistoryAnswers kept = ReadHistoryFile(HistoryFilePath(LogonUserName), HistoryNow()).Answers;
         QCOMPARE(kept.size(), size_t(3));

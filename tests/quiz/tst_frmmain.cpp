@@ -132,6 +132,17 @@ private:
     // The control that has the keyboard focus when the main window is active.
     QWidget* focus() const { return m_frm->focusWidget(); }
 
+    // The slot of the question on show that holds radical `busyu`: a
+    // question asked again shows its choices in a new order.
+    QString slotShowing(const QString& busyu) const
+    {
+        const TMondaiRow& row = m_frm->FRun.MondaiSet().at(m_frm->FRun.MondaiIndex());
+        for (int c = 1; c <= 4; ++c)
+            if (row[c] == busyu)
+                return QString::number(c);
+        return "0";
+    }
+
     int checkedSlot() const
     {
         for (int c = 1; c <= 4; ++c)
@@ -403,7 +414,7 @@ private slots:
         createWindow();
         startLevel6();
         for (int q = 0; q < kazu; ++q) {
-            answer(1, q < right ? "ninnbenn" : "x");
+            answer(slotShowing("9").toInt(), q < right ? "ninnbenn" : "x");
             pressNext();
             pressNext();
         }
@@ -508,9 +519,11 @@ private slots:
         QTRY_VERIFY(!inRun());
         QVERIFY(m_boxes->shown.isEmpty());
 
-        Settings.MondaiOrderNext = 1; // 語, 休 and 字 again
+        Settings.MondaiOrderNext = 1; // 語, 休 and 字 again, in new orders
         press("\n");
-        press("2gonben\n\n1ninben\n\n3uk");
+        press(slotShowing("149") + "gonben\n\n");
+        press(slotShowing("9") + "ninben\n\n");
+        press(slotShowing("9") + "uk");
         QCOMPARE(m_frm->FRun.SeikaiCount(), 2);
         m_boxes.reset();
         QtMessageBoxes real;
@@ -574,7 +587,7 @@ private slots:
         QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
         QCOMPARE(m_frm->FRun.Judged().size(), size_t(0));
         m_frm->EdtBusyuMei->setFocus();
-        press("2\n"); // a pick alone is an answer
+        press("2\n\n"); // a pick alone is an answer, once the name is asked for
         QCOMPARE(m_frm->LblSeigo->text(), QString("間違い"));
         press("\n"); // on to 休
         press("k\b\n"); // typed and taken back: untouched again
@@ -583,6 +596,203 @@ private slots:
         pressNext(); // the button judges it
         QCOMPARE(m_frm->LblSeigo->text(), QString("間違い"));
         QCOMPARE(m_frm->FRun.Judged().size(), size_t(2));
+    }
+
+    // A radical picked and Enter with the name box empty: the name box
+    // keeps the focus and a line asks for the name; the next Enter judges,
+    // as does a name typed after the line.
+    void enterWithARadicalAndNoNameAsksForTheName_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("seigo");
+        QTest::newRow("Enter again") << "\n" << "間違い";
+        QTest::newRow("the name typed") << "gonben\n" << "正解";
+    }
+    void enterWithARadicalAndNoNameAsksForTheName()
+    {
+        QFETCH(QString, then);
+        QFETCH(QString, seigo);
+        createWindow();
+        startLevel6();
+        press("2\n");
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
+        QVERIFY(!m_frm->LblSeigo->isVisible());
+        QVERIFY(m_frm->LblAskName->isVisible());
+        QCOMPARE(m_frm->LblAskName->text(), QString("名前も入れてね（わからないときは、もう一度 Enter）"));
+        QCOMPARE(focus(), m_frm->EdtBusyuMei);
+        QCOMPARE(checkedSlot(), 2);
+        press(then);
+        QCOMPARE(m_frm->LblSeigo->text(), seigo);
+        QVERIFY(!m_frm->LblAskName->isVisible());
+        press("\n"); // the next question asks again
+        press("1\n");
+        QVERIFY(m_frm->LblAskName->isVisible());
+    }
+
+    // After a judgement and after the score, the second press of a double
+    // click on the button and a held Enter leave what is shown on show; a
+    // press of its own goes on.
+    void repeatedPressesKeepTheFeedback_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("Enter held on the button") << "held Enter";
+    }
+    void repeatedPressesKeepTheFeedback()
+    {
+        QFETCH(QString, how);
+        Settings.MondaiKazu = 1;
+        const auto repeat = [this, how] {
+            if (how == "double click") {
+                // Through the window, as the window system sends it: press,
+                // release, and a second press that is a double click.
+                QTest::mouseDClick(m_frm->windowHandle(), Qt::LeftButton, {},
+                                   m_frm->BtnNext->mapTo(m_frm.get(), m_frm->BtnNext->rect().center()));
+                QTest::mouseRelease(m_frm->windowHandle(), Qt::LeftButton, {},
+                                    m_frm->BtnNext->mapTo(m_frm.get(), m_frm->BtnNext->rect().center()));
+                return;
+            }
+            QKeyEvent first(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", false);
+            QApplication::sendEvent(focus(), &first);
+            for (int held = 0; held < 5; ++held) {
+                QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+                QApplication::sendEvent(focus(), &again);
+            }
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", false);
+            QApplication::sendEvent(focus(), &up);
+        };
+        createWindow();
+        startLevel6();
+        answer(2, "gonbenn");
+        m_frm->BtnNext->setFocus();
+        repeat(); // judges, and stays on the judgement
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Score);
+        QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
+        QCOMPARE(m_frm->BtnNext->text(), QString("正解率（&N）"));
+        repeat(); // the score, and it stays
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::NewSet);
+        QCOMPARE(m_frm->PnlMondai->caption(), QString("1 / 1"));
+        pressNext(); // a press of its own: a new set
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
+        QCOMPARE(m_frm->LblKanzi->text(), QString("休"));
+        // A held Enter in the name box judges once.
+        press("1ninben");
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", false);
+        QApplication::sendEvent(m_frm->EdtBusyuMei, &first);
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+        QApplication::sendEvent(focus(), &again);
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Score);
+        QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
+    }
+
+    // The close box, 終了 and Ctrl+Q in the middle of a set ask as Esc does:
+    // いいえ keeps the window and the set; はい closes it.
+    void closingAsksDuringASet_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<bool>("closes");
+        for (const char* how : {"close box", "終了", "Ctrl+Q"}) {
+            QTest::addRow("%s, いいえ", how) << QString(how) << MsgAnswer::No << false;
+            QTest::addRow("%s, はい", how) << QString(how) << MsgAnswer::Yes << true;
+        }
+    }
+    void closingAsksDuringASet()
+    {
+        QFETCH(QString, how);
+        QFETCH(MsgAnswer, answer);
+        QFETCH(bool, closes);
+        LogonUserName = "taro";
+        createWindow();
+        startLevel6();
+        this->answer(2, "gonbenn");
+        pressNext();
+        m_boxes->answer(answer);
+        if (how == "close box")
+            m_frm->close();
+        else if (how == "終了")
+            m_frm->MnuFileEnd->trigger();
+        else
+            QTest::keyClick(m_frm.get(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(m_boxes->texts(), QStringList{"この問題を終わりますか？（成績は記録されません）"});
+        QCOMPARE(m_frm->isVisible(), !closes);
+        if (!closes) {
+            QVERIFY(inRun());
+            QCOMPARE(m_frm->FRun.SeikaiCount(), 1);
+            QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
+        }
+        QVERIFY(m_added.isEmpty());
+    }
+
+    // At the level choice and on the score screen the window closes at once.
+    void closingAsksNothingOutsideASet()
+    {
+        Settings.MondaiKazu = 1;
+        createWindow();
+        m_frm->close();
+        QVERIFY(!m_frm->isVisible());
+        m_frm->show();
+        m_frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frm.get()));
+        startLevel6();
+        answer(2, "gonbenn");
+        pressNext();
+        pressNext();
+        QCOMPARE(m_frm->FRun.Step(), TMondaiStep::NewSet);
+        QTest::keyClick(m_frm.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!m_frm->isVisible());
+        QVERIFY(m_boxes->shown.isEmpty());
+    }
+
+    // Back at the level choice the focus is on the level just played, so
+    // that an Enter plays it again.
+    void focusReturnsToTheLevelPlayed_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::newRow("６級") << "BtnLevel6";
+        QTest::newRow("４級") << "BtnLevel4";
+        QTest::newRow("準２級") << "BtnLevel2";
+    }
+    void focusReturnsToTheLevelPlayed()
+    {
+        QFETCH(QString, level);
+        for (int file : {2, 4})
+            writeText(QString("mondai/%1.dat").arg(file), kSixDat);
+        createWindow();
+        auto* button = m_frm->findChild<QPushButton*>(level);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(inRun());
+        QTest::mouseClick(m_frm->BtnEnd, Qt::LeftButton);
+        QVERIFY(!inRun());
+        QCOMPARE(focus(), button);
+        press("\n");
+        QVERIFY(inRun());
+        QCOMPARE(m_frm->LblLevel->text(), button->text());
+    }
+
+    // A question asked again (here in the review) shows its choices in a
+    // new order: the pictures and the keys 1 to 4 follow what is shown.
+    void keysFollowTheShuffledChoices()
+    {
+        Settings.MondaiKazu = 1;
+        createWindow();
+        press("\n1x\n\n"); // 語 missed: 149 was in slot 2
+        m_frm->BtnReview->click();
+        QCOMPARE(m_frm->LblKanzi->text(), QString("語"));
+        const TMondaiRow& shown = m_frm->FRun.MondaiSet().at(0);
+        int slot = 0;
+        for (int c = 1; c <= 4; ++c)
+            if (shown[c] == "149")
+                slot = c;
+        QVERIFY(slot != 0 && slot != 2);
+        // The picture in that slot is 149's.
+        const QImage picture = m_frm->ImgBusyus[slot]->pixmap().toImage();
+        const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        QVERIFY2(qAbs(middle.red() - 149) < 8, qPrintable(middle.name()));
+        press(QString::number(slot) + "gonben\n");
+        QCOMPARE(checkedSlot(), slot);
+        QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
     }
 
     void resultsItemKeepsItsStateDuringARun()
@@ -827,7 +1037,8 @@ private slots:
         QCOMPARE(focus(), m_frm->EdtBusyuMei);
         QVERIFY(!m_frm->StGrdMissed->isVisible() && !m_frm->BtnReview->isVisible());
 
-        press("1ninben\n\n1ukanmuri\n\n");
+        press(slotShowing("9") + "ninben\n\n"); // asked again: the choices in a new order
+        press(slotShowing("40") + "ukanmuri\n\n");
         QCOMPARE(m_frm->PnlMondai->caption(), QString("2 / 2"));
         QCOMPARE(m_frm->LblSeigo->text(), QString("GOOD"));
         QVERIFY(m_frm->LblReview->isVisible());

@@ -91,6 +91,8 @@ QString describe(const TRunView& v, const TMondaiRun& run)
     }
     if (!v.SetNote.isEmpty())
         d << "note " + v.SetNote;
+    if (!v.AskName.isEmpty())
+        d << "ask " + v.AskName;
     if (v.Judged)
         d << judged(*v.Judged);
     if (v.Score)
@@ -152,7 +154,9 @@ private:
     }
 
     // "level 6", "next", "next 2 ごんべん" (the slot picked, 0 for none, and
-    // the name typed), "enter" as "next" but for the Enter key, "end".
+    // the name typed; "@149" picks the slot that shows radical 149, wherever
+    // a question asked again put it), "enter" as "next" but for the Enter
+    // key, "end".
     TRunView event(const QString& e)
     {
         const QStringList words = e.split(' ');
@@ -162,11 +166,23 @@ private:
             return m_run->End();
         TAnswer answer;
         answer.PickedSlot = words.value(1).toInt();
+        if (words.value(1).startsWith('@'))
+            answer.PickedSlot = slotShowing(words[1].mid(1));
         answer.Typed = words.value(2);
         return words[0] == "enter" ? m_run->NextByEnter(answer) : m_run->Next(answer);
     }
 
     QString play(const QString& e) { return describe(event(e), *m_run); }
+
+    // The slot of the question on show that holds `busyu`, 0 for none.
+    int slotShowing(const QString& busyu) const
+    {
+        const TMondaiRow& row = m_run->MondaiSet().at(m_run->MondaiIndex());
+        for (int c = 1; c <= MondaiField::ChoiceCount; ++c)
+            if (row[MondaiField::Choice1 + c - 1] == busyu)
+                return c;
+        return 0;
+    }
 
     // As event(), with "review" for the review button.
     QString playWithReview(const QString& e)
@@ -466,7 +482,7 @@ private slots:
         ReloadBusyuTables();
         m_run->StartSet(sameQuestion(kazu));
         for (int q = 0; q < kazu; ++q) {
-            event(q < right ? "next 1 にんべん" : "next 1 x");
+            event(q < right ? "next @9 にんべん" : "next @9 x");
             if (q + 1 < kazu)
                 event("next");
         }
@@ -514,7 +530,7 @@ private slots:
             << QStringList{"6 語 picked none", "6 休 picked none", "6 字 picked none", "6 持 picked none",
                            "6 海 picked none", "set end"};
         QTest::newRow("a review set is reported as a set of its own")
-            << 1 << QStringList{"level 6", "next 1 にんべん", "next", "review", "next 2 ごんべん", "next"}
+            << 1 << QStringList{"level 6", "next 1 にんべん", "next", "review", "next @149 ごんべん", "next"}
             << QStringList{"6 語 picked 9", "set end", "6 語 all right", "set end"};
     }
     void answersAndSetEndsAreReported()
@@ -549,8 +565,8 @@ private slots:
         QTest::newRow("two missed, reviewed, one missed again and reviewed, then a new set of the level")
             << 3
             << QStringList{"level 6", "next 2 ごんべん", "next", "next 1 x", "next", "next 3 うかんむり", "next",
-                           "review", "next 1 にんべん", "next", "next 0", "next",
-                           "review", "next 1 うかんむり", "next", "review", "next"}
+                           "review", "next @9 にんべん", "next", "next 0", "next",
+                           "review", "next @40 うかんむり", "next", "review", "next"}
             << QStringList{
                    "reset + enter ６級 + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0",
                    "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime | iti 1 へん @ next,1",
@@ -561,10 +577,12 @@ private slots:
                    "score 1 / 3 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,1,3,-,6"
                    " @ newset,1 | missed: 休 9 にんべん へん | picked 9(にんべん) | typed x;"
                    " 字 40 うかんむり かんむり | picked 9(にんべん) | typed うかんむり",
-                   "reset + mondai 問題 1 休 9,30,40,64 正解をみる（&N）/green @ judge,0 [review]",
-                   "judged 次の問題（&N）/blue | 正解○ lime | slot1 lime | name = lime | iti 1 へん @ next,1 [review]",
-                   "mondai 問題 2 字 40,,9, 正解をみる（&N）/green @ judge,1 [review]",
-                   "judged 正解率（&N）/red | 間違い× red | slot1 red | name うかんむり red | iti 3 かんむり @ score,1 [review]",
+                   // Asked again: the choices in a new order (seed 5), the
+                   // right one in another slot.
+                   "reset + mondai 問題 1 休 64,9,40,30 正解をみる（&N）/green @ judge,0 [review]",
+                   "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime | iti 1 へん @ next,1 [review]",
+                   "mondai 問題 2 字 9,,40, 正解をみる（&N）/green @ judge,1 [review]",
+                   "judged 正解率（&N）/red | 間違い× red | slot3 red | name うかんむり red | iti 3 かんむり @ score,1 [review]",
                    "score 1 / 2 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon @ newset,1"
                    " | review, missed: 字 40 うかんむり かんむり | picked () | typed  [review]",
                    "reset + mondai 問題 1 字 40,,9, 正解をみる（&N）/green @ judge,0 [review]",
@@ -601,7 +619,7 @@ private slots:
                    "judged 正解率（&N）/red | 間違い× red | slot2 red | name ごんべん red | iti 1 へん @ score,0",
                    "score 0 / 1 残念 orangered 合格ラインは70％ 新たな問題（&N）/maroon + handoff taro,0,1,-,6"
                    " @ newset,0 | missed: 語 149 ごんべん へん | picked () | typed ",
-                   "reset + mondai 問題 1 語 9,149,30,85 正解をみる（&N）/green @ judge,0 [review]",
+                   "reset + mondai 問題 1 語 149,85,30,9 正解をみる（&N）/green @ judge,0 [review]",
                    "levels @ judge,0 [review]",
                    "reset + enter ６級 + mondai 問題 1 休 9,30,40,64 正解をみる（&N）/green @ judge,0",
                    "judged 正解率（&N）/red | 正解○ lime | slot1 lime | name = lime | iti 1 へん @ score,1",
@@ -757,6 +775,176 @@ private slots:
             QCOMPARE(int(m_run->Judged().size()), judged);
     }
 
+    // The close box, 終了 and Ctrl+Q ask as 終 does, once a question of the
+    // set is judged and its score is not shown; the window closes unless
+    // the answer is いいえ or the box is dismissed.
+    void quitAsksAsEndDoes_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closes");
+        const QStringList judged1{"level 6", "next 2 ごんべん"};
+        QTest::newRow("the level choice") << QStringList{} << MsgAnswer::No << false << true;
+        QTest::newRow("a question on show, none judged") << QStringList{"level 6"} << MsgAnswer::No << false << true;
+        QTest::newRow("one judged: いいえ") << judged1 << MsgAnswer::No << true << false;
+        QTest::newRow("one judged: dismissed") << judged1 << MsgAnswer::Dismissed << true << false;
+        QTest::newRow("one judged: はい") << judged1 << MsgAnswer::Yes << true << true;
+        QTest::newRow("the score on show") << judged1 + QStringList{"next", "next", "next", "next", "next"}
+                                           << MsgAnswer::No << false << true;
+    }
+    void quitAsksAsEndDoes()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(MsgAnswer, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closes);
+        for (const QString& e : events)
+            event(e);
+        const TMondaiStep step = m_run->Step();
+        QStringList ends;
+        connect(m_run.get(), &TMondaiRun::SetEnded, this, [&ends] { ends << "set end"; });
+        ScriptedMessageBoxes boxes;
+        boxes.answer(answer);
+        QCOMPARE(m_run->Quit(), closes);
+        QCOMPARE(boxes.shown.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(boxes.shown[0].text, QString("この問題を終わりますか？（成績は記録されません）"));
+        if (!closes)
+            QCOMPARE(m_run->Step(), step);
+        // A set on show ends with the window, its answers kept.
+        QCOMPARE(ends.size(), closes && !events.isEmpty() && step != TMondaiStep::NewSet ? 1 : 0);
+    }
+
+    // A press that only repeats the one before (the second press of a
+    // double click, a held key) never moves the run on, at any step and by
+    // the button or Enter alike.
+    void repeatedPressDoesNothing_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("a question on show, answered") << QStringList{"level 6"} << "2 ごんべん";
+        QTest::newRow("a radical picked, no name") << QStringList{"level 6"} << "2";
+        QTest::newRow("judged") << QStringList{"level 6", "next 2 ごんべん"} << "";
+        QTest::newRow("the last judged") << QStringList{"level 6", "next", "next", "next", "next", "next"} << "";
+        QTest::newRow("the score on show") << QStringList{"level 6", "next", "next", "next", "next", "next", "next"}
+                                           << "";
+    }
+    void repeatedPressDoesNothing()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QString, answer);
+        LogonUserName = "taro";
+        for (const QString& e : events)
+            event(e);
+        TAnswer given;
+        given.PickedSlot = answer.section(' ', 0, 0).toInt();
+        given.Typed = answer.section(' ', 1);
+        const TMondaiStep step = m_run->Step();
+        const int index = m_run->MondaiIndex();
+        QCOMPARE(describe(m_run->Next(given, TPress::Repeat), *m_run), describe(TRunView{}, *m_run));
+        QCOMPARE(describe(m_run->NextByEnter(given, TPress::Repeat), *m_run), describe(TRunView{}, *m_run));
+        QCOMPARE(m_run->Step(), step);
+        QCOMPARE(m_run->MondaiIndex(), index);
+        // The same press, not repeated, moves on.
+        QVERIFY(m_run->Next(given).Mondai || m_run->Step() != step);
+    }
+
+    // The choices of a question asked again: the same radicals in the same
+    // filled slots, the right one (where one slot alone holds it) never in
+    // the slot to avoid; over many draws every other slot is used.
+    void shuffledChoices_data()
+    {
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<int>("avoid");
+        QTest::addColumn<QString>("rightSlots"); // the slots the right one may take
+        QTest::newRow("four choices, right in slot 2") << QStringList{"語", "9", "149", "30", "85", "149"} << 2
+                                                       << "134";
+        QTest::newRow("four choices, nothing to avoid") << QStringList{"語", "9", "149", "30", "85", "149"} << 0
+                                                        << "1234";
+        QTest::newRow("slots 1 and 3 only") << QStringList{"字", "40", "", "9", "", "40"} << 1 << "3";
+        QTest::newRow("one choice stays") << QStringList{"一", "", "1", "", "", "1"} << 2 << "2";
+        QTest::newRow("the right one in two slots") << QStringList{"二", "7", "7", "9", "", "7"} << 1 << "123";
+        QTest::newRow("the right one in no slot") << QStringList{"三", "7", "8", "9", "", "1"} << 1 << "";
+    }
+    void shuffledChoices()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(int, avoid);
+        QFETCH(QString, rightSlots);
+        TMondaiRow given;
+        std::copy(row.begin(), row.end(), given.begin());
+        QSet<int> rightSeen;
+        for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+            MondaiRandom rng;
+            rng.seed(seed);
+            const TMondaiRow shuffled = ShuffledChoices(given, avoid, rng);
+            QCOMPARE(shuffled[MondaiField::Kanzi], given[MondaiField::Kanzi]);
+            QCOMPARE(shuffled[MondaiField::Seikai], given[MondaiField::Seikai]);
+            QStringList before, after;
+            for (int c = 1; c <= MondaiField::ChoiceCount; ++c) {
+                QCOMPARE(shuffled[c].isEmpty(), given[c].isEmpty());
+                before << given[c];
+                after << shuffled[c];
+            }
+            before.sort();
+            after.sort();
+            QCOMPARE(after, before);
+            if (const int right = SeikaiSlot(shuffled))
+                rightSeen.insert(right);
+        }
+        QString seen;
+        for (int c = 1; c <= MondaiField::ChoiceCount; ++c)
+            if (rightSeen.contains(c))
+                seen += QChar(u'0' + c);
+        if (QString(row[5]) == "7") // two slots hold it: the last one counts, and may be anywhere
+            QVERIFY(!seen.isEmpty());
+        else
+            QCOMPARE(seen, rightSlots);
+    }
+
+    // A question asked again within the run, or asked before it began (as
+    // the history says), shows its choices in a new order, the right one
+    // elsewhere; the keys pick what is shown. A question asked for the
+    // first time shows the file's order.
+    void questionAskedAgainIsShuffled_data()
+    {
+        QTest::addColumn<bool>("historyKnowsIt");
+        QTest::newRow("asked again within the run") << false;
+        QTest::newRow("asked in an earlier session") << true;
+    }
+    void questionAskedAgainIsShuffled()
+    {
+        QFETCH(bool, historyKnowsIt);
+        m_run->SetAskedBefore([historyKnowsIt](const QString& kanzi) { return historyKnowsIt && kanzi == "休"; });
+        ReloadBusyuTables();
+        const TRunView first = m_run->StartSet(sameQuestion(3));
+        QVERIFY(first.Mondai);
+        const QStringList fileOrder{"9", "30", "40", "64"};
+        const QStringList shown(first.Mondai->Choices.begin(), first.Mondai->Choices.end());
+        if (historyKnowsIt)
+            QVERIFY2(shown.indexOf("9") != 0, qPrintable(shown.join(',')));
+        else
+            QCOMPARE(shown, fileOrder);
+        int lastSlot = shown.indexOf("9") + 1;
+        for (int q = 0; q < 3; ++q) {
+            if (q > 0) {
+                const TRunView again = event("next");
+                QVERIFY(again.Mondai);
+                const QStringList choices(again.Mondai->Choices.begin(), again.Mondai->Choices.end());
+                const int slot = choices.indexOf("9") + 1;
+                QVERIFY2(slot != lastSlot, qPrintable(choices.join(',')));
+                lastSlot = slot;
+            }
+            QVERIFY(m_run->CanPick(lastSlot));
+            const TRunView judged = event(QString("next %1 にんべん").arg(lastSlot));
+            QVERIFY(judged.Judged && judged.Judged->Judgement);
+            QVERIFY(judged.Judged->Judgement->allRight());
+            QCOMPARE(judged.Judged->Judgement->CorrectSlot, lastSlot);
+        }
+        QCOMPARE(m_run->SeikaiCount(), 3);
+    }
+
     // Enter does what BtnNext does, except on a question waiting for its
     // answer with nothing picked and nothing typed: there it does nothing.
     void enterLeavesAnUntouchedQuestion_data()
@@ -764,7 +952,16 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QString>("view");
         QTest::newRow("untouched") << QStringList{"level 6", "enter"} << " @ judge,0";
-        QTest::newRow("a radical picked") << QStringList{"level 6", "enter 2"}
+        QTest::newRow("a radical picked, no name: the name is asked for") << QStringList{"level 6", "enter 2"}
+            << "ask 名前も入れてね（わからないときは、もう一度 Enter） @ judge,0";
+        QTest::newRow("a radical picked, no name, Enter again: judged") << QStringList{"level 6", "enter 2", "enter 2"}
+            << "judged 次の問題（&N）/blue | 間違い× red | slot2 lime | name ごんべん red | iti 1 へん @ next,0";
+        QTest::newRow("asked for the name, then typed") << QStringList{"level 6", "enter 2", "enter 2 ごんべん"}
+            << "judged 次の問題（&N）/blue | 正解○ lime | slot2 lime | name = lime | iti 1 へん @ next,1";
+        QTest::newRow("the name is asked for once per question")
+            << QStringList{"level 6", "enter 2", "enter 2", "enter", "enter 1"}
+            << "ask 名前も入れてね（わからないときは、もう一度 Enter） @ judge,0";
+        QTest::newRow("the button judges a picked radical without a name") << QStringList{"level 6", "next 2"}
             << "judged 次の問題（&N）/blue | 間違い× red | slot2 lime | name ごんべん red | iti 1 へん @ next,0";
         QTest::newRow("a name typed") << QStringList{"level 6", "enter 0 ごんべん"}
             << "judged 次の問題（&N）/blue | 間違い× red | slot2 red | name = lime | iti 1 へん @ next,0";
@@ -799,10 +996,18 @@ private slots:
         QVERIFY(!play("next 2 みず").contains("note"));
         event("next");
         QCOMPARE(playWithReview("review"),
-                 QString("reset + mondai 問題 1 海 85,30,9,40 正解をみる（&N）/green @ judge,0 [review]"));
-        event("next 1 みず");
+                 QString("reset + mondai 問題 1 海 40,85,9,30 正解をみる（&N）/green @ judge,0 [review]"));
+        event("next @85 みず");
         event("next");
-        QCOMPARE(play("next"), QString("reset + mondai 問題 1 海 85,30,9,40 正解をみる（&N）/green + note 苦手 2 @ judge,0"));
+        // A new set draws from the clock: 海 comes in some new order, its
+        // right radical anywhere but slot 2, where the review showed it.
+        const TRunView again = event("next");
+        QVERIFY(again.Mondai);
+        QCOMPARE(again.SetNote, QString("苦手 2"));
+        QStringList choices(again.Mondai->Choices.begin(), again.Mondai->Choices.end());
+        QVERIFY2(choices.indexOf("85") != 1, qPrintable(choices.join(',')));
+        choices.sort();
+        QCOMPARE(choices, (QStringList{"30", "40", "85", "9"}));
         QCOMPARE(calls, (QStringList{"5 lines, 3 rows", "5 lines, 3 rows"}));
         m_run->SetDrawMondaiSet(nullptr); // back to file order
         QCOMPARE(play("level 6").section(" 正解を", 0, 0), QString("reset + enter ６級 + mondai 問題 1 語 9,149,30,85"));
