@@ -28,6 +28,8 @@ inline constexpr QColor clWindowText{0, 0, 0};
 inline constexpr QColor clOrangeRed{255, 69, 0};
 // 14745599: the logon dialog's background, the results table's header row.
 inline constexpr QColor clLightYellow{255, 255, 224};
+// Behind the kana of a wrong name that differ from the right one.
+inline constexpr QColor clMarkYellow{255, 230, 80};
 } // namespace Colour
 
 // The windows' titles.

@@ -51,8 +51,14 @@ void markJudgement(TJudgedView& view, const TJudgement& j)
     view.SeigoColour = j.allRight() ? clLime : clRed;
     view.PanelColour = j.BusyuRight ? clLime : clRed;
     view.NameBoxColour = j.NameRight ? clLime : clRed;
-    if (!j.NameRight)
+    // A wrong name is set against the right name nearest to it, and the
+    // box shows that one; an empty box shows the first.
+    if (!j.NameRight && !j.Typed.isEmpty()) {
+        view.NameMarks = AlignName(j.NameText, j.Typed);
+        view.NameBoxText = view.NameMarks->Right;
+    } else if (!j.NameRight) {
         view.NameBoxText = FirstAlternative(j.NameText);
+    }
     view.SeigoHalves = MainText::SeigoHalves.arg(seigoKigo(j.BusyuRight), seigoKigo(j.NameRight));
     if (j.PickedSlot != 0 && !j.BusyuRight)
         view.BatsuSlot = j.PickedSlot;
@@ -92,6 +98,8 @@ TMissedMondai missedMondai(const TJudgement& j)
         m.ItiWord = BusyuItiWord(*p);
     if (const std::optional<int> picked = TryStrToInt(j.PickedBusyu))
         m.PickedBusyuMei = FirstAlternative(BusyuName(*picked));
+    if (!j.NameRight && !j.Typed.isEmpty())
+        m.TypedMarks = AlignName(j.NameText, j.Typed);
     return m;
 }
 

@@ -74,6 +74,9 @@ struct TJudgedView {
     // The learner's own name when it was wrong, shown struck through beside
     // the right one (nothing when the box was left empty).
     std::optional<QString> StruckName;
+    // That name set against the right name nearest to it, which the name
+    // box then shows: which kana differ.
+    std::optional<TNameAlignment> NameMarks;
     // The position word and picture, shown when ItiNumber is 1..BusyuItiCount.
     int ItiNumber = 0;
     QString ItiWord;
@@ -87,6 +90,7 @@ struct TMissedMondai {
     QString BusyuMei;      // the right radical's name (the first of its names)
     QString ItiWord;       // its position word ("" when it has none)
     QString PickedBusyuMei; // the first name of the radical picked ("" when none)
+    std::optional<TNameAlignment> TypedMarks; // a wrong name typed, against the nearest right one
 };
 
 // Where a set's questions came from.

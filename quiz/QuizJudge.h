@@ -3,6 +3,7 @@
 #include "common/Drill.h"
 #include "quiz/MondaiSet.h"
 #include <QString>
+#include <vector>
 
 struct TSettings;
 
@@ -12,6 +13,33 @@ bool CheckBusyuMei(const QString& alternatives, const QString& typed);
 
 // The part of the name text before its first "+" (the whole text without one).
 QString FirstAlternative(const QString& alternatives);
+
+// One step of a typed name set against a right one, kana by kana: a kana
+// both have, one typed in place of another, one typed too many, or one the
+// right name has and the typed one lacks.
+struct TKanaStep {
+    enum Kind { Same, Changed, Extra, Missing };
+    Kind kind = Same;
+    QChar typed; // Same, Changed, Extra
+    QChar right; // Same, Changed, Missing
+    bool operator==(const TKanaStep&) const = default;
+};
+
+// A wrong name set against the right name it comes nearest to, for showing
+// which kana differ.
+struct TNameAlignment {
+    QString Right; // the alternative the typed name was set against
+    std::vector<TKanaStep> Steps;
+    // Per kana of the typed name and of the right one: true where it differs.
+    std::vector<bool> TypedDiffers() const;
+    std::vector<bool> RightDiffers() const;
+    bool operator==(const TNameAlignment&) const = default;
+};
+
+// The alternative nearest to `typed` (the fewest kana changed, added or
+// taken away; the first of equals) with the steps that turn one into the
+// other, fewest first and a change before an addition and a removal.
+TNameAlignment AlignName(const QString& alternatives, const QString& typed);
 
 // The frequency text of a result: UnderLevelHindo when lower levels are
 // mixed in, "-" otherwise.

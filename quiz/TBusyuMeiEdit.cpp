@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/RomajiKana.h"
+#include "common/Look.h"
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -17,6 +18,13 @@ bool isEnter(const QKeyEvent* event)
 TBusyuMeiEdit::TBusyuMeiEdit(QWidget* parent)
     : QLineEdit(parent)
 {
+    connect(this, &QLineEdit::textChanged, this, [this] { FMarks.clear(); });
+}
+
+void TBusyuMeiEdit::setMarks(std::vector<bool> differs)
+{
+    FMarks = std::move(differs);
+    update();
 }
 
 void TBusyuMeiEdit::finishRomaji()
@@ -98,6 +106,7 @@ void TBusyuMeiEdit::focusOutEvent(QFocusEvent* event)
 void TBusyuMeiEdit::paintEvent(QPaintEvent* event)
 {
     QLineEdit::paintEvent(event);
+    paintMarks();
     const QString pending = pendingRomaji();
     if (pending.isEmpty())
         return;
@@ -109,4 +118,25 @@ void TBusyuMeiEdit::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::Text), qMax(1, metrics.lineWidth())));
     painter.drawLine(left, y, right, y);
+}
+
+// A thick line in the marks' yellow, edged in red, under each marked kana;
+// the text starts where the cursor's advance over it ends.
+void TBusyuMeiEdit::paintMarks()
+{
+    if (FMarks.empty() || qsizetype(FMarks.size()) != text().size())
+        return;
+    const QFontMetrics metrics = fontMetrics();
+    const QString all = text();
+    const int start = cursorRect().center().x() - metrics.horizontalAdvance(all.left(cursorPosition()));
+    const int y = cursorRect().top() + metrics.ascent() + qMax(2, metrics.underlinePos());
+    QPainter painter(this);
+    for (qsizetype k = 0; k < all.size(); ++k) {
+        if (!FMarks[size_t(k)])
+            continue;
+        const int left = start + metrics.horizontalAdvance(all.left(k));
+        const int width = metrics.horizontalAdvance(all.at(k));
+        painter.fillRect(left, y, width, 4, Colour::clRed);
+        painter.fillRect(left + 1, y + 1, width - 2, 2, Colour::clMarkYellow);
+    }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QLineEdit>
+#include <vector>
 
 // The radical name box. Romaji typed on the keyboard turns into hiragana as
 // it is typed, the romaji still waiting for more keys underlined; text that
@@ -15,6 +16,10 @@ public:
     void finishRomaji();
     // The romaji left of the cursor still waiting for more keys.
     QString pendingRomaji() const;
+    // Underlines the kana of the text shown that `differs` marks (the right
+    // name after a wrong one); any change of the text takes the marks away.
+    void setMarks(std::vector<bool> differs);
+    const std::vector<bool>& marks() const { return FMarks; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -24,5 +29,7 @@ protected:
 
 private:
     void typeKey(QChar key);
+    void paintMarks();
     bool FComposing = false; // the input method holds uncommitted text
+    std::vector<bool> FMarks;
 };

@@ -15,6 +15,7 @@
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/TCaptionPanel.h"
 #include "quiz/TMissedList.h"
+#include "quiz/StruckName.h"
 #include "settings/Settings.h"
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -363,6 +364,8 @@ void TFrmMain::JudgeMondai(const TJudgedView& judged)
     }
     if (judged.NameBoxText)
         EdtBusyuMei->setText(*judged.NameBoxText);
+    if (judged.NameMarks)
+        EdtBusyuMei->setMarks(judged.NameMarks->RightDiffers());
     SetTextColour(EdtBusyuMei, judged.NameBoxColour);
     LblSeigo->show();
     LblSeigoKigo->show();
@@ -392,8 +395,11 @@ void TFrmMain::ShowJudgedInWords(const TJudgedView& judged)
     g.setLeft(LblSeigoHalves->geometry().right() + LblSeigoHalves->font().pixelSize() / 2);
     g.setRight(PnlMondai->width() - 10);
     LblBusyuMeiTyped->setGeometry(g);
-    LblBusyuMeiTyped->setText(
-        LblBusyuMeiTyped->fontMetrics().elidedText(*judged.StruckName, Qt::ElideRight, g.width()));
+    const QString shown = LblBusyuMeiTyped->fontMetrics().elidedText(*judged.StruckName, Qt::ElideRight,
+                                                                     g.width() - 2 * StruckNameMargin);
+    LblBusyuMeiTyped->setText(shown);
+    // A name cut short is struck without its marks.
+    LblBusyuMeiTyped->setMarks(shown == *judged.StruckName ? judged.NameMarks : std::nullopt);
     LblBusyuMeiTyped->setToolTip(*judged.StruckName);
     LblBusyuMeiTyped->show();
 }

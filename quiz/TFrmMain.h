@@ -16,6 +16,7 @@ class QRadioButton;
 class TBusyuMeiEdit;
 class TCaptionPanel;
 class TMissedList;
+class TStruckName;
 
 // The main window: the level choice, the question area of a run and the
 // menus that open the other windows.
@@ -70,7 +71,7 @@ public:
     // through.
     QLabel* LblBusyuBatsu;
     QLabel* LblSeigoHalves;
-    QLabel* LblBusyuMeiTyped;
+    TStruckName* LblBusyuMeiTyped;
     // The score screen's review: the missed questions, the button that asks
     // them again, and the note on the score of a review.
     TMissedList* StGrdMissed;

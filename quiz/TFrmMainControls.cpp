@@ -17,6 +17,7 @@
 #include "quiz/TCaptionPanel.h"
 #include "quiz/TFrmMain.h"
 #include "quiz/TMissedList.h"
+#include "quiz/StruckName.h"
 #include "settings/Settings.h"
 #include <QAction>
 #include <QGroupBox>
@@ -163,11 +164,11 @@ void TFrmMain::CreateControls()
     BtnEnd->setShortcut(QKeySequence(Qt::Key_Escape)); // the window's cancel button
 
     LblSeigoHalves = label(PnlMondai, "LblSeigoHalves", 420, 236, 160, 26, QString(), 20);
-    LblBusyuMeiTyped = label(PnlMondai, "LblBusyuMeiTyped", 580, 236, 154, 26, QString(), 20);
-    QFont struck = LblBusyuMeiTyped->font();
+    LblBusyuMeiTyped = place<TStruckName>(PnlMondai, "LblBusyuMeiTyped", 580, 236, 154, 26);
+    QFont struck = Font::Pixel(20);
     struck.setStrikeOut(true);
     LblBusyuMeiTyped->setFont(struck);
-    for (QLabel* l : {LblSeigoHalves, LblBusyuMeiTyped}) {
+    for (QLabel* l : {LblSeigoHalves, static_cast<QLabel*>(LblBusyuMeiTyped)}) {
         SetTextColour(l, clWindowText);
         l->hide();
     }

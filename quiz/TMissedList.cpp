@@ -5,6 +5,9 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QApplication>
+#include <QStyledItemDelegate>
+#include "quiz/StruckName.h"
 
 namespace {
 
@@ -29,11 +32,49 @@ QIcon busyuPicture(const QString& file, qreal devicePixelRatio)
     return QIcon(PictureInSquare(picture.pixmap, kPictureSize, devicePixelRatio));
 }
 
+// The struck cells painted as struck names, with the marks of their row
+// where the list has them.
+class TStruckCell : public QStyledItemDelegate {
+public:
+    TStruckCell(const std::vector<std::optional<TNameAlignment>>* marks, QObject* parent)
+        : QStyledItemDelegate(parent), FMarks(marks)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (!opt.font.strikeOut()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString name = opt.text;
+        opt.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        opt.text = name;
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QColor text = opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const size_t row = size_t(index.row());
+        const std::optional<TNameAlignment> none;
+        const bool typed = index.column() == TMissedList::ColTyped && row < FMarks->size();
+        PaintStruckName(*painter, textRect, opt.font, text, name, typed ? (*FMarks)[row] : none);
+    }
+
+private:
+    const std::vector<std::optional<TNameAlignment>>* FMarks;
+};
+
 } // namespace
 
 TMissedList::TMissedList(QWidget* parent)
     : QTableWidget(0, ColumnCount, parent)
 {
+    for (int column : {ColPicked, ColTyped})
+        setItemDelegateForColumn(column, new TStruckCell(&FTypedMarks, this));
     setHorizontalHeaderLabels({MainText::MissedKanzi, MainText::MissedBusyu, MainText::MissedIti,
                                MainText::MissedPicked, MainText::MissedTyped});
     verticalHeader()->hide();
@@ -75,6 +116,9 @@ void TMissedList::ShowMissed(const std::vector<TMissedMondai>& missed,
                              const QString& kanziFamily)
 {
     clearContents();
+    FTypedMarks.clear();
+    for (const TMissedMondai& m : missed)
+        FTypedMarks.push_back(m.TypedMarks);
     setRowCount(static_cast<int>(missed.size()));
     for (int row = 0; row < rowCount(); ++row)
         AddRow(row, missed[row], picture, kanziFamily);

@@ -3,11 +3,14 @@
 #include "quiz/MondaiRun.h"
 #include <QTableWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The questions a set missed, on its score screen: one row per question
 // with the kanji, the right radical (picture, names, position word) and what
-// the learner picked and typed, the wrong half struck through. The list
+// the learner picked and typed, the wrong half struck through (as a struck
+// name: a red line past its ends), the kana of a wrong name that differ
+// from the right one marked. The list
 // takes the keyboard focus; the arrow and page keys move through it.
 class TMissedList : public QTableWidget {
 public:
@@ -25,6 +28,8 @@ protected:
 
 private:
     void FitToFont();
+    // The marks of each row's typed name (none where it was right or empty).
+    std::vector<std::optional<TNameAlignment>> FTypedMarks;
     void AddRow(int row, const TMissedMondai& m, const std::function<QString(const QString&)>& picture,
                 const QString& kanziFamily);
 };

@@ -13,6 +13,7 @@
 #include "quiz/TCaptionPanel.h"
 #include "quiz/TFrmMain.h"
 #include "quiz/TMissedList.h"
+#include "quiz/StruckName.h"
 #include "settings/Settings.h"
 #include "support/RealMessageBox.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -49,6 +50,24 @@ QColor textColour(const QWidget* w)
 {
     return w->palette().color(QPalette::WindowText);
 }
+
+// The columns of a picture that hold a pixel near `colour`.
+QList<int> columnsOf(const QImage& image, const QColor& colour)
+{
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor p = image.pixelColor(x, y);
+            if (qAbs(p.red() - colour.red()) < 40 && qAbs(p.green() - colour.green()) < 40
+                && qAbs(p.blue() - colour.blue()) < 40) {
+                columns.append(x);
+                break;
+            }
+        }
+    return columns;
+}
+
+const QColor clMarkYellow(255, 230, 80), clBlack(0, 0, 0);
 
 QColor buttonColour(const QPushButton* b)
 {
@@ -1159,6 +1178,68 @@ private slots:
         pressNext(); // the next question shows none of it
         QVERIFY(!m_frm->LblSeigoHalves->isVisible() && !m_frm->LblBusyuBatsu->isVisible()
                 && !m_frm->LblBusyuMeiTyped->isVisible());
+    }
+
+    // A wrong name shows which kana differ from the right one it comes
+    // nearest to: on yellow in the struck name, underlined in the name box,
+    // which shows that right name. The strike is red and reaches past the
+    // name's ends, so that it shows on a single kana too.
+    void wrongNameShowsWhichKanaDiffer_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("typed");
+        // The kana of the typed name on yellow; -1: none, a gap after the
+        // name; -2: not looked at.
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<QList<bool>>("boxMarks");
+        QTest::newRow("one kana changed") << "konnbenn" << "こんべん" << 0 << QList<bool>{true, false, false, false};
+        QTest::newRow("one kana missing") << "gonbe" << "ごんべ" << -1 << QList<bool>{false, false, false, true};
+        QTest::newRow("a one-kana name") << "ki" << "き" << -2 << QList<bool>{true, true, true, true};
+    }
+    void wrongNameShowsWhichKanaDiffer()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, typed);
+        QFETCH(int, marked);
+        QFETCH(QList<bool>, boxMarks);
+        Settings.MondaiKazu = 1;
+        createWindow();
+        startLevel6();
+        answer(2, keys);
+        pressNext();
+        TStruckName* struck = m_frm->LblBusyuMeiTyped;
+        QCOMPARE(struck->text(), typed);
+        const QImage image = struck->grab().toImage();
+        const QList<int> text = columnsOf(image, clBlack);
+        const QList<int> line = columnsOf(image, clRed);
+        QVERIFY(!text.isEmpty() && !line.isEmpty());
+        QVERIFY2(line.first() < text.first() && line.last() > text.last(),
+                 qPrintable(QString("line %1..%2, text %3..%4").arg(line.first()).arg(line.last())
+                                .arg(text.first()).arg(text.last())));
+        const QList<int> yellow = columnsOf(image, clMarkYellow);
+        const QFontMetrics m(struck->font());
+        const int kanaLeft = StruckNameMargin + m.horizontalAdvance(typed.left(qMax(marked, 0)));
+        if (marked == -1) {
+            // A missing kana is a yellow gap after the name's last kana.
+            QVERIFY(!yellow.isEmpty());
+            QVERIFY(yellow.first() >= StruckNameMargin + m.horizontalAdvance(typed) - 1);
+        } else if (marked >= 0) {
+            QVERIFY(!yellow.isEmpty());
+            QVERIFY(yellow.first() >= kanaLeft - 1);
+            QVERIFY(yellow.last() <= kanaLeft + m.horizontalAdvance(typed.at(marked)) + 1);
+        }
+        QCOMPARE(m_frm->EdtBusyuMei->text(), QString("ごんべん"));
+        QCOMPARE(QList<bool>(m_frm->EdtBusyuMei->marks().begin(), m_frm->EdtBusyuMei->marks().end()), boxMarks);
+        QVERIFY(!columnsOf(m_frm->EdtBusyuMei->grab().toImage(), clMarkYellow).isEmpty());
+
+        // The score screen's list strikes the typed name the same way.
+        pressNext();
+        TMissedList* list = m_frm->StGrdMissed;
+        QVERIFY(list->isVisible());
+        const QRect cell = list->visualItemRect(list->item(0, TMissedList::ColTyped));
+        const QImage listed = list->viewport()->grab(cell).toImage();
+        QVERIFY(!columnsOf(listed, clRed).isEmpty());
+        QVERIFY(!columnsOf(listed, clMarkYellow).isEmpty());
     }
 
     void longWrongNameIsCutShort()

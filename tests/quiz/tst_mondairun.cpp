@@ -775,6 +775,36 @@ private slots:
             QCOMPARE(int(m_run->Judged().size()), judged);
     }
 
+    // A wrong name is set against the right name nearest to it, which the
+    // box then shows; an empty box shows the first name. 海: さんずい+みず.
+    void wrongNameAgainstTheNearestName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("near the second name") << "みづ" << "みず" << true;
+        QTest::newRow("near the first name") << "さんすい" << "さんずい" << true;
+        QTest::newRow("nothing typed") << "" << "さんずい" << false;
+        QTest::newRow("right") << "みず" << "=" << false;
+    }
+    void wrongNameAgainstTheNearestName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, box);
+        QFETCH(bool, marked);
+        ReloadBusyuTables();
+        m_run->StartSet(TMondai{TMondaiRow{"海", "85", "30", "9", "40", "85"}});
+        const TRunView v = m_run->Next(TAnswer{1, typed});
+        QVERIFY(v.Judged);
+        QCOMPARE(v.Judged->NameBoxText.value_or("="), box);
+        QCOMPARE(bool(v.Judged->NameMarks), marked);
+        if (marked)
+            QCOMPARE(v.Judged->NameMarks->Right, box);
+        const TRunView score = m_run->Next(TAnswer{});
+        QVERIFY(score.Score);
+        QCOMPARE(score.Score->Missed.empty() ? false : bool(score.Score->Missed[0].TypedMarks), marked);
+    }
+
     // The close box, 終了 and Ctrl+Q ask as 終 does, once a question of the
     // set is judged and its score is not shown; the window closes unless
     // the answer is いいえ or the box is dismissed.

@@ -19,6 +19,30 @@ QString typeKeys(const QString& keys)
     return text;
 }
 
+// The steps written out: a kana both have as itself, a changed one as
+// (typed>right), one typed too many as +k, one missing as -k.
+QString stepsText(const TNameAlignment& a)
+{
+    QString t;
+    for (const TKanaStep& s : a.Steps) {
+        switch (s.kind) {
+        case TKanaStep::Same: t += s.typed; break;
+        case TKanaStep::Changed: t += QString("(%1>%2)").arg(s.typed, s.right); break;
+        case TKanaStep::Extra: t += QString("+") + s.typed; break;
+        case TKanaStep::Missing: t += QString("-") + s.right; break;
+        }
+    }
+    return t;
+}
+
+QString differsText(const std::vector<bool>& differs)
+{
+    QString t;
+    for (bool d : differs)
+        t += d ? u'^' : u'.';
+    return t;
+}
+
 } // namespace
 
 class TstQuizJudge : public QObject {
@@ -53,6 +77,49 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, right);
         QCOMPARE(CheckBusyuMei(alternatives, typed), right);
+    }
+
+    // A wrong name against the nearest of the right names, kana by kana.
+    void alignName_data()
+    {
+        QTest::addColumn<QString>("alternatives");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("typedMarks");
+        QTest::addColumn<QString>("rightMarks");
+        QTest::newRow("one kana changed") << "おのづくり" << "おのずくり" << "おのづくり" << "おの(ず>づ)くり"
+                                          << "..^.." << "..^..";
+        QTest::newRow("the second kana") << "くち+くちへん" << "くひ" << "くち" << "く(ひ>ち)" << ".^" << ".^";
+        QTest::newRow("the nearer of two names") << "にく+にくづき" << "にくずき" << "にくづき" << "にく(ず>づ)き"
+                                                 << "..^." << "..^.";
+        QTest::newRow("one kana missing at the end") << "さんずい+みず" << "さんず" << "さんずい" << "さんず-い"
+                                                     << "..." << "...^";
+        QTest::newRow("one kana missing at the start") << "うかんむり" << "かんむり" << "うかんむり"
+                                                       << "-うかんむり" << "...." << "^....";
+        QTest::newRow("one kana too many") << "てへん" << "てへんん" << "てへん" << "てへん+ん" << "...^"
+                                           << "...";
+        QTest::newRow("nothing alike: the first name") << "ごんべん+いう" << "xyz" << "いう" << "(x>い)(y>う)+z"
+                                                       << "^^^" << "^^";
+        QTest::newRow("equally near: the first of them") << "あか+あお" << "あい" << "あか" << "あ(い>か)"
+                                                         << ".^" << ".^";
+        QTest::newRow("one kana name") << "き+きへん" << "ぎ" << "き" << "(ぎ>き)" << "^" << "^";
+    }
+    void alignName()
+    {
+        QFETCH(QString, alternatives);
+        QFETCH(QString, typed);
+        QFETCH(QString, right);
+        QFETCH(QString, steps);
+        QFETCH(QString, typedMarks);
+        QFETCH(QString, rightMarks);
+        const TNameAlignment a = AlignName(alternatives, typed);
+        QCOMPARE(a.Right, right);
+        QCOMPARE(stepsText(a), steps);
+        QCOMPARE(differsText(a.TypedDiffers()), typedMarks);
+        QCOMPARE(differsText(a.RightDiffers()), rightMarks);
+        QCOMPARE(int(a.TypedDiffers().size()), typed.size());
+        QCOMPARE(int(a.RightDiffers().size()), right.size());
     }
 
     void firstAlternative()
