@@ -97,6 +97,25 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
     return act(LogonAction::RegisterNew);
 }
 
+LogonDecision AskPasswordAgain()
+{
+    return refuse(LogonText::ReinputNew, {LogonBox::NewPasswordReinput}, LogonBox::NewPasswordReinput);
+}
+
+LogonDecision DecideRegistration(const QString& password, const QString& reinput)
+{
+    const QList<LogonBox> both{LogonBox::Password, LogonBox::NewPasswordReinput};
+    if (password.isEmpty())
+        return refuse(LogonText::EnterPassword, {}, LogonBox::Password);
+    if (reinput.isEmpty())
+        return refuse(LogonText::ReinputNew, {}, LogonBox::NewPasswordReinput);
+    if (!IsValidPassword(password))
+        return refuse(LogonText::BadPassword, both, LogonBox::Password);
+    if (reinput != password)
+        return refuse(LogonText::ReinputDiffers, both, LogonBox::Password);
+    return act(LogonAction::RegisterNew);
+}
+
 LogonDecision DecidePasswordChange(const QString& userName, const QString& currentPassword,
                                    const QString& newPassword, const QString& reinput)
 {

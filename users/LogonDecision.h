@@ -31,6 +31,13 @@ struct LogonDecision {
 // user file. Throws AppError when an existing user file cannot be read.
 LogonDecision DecideLogon(const QString& userName, const QString& password, bool newUser);
 
+// Registration asks the new password a second time. Once DecideLogon would
+// register a new user, the dialog shows its box 再入力 (this tells the
+// learner so); the next OK for the same name decides here: both boxes
+// filled, a valid password typed the same twice.
+LogonDecision AskPasswordAgain();
+LogonDecision DecideRegistration(const QString& password, const QString& reinput);
+
 // Password-change mode for `userName` (the logged-on user). Throws AppError
 // when the user file cannot be read.
 LogonDecision DecidePasswordChange(const QString& userName, const QString& currentPassword,

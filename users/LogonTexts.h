@@ -45,6 +45,10 @@ inline const QString NameSeparator = QStringLiteral("」「");
 inline const QString BadPassword = QStringLiteral("パスワードに不正な文字が使われています");
 inline const QString NameTooLong =
     QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");
+// Registration: the new password a second time.
+inline const QString ReinputNew = QStringLiteral("確認のため、同じパスワードを「再入力」にもう一度入れてください");
+inline const QString ReinputDiffers =
+    QStringLiteral("２回入れたパスワードがちがいます。パスワードを２回とも入れなおしてください");
 inline const QString EnterCurrent = QStringLiteral("現パスワードを入力してください");
 inline const QString EnterNew = QStringLiteral("新パスワードを入力してください");
 inline const QString EnterReinput = QStringLiteral("新パスワードを再入力してください");

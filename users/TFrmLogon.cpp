@@ -99,6 +99,12 @@ TFrmLogon::TFrmLogon(QWidget* parent)
     setTabOrder(EdtNewPasswordReinput, BtnOk);
     setTabOrder(BtnOk, BtnCancel);
 
+    // Another name is another registration: the password is asked again
+    // only for the name it was asked for.
+    connect(EdtUserName, &QLineEdit::textEdited, this, [this] {
+        if (Tag == 0)
+            ShowReinput(false);
+    });
     ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     ConnectGuarded(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
 }
@@ -121,6 +127,7 @@ void TFrmLogon::FormShow()
     EdtNewPasswordReinput->setVisible(change);
     ChkNewUser->setVisible(!change);
     LblNotice->setVisible(!change);
+    FRegistering.clear();
     EdtUserName->setText(change ? LogonUserName : QString());
     EdtUserName->setReadOnly(change);
     BtnCancel->setAccessibleDescription(change ? QString() : LogonText::CancelDescription);
@@ -141,19 +148,35 @@ void TFrmLogon::BtnOkClick()
         reject();
 }
 
+void TFrmLogon::ShowReinput(bool shown)
+{
+    FRegistering = shown ? EdtUserName->text() : QString();
+    if (!shown)
+        EdtNewPasswordReinput->clear();
+    LblNotice->setVisible(!shown);
+    LblNewPasswordReinput->setVisible(shown);
+    EdtNewPasswordReinput->setVisible(shown);
+}
+
 void TFrmLogon::LogonOk()
 {
     const QString name = EdtUserName->text();
     const QString password = EdtPassword->text();
-    const LogonDecision d = DecideLogon(name, password, ChkNewUser->isChecked());
+    const bool again = !FRegistering.isEmpty() && FRegistering == name;
+    const LogonDecision d = again ? DecideRegistration(password, EdtNewPasswordReinput->text())
+                                  : DecideLogon(name, password, ChkNewUser->isChecked());
     switch (d.action) {
     case LogonAction::LogOnExisting:
         LogOnExistingUser(name, password);
         accept();
         break;
     case LogonAction::RegisterNew:
-        if (RegisterNewUser(name, password))
+        if (!again) {
+            ShowReinput(true);
+            CarryOutRefusal(AskPasswordAgain());
+        } else if (RegisterNewUser(name, password)) {
             accept();
+        }
         break;
     case LogonAction::Stay:
         CarryOutRefusal(d);
@@ -230,6 +253,8 @@ void TFrmLogon::keyPressEvent(QKeyEvent* event)
 // The typed passwords go as soon as the dialog ends.
 void TFrmLogon::done(int result)
 {
+    if (Tag == 0)
+        ShowReinput(false);
     EdtPassword->clear();
     EdtNewPassword->clear();
     EdtNewPasswordReinput->clear();

@@ -43,6 +43,9 @@ protected:
 
 private:
     void LogonOk();
+    // Registration's second password: the box 再入力 in place of the notice.
+    void ShowReinput(bool shown);
+    QString FRegistering; // the new user name whose password is asked again
     void PasswordChangeOk();
     void CarryOutRefusal(const LogonDecision& decision);
     QLineEdit* BoxOf(LogonBox box) const;

@@ -41,9 +41,12 @@ void pressKey(QWidget* dialog, Qt::Key key)
 }
 
 // The keys a user presses: name, Tab, password, for a new user Tab and
-// Space on the check box, then Enter; Esc for a guest.
+// Space on the check box, then Enter; Esc for a guest. A new user's dialog
+// comes back once more, asking the password again in the box that then
+// has the focus: the password and Enter.
 void answerLogon(QDialog* dialog)
 {
+    static QPointer<QDialog> answered;
     QString logon = qEnvironmentVariable("HOTARU_CLOSER_LOGON");
     if (logon.isEmpty()) {
         pressKey(dialog, Qt::Key_Escape);
@@ -51,6 +54,12 @@ void answerLogon(QDialog* dialog)
     }
     const bool newUser = logon.startsWith(u'+');
     const QStringList words = logon.remove(0, newUser ? 1 : 0).split(u' ');
+    if (newUser && answered == dialog) {
+        typeInto(dialog, words.value(1));
+        pressKey(dialog, Qt::Key_Return);
+        return;
+    }
+    answered = dialog;
     typeInto(dialog, words.value(0));
     pressKey(dialog, Qt::Key_Tab);
     typeInto(dialog, words.value(1));

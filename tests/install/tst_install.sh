@@ -126,7 +126,8 @@ printf '\xef\xbb\xbf[IniFile]\r\nLoadIniFile=1\r\n[Option]\r\nFullName=山田\r\
 give_user "$home"
 
 seen=$(run_hotaru as_user "$home" "+taro pass1")
-check "registering in the old folder: $seen" test "$seen" = $'caption: ほたる君 ver.2     ようこそ taro さん'
+check "registering in the old folder: $seen" test "$seen" = \
+  $'box: 確認のため、同じパスワードを「再入力」にもう一度入れてください\ncaption: ほたる君 ver.2     ようこそ taro さん'
 check "the stale copy did not run" test ! -e "$home/stale-copy-ran"
 check "the stale copy is gone" test ! -e "$own/hotaru"
 check "the link to the old installation file is gone" test ! -L "$own/hotaru-install.ini"
@@ -154,7 +155,7 @@ owner_home=$scratch/owner
 mkdir "$owner_home"
 seen=$(run_hotaru env "$owner_home" "+hanako pass2")
 check "registering in a portable installation: $seen" test "$seen" = \
-  $'box: ユーザーデータのフォルダが存在しません。新しくフォルダを作成しますか？\ncaption: ほたる君 ver.2     ようこそ hanako さん'
+  $'box: ユーザーデータのフォルダが存在しません。新しくフォルダを作成しますか？\nbox: 確認のため、同じパスワードを「再入力」にもう一度入れてください\ncaption: ほたる君 ver.2     ようこそ hanako さん'
 check "the user file is in the installation" \
   test "$(find "$prefix/share/hotaru/user" -name '*.snb' | wc -l)" = 1
 check "no user folder of its own" test ! -e "$owner_home/.local/share/hotaru"

@@ -239,6 +239,9 @@ private slots:
         QVERIFY(dlg.isVisible());
 
         type(dlg.EdtPassword, "pass#1");
+        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton); // the password is asked again
+        QVERIFY(dlg.EdtNewPasswordReinput->isVisible());
+        type(dlg.EdtNewPasswordReinput, "pass#1");
         QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(LogonUserName, "hanako");
@@ -246,6 +249,88 @@ private slots:
         QCOMPARE(Settings.UserPath, "./user/");
         QVERIFY(QFileInfo::exists("user/" + MakeUserFileName("hanako") + ".snb"));
         QVERIFY(CheckPassword("hanako", "pass#1"));
+    }
+
+    // Registration asks the new password a second time, in 再入力 where the
+    // notice was: typed the same, the user is registered; typed otherwise,
+    // both boxes are emptied and nothing is made; another name starts over.
+    void registrationAsksThePasswordTwice_data()
+    {
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("the same") << "pass1" << "" << true;
+        QTest::newRow("a typo") << "pass2" << "２回入れたパスワードがちがいます。パスワードを２回とも入れなおしてください"
+                                << false;
+        QTest::newRow("left empty") << "" << "確認のため、同じパスワードを「再入力」にもう一度入れてください" << false;
+    }
+    void registrationAsksThePasswordTwice()
+    {
+        QFETCH(QString, again);
+        QFETCH(QString, message);
+        QFETCH(bool, registered);
+        ScriptedMessageBoxes boxes;
+        boxes.answer(MsgAnswer::Yes); // 新規のユーザー名「hanako」でログオンしますか？
+        TFrmLogon dlg;
+        showAndWait(dlg);
+        QVERIFY(!dlg.EdtNewPasswordReinput->isVisible());
+        type(dlg.EdtUserName, "hanako");
+        type(dlg.EdtPassword, "pass1");
+        QTest::keyClick(dlg.EdtPassword, Qt::Key_Return);
+        QCOMPARE(boxes.texts(), (QStringList{"新規のユーザー名「hanako」でログオンしますか？",
+                                             "確認のため、同じパスワードを「再入力」にもう一度入れてください"}));
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!QFileInfo::exists(UserFilePath("hanako")));
+        QVERIFY(dlg.EdtNewPasswordReinput->isVisible() && dlg.LblNewPasswordReinput->isVisible());
+        QVERIFY(!dlg.LblNotice->isVisible());
+        QCOMPARE(QApplication::focusWidget(), dlg.EdtNewPasswordReinput);
+        type(dlg.EdtNewPasswordReinput, again);
+        QTest::keyClick(dlg.EdtNewPasswordReinput, Qt::Key_Return);
+        QCOMPARE(boxes.shown.size(), registered ? 2 : 3);
+        QCOMPARE(dlg.result(), registered ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(QFileInfo::exists(UserFilePath("hanako")), registered);
+        QCOMPARE(LogonUserName, registered ? QString("hanako") : QString());
+        if (registered) {
+            QVERIFY(CheckPassword("hanako", "pass1"));
+            return;
+        }
+        QCOMPARE(boxes.texts().last(), message);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.EdtPassword->text().isEmpty(), !again.isEmpty()); // a typo empties both boxes
+        // Typed twice the same now, without the name asked about again.
+        dlg.EdtPassword->clear();
+        dlg.EdtNewPasswordReinput->clear();
+        type(dlg.EdtPassword, "pass3");
+        type(dlg.EdtNewPasswordReinput, "pass3");
+        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(CheckPassword("hanako", "pass3"));
+        QCOMPARE(boxes.shown.size(), 3);
+    }
+
+    // A name changed while the password is asked again is another
+    // registration: its own question, then its own second password.
+    void anotherNameStartsTheRegistrationAgain()
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answer(MsgAnswer::Yes);
+        boxes.answer(MsgAnswer::Yes);
+        TFrmLogon dlg;
+        showAndWait(dlg);
+        type(dlg.EdtUserName, "hanako");
+        type(dlg.EdtPassword, "pass1");
+        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+        QVERIFY(dlg.EdtNewPasswordReinput->isVisible());
+        type(dlg.EdtNewPasswordReinput, "pass1");
+        dlg.EdtUserName->setFocus();
+        QTest::keyClick(dlg.EdtUserName, Qt::Key_End);
+        QTest::keyClicks(dlg.EdtUserName, "2");
+        QVERIFY(!dlg.EdtNewPasswordReinput->isVisible());
+        QVERIFY(dlg.EdtNewPasswordReinput->text().isEmpty());
+        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+        QCOMPARE(boxes.texts().mid(2), (QStringList{"新規のユーザー名「hanako2」でログオンしますか？",
+                                                    "確認のため、同じパスワードを「再入力」にもう一度入れてください"}));
+        QVERIFY(!QFileInfo::exists(UserFilePath("hanako")) && !QFileInfo::exists(UserFilePath("hanako2")));
     }
 
     void cancelAndEscapeLeaveAGuest()

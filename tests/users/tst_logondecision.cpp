@@ -265,6 +265,46 @@ private slots:
             QCOMPARE(QDir(m_missingDir).exists(), answers.value(0) == Ok);
     }
 
+    // A new user's password the second time: both filled, valid, the same.
+    void decideRegistration_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("reinput");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<LogonAction>("action");
+        QTest::addColumn<Boxes>("emptied");
+        QTest::addColumn<LogonBox>("focus");
+        const QString again = QStringLiteral("確認のため、同じパスワードを「再入力」にもう一度入れてください");
+        const QString differs = QStringLiteral("２回入れたパスワードがちがいます。パスワードを２回とも入れなおしてください");
+        QTest::newRow("the same") << "pass1" << "pass1" << QStringList{} << LogonAction::RegisterNew << Boxes{} << NoBox;
+        QTest::newRow("a typo") << "pass1" << "pass2" << QStringList{differs} << LogonAction::Stay << Boxes{Pw, Re}
+                                << Pw;
+        QTest::newRow("other case") << "pass1" << "PASS1" << QStringList{differs} << LogonAction::Stay
+                                    << Boxes{Pw, Re} << Pw;
+        QTest::newRow("the second left empty") << "pass1" << "" << QStringList{again} << LogonAction::Stay
+                                               << Boxes{} << Re;
+        QTest::newRow("the first emptied") << "" << "pass1" << QStringList{mPw} << LogonAction::Stay << Boxes{}
+                                           << Pw;
+        QTest::newRow("both the same, not valid") << "pa ss" << "pa ss"
+                                                  << QStringList{"パスワードに不正な文字が使われています"}
+                                                  << LogonAction::Stay << Boxes{Pw, Re} << Pw;
+    }
+    void decideRegistration()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, reinput);
+        QFETCH(QStringList, messages);
+        QFETCH(LogonAction, action);
+        QFETCH(Boxes, emptied);
+        QFETCH(LogonBox, focus);
+        ScriptedMessageBoxes boxes;
+        const LogonDecision d = DecideRegistration(password, reinput);
+        QCOMPARE(boxes.texts(), messages);
+        QCOMPARE(d.action, action);
+        QCOMPARE(d.boxesToEmpty, emptied);
+        QCOMPARE(d.focus, focus);
+    }
+
     void decidePasswordChange_data()
     {
         QTest::addColumn<bool>("folderExists");
