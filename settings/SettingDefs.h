@@ -40,6 +40,9 @@ struct TSettingDef {
     // What the dialog calls it: a check box's text, a box's label, and the
     // name a refusal or a question gives the box.
     std::u16string_view Caption = {};
+    // The name a refusal gives the box where the label beside it on screen
+    // is not Caption (empty: Caption).
+    std::u16string_view ShownAs = {};
     // A folder box: the files its browse button shows, the file name the
     // browser offers (a text, or the value of another setting), and whether
     // a folder the dialog makes for it is its owner's only.
@@ -74,7 +77,7 @@ inline constexpr TSettingDef SettingDefs[] = {
      .Caption = u"ランダムに出題しない"},
     {.Field = &TSettings::MondaiOrderStart, .Name = u"MondaiOrderStart", .Section = TIniSection::Option,
      .Key = u"MondaiOrderStart", .Start = 1, .Min = 1, .Max = 2200, .Widget = u"EdtMondaiOrder",
-     .Page = SetupPage::Option, .Caption = u"出題開始番号"},
+     .Page = SetupPage::Option, .Caption = u"出題開始番号", .ShownAs = u"「ランダムに出題しない」の「番目から」"},
     {.Field = &TSettings::FullName, .Name = u"FullName", .Section = TIniSection::Option, .Key = u"FullName",
      .StartText = u"", .Widget = u"EdtFullName", .Page = SetupPage::User, .UserOnly = true,
      .ResetToCurrent = true, .Caption = u"フルネーム"},

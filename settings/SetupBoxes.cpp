@@ -90,5 +90,6 @@ const TSettingDef* FirstRefusedBox(const TSetupBoxes& boxes)
 
 QString RefusalMessage(const TSettingDef& def)
 {
-    return SetupText::NumberOutOfRange.arg(SettingText(def.Caption)).arg(def.Min).arg(def.Max);
+    const std::u16string_view shown = def.ShownAs.empty() ? def.Caption : def.ShownAs;
+    return SetupText::NumberOutOfRange.arg(SettingText(shown)).arg(def.Min).arg(def.Max);
 }

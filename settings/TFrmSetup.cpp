@@ -306,6 +306,14 @@ void TFrmSetup::FocusBox(const TSettingDef& def)
     if (def.Page)
         PgCntSetup->setCurrentIndex(static_cast<int>(*def.Page));
     QWidget* w = BoxOf(def);
+    // A refused box that its check box keeps disabled can be put right all
+    // the same: it and its arrows take input until the check box is changed.
+    if (!w->isEnabled()) {
+        w->setEnabled(true);
+        for (TUpDown* arrows : findChildren<TUpDown*>())
+            if (arrows->associate() == w)
+                arrows->setEnabled(true);
+    }
     w->setFocus();
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->selectAll();

@@ -59,7 +59,7 @@ TSettings unusualSettings()
 const QHash<QString, QString> kBoxNames = {{"MondaiKazu", "出題問題数"},
                                            {"GokakuLine", "合格ライン"},
                                            {"UnderLevelHindo", "下級の出題頻度"},
-                                           {"MondaiOrderStart", "出題開始番号"}};
+                                           {"MondaiOrderStart", "「ランダムに出題しない」の「番目から」"}};
 
 // The arrows bound to a number box.
 TUpDown* arrowsOf(const TFrmSetup& dlg, const QLineEdit* box)

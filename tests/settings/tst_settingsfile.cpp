@@ -446,7 +446,7 @@ private slots:
         QTest::newRow("above") << "UnderLevelHindo" << "11"
                                << "下級の出題頻度には 1 から 10 までの整数を入力してください";
         QTest::newRow("below") << "MondaiOrderStart" << "0"
-                               << "出題開始番号には 1 から 2200 までの整数を入力してください";
+                               << "「ランダムに出題しない」の「番目から」には 1 から 2200 までの整数を入力してください";
         QTest::newRow("fraction") << "MondaiKazu" << "1.5"
                                   << "出題問題数には 1 から 100 までの整数を入力してください";
     }

@@ -6,6 +6,8 @@
 #include "settings/Settings.h"
 #include "settings/TFrmSetup.h"
 #include "settings/TUpDown.h"
+#include "settings/SetupBoxes.h"
+#include <QRegularExpression>
 #include "common/QtMessageBoxes.h"
 #include "support/RealMessageBox.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -394,7 +396,7 @@ private slots:
         QTest::newRow("kazu above, Save") << "EdtMondaiKazu" << "101" << "出題問題数には 1 から 100 までの整数を入力してください" << true;
         QTest::newRow("gokaku empty, OK") << "EdtGokakuLine" << "" << "合格ラインには 0 から 100 までの整数を入力してください" << false;
         QTest::newRow("hindo 0, Save") << "EdtUnderLevelHindo" << "0" << "下級の出題頻度には 1 から 10 までの整数を入力してください" << true;
-        QTest::newRow("order 2201, OK") << "EdtMondaiOrder" << "2201" << "出題開始番号には 1 から 2200 までの整数を入力してください" << false;
+        QTest::newRow("order 2201, OK") << "EdtMondaiOrder" << "2201" << "「ランダムに出題しない」の「番目から」には 1 から 2200 までの整数を入力してください" << false;
     }
     void badNumberIsRefused()
     {
@@ -427,6 +429,62 @@ private slots:
         QVERIFY(!dlg->ChkIni->isChecked());
         QVERIFY(!QFile::exists(IniFilePath("taro")));
         QCOMPARE(m_captionUpdates, 0);
+    }
+
+    // A refusal names a box by what the dialog shows beside it: every name
+    // it gives (each part in 「」 of it) stands in a label or a check box on
+    // the box's page.
+    void refusalsNameWhatIsOnScreen()
+    {
+        Settings.CheckUnderLevel = true;
+        Settings.RandomMondai = false;
+        auto dlg = open(0);
+        QStringList shown;
+        for (const QLabel* l : dlg->TbShtOption->findChildren<QLabel*>())
+            shown << l->text();
+        for (const QCheckBox* c : dlg->TbShtOption->findChildren<QCheckBox*>())
+            shown << c->text();
+        const QString joined = shown.join('\n');
+        int boxes = 0;
+        for (const TSettingDef& def : SettingDefs) {
+            if (!IsNumberBox(def))
+                continue;
+            ++boxes;
+            const QString name = RefusalMessage(def).section("には", 0, 0);
+            QStringList parts;
+            static const QRegularExpression quoted("「([^」]*)」");
+            for (auto m = quoted.globalMatch(name); m.hasNext();)
+                parts << m.next().captured(1);
+            if (parts.isEmpty())
+                parts << name;
+            for (const QString& part : parts)
+                QVERIFY2(joined.contains(part), qPrintable(name + " / " + part));
+        }
+        QCOMPARE(boxes, 4);
+    }
+
+    // A refused box that its check box keeps disabled (開始番号 with
+    // ランダムに出題しない clear) is enabled with its arrows and focused, so
+    // that it can be put right; OK then goes through.
+    void refusedDisabledBoxCanBePutRight()
+    {
+        Settings.RandomMondai = true;
+        auto dlg = open(0);
+        QVERIFY(!dlg->EdtMondaiOrder->isEnabled());
+        dlg->EdtMondaiOrder->setText("0");
+        click(dlg->BtnOk);
+        QCOMPARE(m_boxes->texts(),
+                 QStringList{"「ランダムに出題しない」の「番目から」には 1 から 2200 までの整数を入力してください"});
+        QVERIFY(dlg->isVisible());
+        QVERIFY(dlg->EdtMondaiOrder->isEnabled());
+        QVERIFY(dlg->UpDownMondaiOrder->isEnabled());
+        QCOMPARE(dlg->focusWidget(), dlg->EdtMondaiOrder);
+        QTest::keyClick(dlg->EdtMondaiOrder, Qt::Key_Up); // the arrows' key: 0 is below the range
+        QCOMPARE(dlg->EdtMondaiOrder->text(), QString("1"));
+        typeInto(dlg->EdtMondaiOrder, "12");
+        click(dlg->BtnOk);
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(Settings.MondaiOrderStart, 12);
     }
 
     // 保存 with ChkIni clear asks whether the settings are to be read at the
