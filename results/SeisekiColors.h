@@ -8,6 +8,8 @@ namespace SeisekiColor {
 using namespace Colour;
 // A rate below the pass line.
 inline constexpr QColor BelowPassLine = clOrangeRed;
+// The graph's pass line and its words.
+inline constexpr QColor PassLine = clGreen;
 // The header row of the table.
 inline constexpr QColor HeaderFill = clLightYellow;
 } // namespace SeisekiColor

@@ -21,10 +21,11 @@ QFont TSeisekiGraphView::SymbolFont() const
     return f;
 }
 
-QRect TSeisekiGraphView::DrawGraphFrame(int n, const QString& title)
+QRect TSeisekiGraphView::DrawGraphFrame(int n, const QString& title, int gokakuLine)
 {
     FPage = ScreenGraphPage(n);
     FTitle = title;
+    FGokakuLine = gokakuLine;
     FPoints = GraphPoints{};
     FCleared = false;
     setFixedSize(ScreenGraphWidth(FPage), GraphLegendBottom(FPage, font(), this) + GraphBottomGap);
@@ -52,6 +53,7 @@ void TSeisekiGraphView::paintEvent(QPaintEvent* event)
         return;
     painter.setFont(font());
     PaintGraphFrame(painter, FPage, FTitle, event->rect());
+    PaintGraphPassLine(painter, FPage, FGokakuLine);
     painter.setFont(SymbolFont());
     PaintGraphPoints(painter, FPage, FPoints, event->rect());
 }

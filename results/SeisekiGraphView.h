@@ -13,8 +13,8 @@ public:
     explicit TSeisekiGraphView(QWidget* parent = nullptr);
 
     // A new frame for n records; takes the size of the whole graph and gives
-    // the plot rectangle.
-    QRect DrawGraphFrame(int n, const QString& title);
+    // the plot rectangle; the pass line is drawn at `gokakuLine` percent.
+    QRect DrawGraphFrame(int n, const QString& title, int gokakuLine);
     void DrawGraphPoints(GraphPoints points);
     // White until the next frame.
     void ClearGraph();
@@ -23,6 +23,7 @@ public:
     const GraphPoints& Points() const { return FPoints; }
     bool IsCleared() const { return FCleared; }
     const QString& Title() const { return FTitle; }
+    int GokakuLine() const { return FGokakuLine; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,5 +34,6 @@ private:
     GraphPage FPage = ScreenGraphPage(-2);
     GraphPoints FPoints;
     QString FTitle;
+    int FGokakuLine = 0;
     bool FCleared = true;
 };

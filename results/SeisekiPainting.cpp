@@ -128,6 +128,18 @@ void PaintGraphFrame(QPainter& painter, const GraphPage& g, const QString& title
     paintLegend(painter, g);
 }
 
+void PaintGraphPassLine(QPainter& painter, const GraphPage& g, int gokakuLine)
+{
+    const int y = g.pointAt(g.firstAttempt(), std::clamp(gokakuLine, 0, 100)).y();
+    QPen pen(SeisekiColor::PassLine, std::max(1, g.s.penWidth * 2), Qt::DashLine, Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(g.s.L + g.s.penWidth, y, g.R, y);
+    const QFontMetrics fm = painter.fontMetrics();
+    const QString words = SeisekiText::PassLine.arg(gokakuLine);
+    const int top = gokakuLine > 90 ? y + g.s.s4 : y - fm.height() - g.s.s4;
+    TextOutAt(painter, QPoint(g.R - fm.horizontalAdvance(words), top), words, SeisekiColor::PassLine);
+}
+
 static void paintGraphSymbol(QPainter& painter, const SeisekiLevel& level, QPoint p)
 {
     const QFontMetrics fm = painter.fontMetrics();

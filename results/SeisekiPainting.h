@@ -27,6 +27,11 @@ void PaintSeisekiCell(QPainter& painter, const QRect& cell, int inset,
 void PaintGraphFrame(QPainter& painter, const GraphPage& g, const QString& title,
                      const QRect& exposed);
 
+// The pass line across the plot, dashed, with its words at its right end
+// (合格ライン 70％), in the painter's current font. Painted after the frame
+// and before the points, which lie over it.
+void PaintGraphPassLine(QPainter& painter, const GraphPage& g, int gokakuLine);
+
 // The bottom of the legend's second row: how tall the whole graph is.
 int GraphLegendBottom(const GraphPage& g, const QFont& frameFont, QPaintDevice* device);
 

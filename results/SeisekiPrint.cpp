@@ -276,6 +276,7 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
         const GraphPage g = MakeGraphPage(scale, remaining, pointsPerPage, page);
         const QRect all(0, 0, device.width(), device.height());
         PaintGraphFrame(painter, g, n > pointsPerPage ? NumberedTitle(title, page) : title, all);
+        PaintGraphPassLine(painter, g, source.gokakuLine);
         PaintGraphPoints(painter, g, points, all);
         if (std::any_of(points.damagedRecords.begin(), points.damagedRecords.end(),
                         [&g](int record) { return g.holdsAttempt(record); }))

@@ -24,6 +24,8 @@ inline const QString GraphFullNameOpen = QStringLiteral(" ( ");
 inline const QString FullNameClose = QStringLiteral(" )");
 inline const QString PageNumberPrefix = QStringLiteral("　　No.");
 inline const QString RateUnit = QStringLiteral("[%]");
+// Beside the graph's pass line.
+inline const QString PassLine = QStringLiteral("合格ライン %1％");
 inline const QString TableTooSmall =
     QStringLiteral("用紙の印刷できる範囲が狭すぎるため、表を1行も印刷できません。印刷を中止します。");
 inline const QString GraphTooSmall =

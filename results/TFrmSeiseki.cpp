@@ -245,7 +245,7 @@ void TFrmSeiseki::ShowSeisekiTable(const QList<QStringList>& records)
 QRect TFrmSeiseki::DrawGraphFrame(int n)
 {
     const TSeisekiOwner owner = Owner();
-    return ImgGraph->DrawGraphFrame(n, ScreenGraphTitle(owner.UserName, owner.FullName));
+    return ImgGraph->DrawGraphFrame(n, ScreenGraphTitle(owner.UserName, owner.FullName), Settings.GokakuLine);
 }
 
 void TFrmSeiseki::DrawGraphPoints(const QList<QStringList>& records, const QRect& plotRect)

@@ -281,6 +281,24 @@ private slots:
         QCOMPARE(w.ScrSeiseki->horizontalScrollBar()->maximum(), 740 - w.ScrSeiseki->viewport()->width());
     }
 
+    // The window's graph shows the pass line of the settings, as it is when
+    // the records are loaded.
+    void graphShowsThePassLine()
+    {
+        Settings.GokakuLine = 60;
+        TFrmSeiseki& w = open(ManyRecords(3));
+        QCOMPARE(w.ImgGraph->GokakuLine(), 60);
+        const QImage image = w.ImgGraph->grab().toImage();
+        const GraphPage& g = w.ImgGraph->Page();
+        int green = 0;
+        for (int x = g.s.L + 2; x < g.R; ++x)
+            green += image.pixelColor(x, g.pointAt(1, 60).y()) == QColor(0, 128, 0) ? 1 : 0;
+        QVERIFY2(green > (g.R - g.s.L) / 3, qPrintable(QString::number(green)));
+        Settings.GokakuLine = 80;
+        QTest::mouseClick(w.BtnRenew, Qt::LeftButton);
+        QCOMPARE(w.ImgGraph->GokakuLine(), 80);
+    }
+
     // A load that failed (already reported by the loader) leaves the header
     // row alone and the empty frame with the attempt axis from 1 to 10.
     void loadFailed()

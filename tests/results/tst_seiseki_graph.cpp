@@ -25,6 +25,15 @@ static IntList TenStepLines(const GraphPage& g)
     return xs;
 }
 
+// The pixels of the pass line's green on row y across the plot.
+int GreenOnRow(const QImage& image, const GraphPage& g, int y)
+{
+    int n = 0;
+    for (int x = g.s.L + 2; x < g.R; ++x)
+        n += image.pixelColor(x, y) == QColor(0, 128, 0) ? 1 : 0;
+    return n;
+}
+
 class TstSeisekiGraph : public QObject {
     Q_OBJECT
 
@@ -220,6 +229,38 @@ private slots:
         QFETCH(int, expected);
         const GraphScale s = MakeGraphScale(1.0, QMargins(10, 10, 10, 10));
         QCOMPARE(PointsPerPage(pageWidth, s, 10), expected);
+    }
+
+    // The pass line lies across the plot at the pass line's rate, in its
+    // own green, dashed, with its words; the window's graph shows it.
+    void passLineAtTheSetting_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("70") << 70;
+        QTest::newRow("45") << 45;
+        QTest::newRow("0") << 0;
+        QTest::newRow("100") << 100;
+    }
+    void passLineAtTheSetting()
+    {
+        QFETCH(int, line);
+        const GraphPage g = ScreenGraphPage(3);
+        QImage image(ScreenGraphWidth(g), 1000, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+            font.setPixelSize(12);
+            p.setFont(font);
+            PaintGraphFrame(p, g, QStringLiteral("taro さんの正解率"), image.rect());
+            PaintGraphPassLine(p, g, line);
+        }
+        QCOMPARE(GreenOnRow(image, g, g.pointAt(1, line).y()) > (g.R - g.s.L) / 3, true);
+        QVERIFY(GreenOnRow(image, g, g.pointAt(1, line).y()) < g.R - g.s.L - 4); // dashed
+        // Nowhere else across the plot, its words aside.
+        for (int other : {line - 20, line + 20})
+            if (other >= 0 && other <= 100)
+                QVERIFY(GreenOnRow(image, g, g.pointAt(1, other).y()) < (g.R - g.s.L) / 10);
     }
 
     // Painting only an exposed strip gives the same pixels there as

@@ -109,6 +109,23 @@ private slots:
         QVERIFY(pages[1].contains(QStringLiteral("■")));
     }
 
+    // The printed graph shows the pass line of the settings, with its words.
+    void printedGraphShowsThePassLine()
+    {
+        REQUIRE_POPPLER_TOOL("pdftotext");
+        const QString path = FDir.filePath(QStringLiteral("passline.pdf"));
+        auto printer = PdfPrinter(path);
+        SeisekiPrintSource source = Source();
+        source.gokakuLine = 55;
+        ScriptedMessageBoxes boxes;
+        const PrintJobResult r =
+            PrintSeisekiGraphJob(*printer, UserText({QStringLiteral("60,6,10,-,6,d")}), source, PrintJobOptions{});
+        QCOMPARE(r.pages, IntList({1}));
+        const QStringList pages = PdfPages(path);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(PageHas(pages[0], QStringLiteral("合格ライン 55％")), qPrintable(pages[0]));
+    }
+
     // Mixed levels over several pages: every page shows exactly the records
     // its axis covers, each at its running number, as the table's pages
     // hold their rows; no page is left empty.
