@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/TCaptionPanel.h"
+#include <QFontMetrics>
 #include <QPainter>
 
 TCaptionPanel::TCaptionPanel(QWidget* parent)
@@ -12,6 +13,35 @@ void TCaptionPanel::setCaption(const QString& caption)
 {
     FCaption = caption;
     update();
+}
+
+void TCaptionPanel::setCaptionRect(const QRect& area)
+{
+    FArea = area;
+    update();
+}
+
+QRect TCaptionPanel::CaptionArea() const
+{
+    return FArea.isEmpty() ? rect() : FArea;
+}
+
+QFont TCaptionPanel::CaptionFont() const
+{
+    QFont f = font();
+    const int width = CaptionArea().width();
+    while (f.pixelSize() > 12 && QFontMetrics(f).horizontalAdvance(FCaption) > width)
+        f.setPixelSize(f.pixelSize() - 4);
+    return f;
+}
+
+QRect TCaptionPanel::captionBounds() const
+{
+    if (FCaption.isEmpty())
+        return {};
+    const QFontMetrics m(CaptionFont());
+    const QRect line = m.boundingRect(CaptionArea(), Qt::AlignCenter, FCaption);
+    return m.tightBoundingRect(FCaption).translated(line.left(), line.top() + m.ascent());
 }
 
 void TCaptionPanel::setCaptionColour(const QColor& colour)
@@ -32,7 +62,7 @@ void TCaptionPanel::paintEvent(QPaintEvent*)
     p.drawLine(r.topRight(), r.bottomRight());
     if (FCaption.isEmpty())
         return;
-    p.setFont(font());
+    p.setFont(CaptionFont());
     p.setPen(FColour);
-    p.drawText(rect(), Qt::AlignCenter, FCaption);
+    p.drawText(CaptionArea(), Qt::AlignCenter, FCaption);
 }

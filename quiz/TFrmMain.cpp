@@ -48,6 +48,17 @@ void setAutoSizedText(QLabel* l, const QString& text)
     l->setGeometry(g);
 }
 
+// The score screen: with missed questions listed, the score takes the band
+// above the list (beside 正解率), the review's note and the list below it,
+// six rows and more; otherwise the score is centred in the panel. GOOD or
+// 残念 goes beside the score, or under it where the panel has no room.
+const QRect ScoreAboveList(176, 74, 344, 100);
+const QPoint MissedPlace(40, 198);
+constexpr int MissedRowsShown = 6;
+const QRect ReviewNoteAboveList(40, 172, 694, 26);
+const QRect ReviewNotePlace(40, 330, 470, 30);
+const QRect SeigoPlace(520, 275, 120, 40);
+
 // A radio button's selection can be cleared only with the group rule off.
 void clearSelection(QRadioButton* r)
 {
@@ -295,7 +306,9 @@ void TFrmMain::ResetMondaiView()
     GpBoxBusyu->show();
     GpBoxBusyuMei->show();
     PnlMondai->setCaption(QString());
+    PnlMondai->setCaptionRect(QRect());
     PnlMondai->setAccessibleDescription(QString());
+    LblSeigo->setGeometry(SeigoPlace);
     for (QWidget* w : {static_cast<QWidget*>(StGrdMissed), static_cast<QWidget*>(BtnReview),
                        static_cast<QWidget*>(LblReview), static_cast<QWidget*>(LblSetNote)})
         w->hide();
@@ -436,13 +449,29 @@ void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
     PnlMondai->setAccessibleDescription(MainText::AccScore.arg(score.Score));
     SetBtnNext(score.Next);
     ShowMissed(score);
+    PlaceSeigoBesideTheScore();
     BtnNext->setFocus();
+}
+
+void TFrmMain::PlaceSeigoBesideTheScore()
+{
+    const QRect score = PnlMondai->captionBounds();
+    const int gap = LblSeigo->font().pixelSize() / 2;
+    QRect seigo = SeigoPlace;
+    if (score.right() + gap + seigo.width() <= PnlMondai->width() - gap)
+        seigo.moveTo(score.right() + gap, score.bottom() - seigo.height());
+    else
+        seigo.moveTo(score.center().x() - seigo.width() / 2, score.bottom() + gap);
+    LblSeigo->setGeometry(seigo);
 }
 
 void TFrmMain::ShowMissed(const TScoreView& score)
 {
-    LblReview->setVisible(score.Review);
     const bool missed = !score.Missed.empty();
+    PnlMondai->setCaptionRect(missed ? ScoreAboveList : QRect());
+    StGrdMissed->setGeometry(QRect(MissedPlace, QSize(694, StGrdMissed->HeightForRows(MissedRowsShown))));
+    LblReview->setGeometry(missed ? ReviewNoteAboveList : ReviewNotePlace);
+    LblReview->setVisible(score.Review);
     StGrdMissed->ShowMissed(
         score.Missed, [](const QString& busyu) { return BusyuPicturePath(Settings, busyu); },
         Settings.KanziFontName);

@@ -172,6 +172,7 @@ private:
     void ShowSeikaiRitsu(const TScoreView& score);
     void ShowJudgedInWords(const TJudgedView& judged);
     void ShowMissed(const TScoreView& score);
+    void PlaceSeigoBesideTheScore();
     void ShowLevelChoice();
     void AskName(const QString& line);
     void SetRunMenusEnabled(bool enabled);

@@ -111,6 +111,11 @@ void TMissedList::FitToFont()
     setColumnWidth(ColPicked, 130);
 }
 
+int TMissedList::HeightForRows(int rows) const
+{
+    return 2 * frameWidth() + horizontalHeader()->sizeHint().height() + rows * kRowHeight;
+}
+
 void TMissedList::ShowMissed(const std::vector<TMissedMondai>& missed,
                              const std::function<QString(const QString&)>& picture,
                              const QString& kanziFamily)

@@ -23,6 +23,9 @@ public:
     void ShowMissed(const std::vector<TMissedMondai>& missed,
                     const std::function<QString(const QString&)>& picture, const QString& kanziFamily);
 
+    // The height that shows `rows` rows of one line whole under the header.
+    int HeightForRows(int rows) const;
+
 protected:
     void changeEvent(QEvent* event) override;
 

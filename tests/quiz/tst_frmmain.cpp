@@ -447,6 +447,59 @@ private slots:
         QVERIFY(m_added.isEmpty()); // a guest's results are not handed off
     }
 
+    // The score screen: GOOD or 残念 never lies over the score, whatever its
+    // width; with missed questions listed, the list shows six rows whole,
+    // and neither the score nor GOOD nor the review's note lies over it.
+    void scoreScreenKeepsItsPartsApart_data()
+    {
+        QTest::addColumn<int>("kazu");
+        QTest::addColumn<int>("right");
+        QTest::newRow("10 / 10") << 10 << 10;
+        QTest::newRow("1 / 1") << 1 << 1;
+        QTest::newRow("100 / 100") << 100 << 100;
+        QTest::newRow("3 / 10, seven listed") << 10 << 3;
+        QTest::newRow("88 / 100, twelve listed") << 100 << 88;
+    }
+    void scoreScreenKeepsItsPartsApart()
+    {
+        QFETCH(int, kazu);
+        QFETCH(int, right);
+        writeText("mondai/6.dat", "休,9,30,40,64,9\r\n");
+        Settings.RandomMondai = true;
+        Settings.MondaiKazu = kazu;
+        createWindow();
+        startLevel6();
+        for (int q = 0; q < kazu; ++q) {
+            answer(slotShowing("9").toInt(), q < right ? "ninnbenn" : "x");
+            pressNext();
+            pressNext();
+        }
+        QCOMPARE(m_frm->PnlMondai->caption(), QString("%1 / %2").arg(right).arg(kazu));
+        const QRect score = m_frm->PnlMondai->captionBounds();
+        const QRect seigo = m_frm->LblSeigo->geometry();
+        const QRect panel = m_frm->PnlMondai->rect();
+        QVERIFY(!score.isEmpty());
+        QVERIFY2(!seigo.intersects(score), qPrintable(QString("%1,%2 %3x%4 / %5,%6 %7x%8").arg(seigo.x()).arg(seigo.y())
+                     .arg(seigo.width()).arg(seigo.height()).arg(score.x()).arg(score.y()).arg(score.width()).arg(score.height())));
+        QVERIFY(panel.contains(score) && panel.contains(seigo));
+        for (QWidget* w : {static_cast<QWidget*>(m_frm->LblMondaiNo), static_cast<QWidget*>(m_frm->LblBusyu),
+                           static_cast<QWidget*>(m_frm->BtnNext)})
+            QVERIFY2(!w->geometry().intersects(seigo), qPrintable(w->objectName()));
+        QVERIFY(!m_frm->BtnNext->geometry().intersects(score));
+        const TMissedList* list = m_frm->StGrdMissed;
+        QCOMPARE(list->isVisible(), right < kazu);
+        if (right == kazu)
+            return;
+        QVERIFY(!m_frm->LblReview->geometry().intersects(score));
+        for (const QRect& part : {score, seigo, m_frm->LblReview->geometry(), m_frm->BtnNext->geometry(),
+                                  m_frm->BtnReview->geometry()})
+            QVERIFY2(!part.intersects(list->geometry()), qPrintable(QString("%1,%2 %3x%4 / list bottom %5").arg(part.x()).arg(part.y()).arg(part.width()).arg(part.height()).arg(list->geometry().bottom())));
+        QVERIFY(list->rowCount() >= 6);
+        for (int row = 0; row < 6; ++row)
+            QVERIFY2(list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))),
+                     qPrintable(QString("row %1").arg(row + 1)));
+    }
+
     void handOffNeedsUserAndSwitch_data()
     {
         QTest::addColumn<QString>("user");
