@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/WindowLook.h"
+#include <QtMath>
 #include "common/Look.h"
 #include <QLabel>
 #include <QPalette>
@@ -72,25 +73,61 @@ void SetColours(QWidget* control, const QColor& text, const QColor& back)
     SetTextColour(control, text);
 }
 
+QMargins WindowFrame(const QWidget* window)
+{
+    const QRect inner = window->geometry(), outer = window->frameGeometry();
+    const QMargins drawn(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const qreal ratio = window->devicePixelRatioF() > 0 ? window->devicePixelRatioF() : 1.0;
+    const int border = qCeil(4 / ratio), title = qCeil(30 / ratio);
+    return QMargins(std::max(drawn.left(), border), std::max(drawn.top(), title), std::max(drawn.right(), border),
+                    std::max(drawn.bottom(), border));
+}
+
+namespace {
+
+// Puts the window's inside at `inner`; move() places a window by its frame
+// once it has one.
+void moveInsideTo(QWidget* window, QPoint inner)
+{
+    const QPoint frameOffset = window->geometry().topLeft() - window->pos();
+    if (inner != window->geometry().topLeft())
+        window->move(inner - frameOffset);
+}
+
+// The window within `area`, its frame included, the title bar kept on it.
+void placeWithin(QWidget* window, const QRect& area, QRect outer, const QMargins& frame)
+{
+    const int left = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+    const int top = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+    moveInsideTo(window, QPoint(left + frame.left(), top + frame.top()));
+}
+
+} // namespace
+
 void FitOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // The frame is known once the window system has framed the window.
-    const QMargins frame(window->geometry().left() - window->frameGeometry().left(),
-                         window->geometry().top() - window->frameGeometry().top(),
-                         window->frameGeometry().right() - window->geometry().right(),
-                         window->frameGeometry().bottom() - window->geometry().bottom());
+    const QMargins frame = WindowFrame(window);
     const QSize room = area.size().shrunkBy(frame);
     if (window->width() > room.width() || window->height() > room.height())
-        window->resize(window->size().boundedTo(room));
-    const QRect outer = window->frameGeometry();
-    const int left = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
-    const int top = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
-    if (left != outer.left() || top != outer.top())
-        window->move(left, top);
+        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
+    placeWithin(window, area, window->geometry().marginsAdded(frame), frame);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QMargins frame = WindowFrame(window);
+    QRect outer(QPoint(), window->size().grownBy(frame));
+    outer.moveCenter(screen->availableGeometry().center());
+    moveInsideTo(window, outer.topLeft() + QPoint(frame.left(), frame.top()));
+    FitOnScreen(window);
 }
 
 void FitTextToWidth(QLabel* label, int width)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QMargins>
 
 class QColor;
 class QLabel;
@@ -28,10 +29,20 @@ void SetFill(QWidget* control, const QColor& back);
 // `width` (its height stays).
 void FitTextToWidth(QLabel* label, int width);
 
-// Keeps a window within the part of its screen that windows may use (the
-// screen less its panels): one larger than that shrinks to it, one that
-// reaches beyond an edge moves in. Called as the window is shown.
+// The room to leave round a window for the frame the window system puts
+// round it: what it drew, and at least a title bar of 30 and borders of 4
+// of the screen's own pixels, about what desktops draw (before the window is
+// framed, as it is shown, nothing is known of the frame yet).
+QMargins WindowFrame(const QWidget* window);
+
+// Keeps a window, its frame and title bar included, within the part of its
+// screen that windows may use (the screen less its panels): one larger
+// than that shrinks to it, one that reaches beyond an edge moves in; a
+// window that cannot shrink (a fixed size) keeps its title bar on the
+// screen. Called as the window is shown.
 void FitOnScreen(QWidget* window);
+// As FitOnScreen, the window first centred on its screen.
+void CentreOnScreen(QWidget* window);
 
 // A table: black text on white cells, its header row light yellow as the
 // results table's.

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -101,6 +102,13 @@ void TFrmBusyuSeiseki::CreateControls()
     ConnectGuarded(BtnClose, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
 
     StGrdBusyu = CreateTable(FBusyu, FBusyuModel);
+    // The table per radical shows every column whole on a small screen too;
+    // the tables on the right give way.
+    int columns = 0;
+    for (const auto& column : FBusyu.Table().Columns)
+        columns += column.Width;
+    StGrdBusyu->setMinimumWidth(columns + 2 * StGrdBusyu->frameWidth()
+                                + StGrdBusyu->verticalScrollBar()->sizeHint().width());
     ImgChart = new TBusyuChart(FPictures, this);
     LblConfusion = NewTableHeading(LearningText::ConfusionTitle, this);
     StGrdConfusion = CreateTable(FConfusions, FConfusionModel);

@@ -96,9 +96,7 @@ void TFrmMain::showEvent(QShowEvent* event)
     if (FCentred || !screen())
         return;
     FCentred = true;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(this);
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)

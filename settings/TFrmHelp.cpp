@@ -60,6 +60,7 @@ void TFrmHelp::Open()
     }
     Guarded([this] { FrmShow(); });
     show();
+    FitOnScreen(this);
     raise();
     activateWindow();
 }

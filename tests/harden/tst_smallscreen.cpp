@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every window of the program on a 1024×768 screen: each one lies within
-// the screen, whole, with its buttons on it, and the windows with a 閉じる
-// button close with Esc. The offscreen screen is made 1024×768 before the
-// application starts.
+// Every window of the program on a 1024×768 screen and, with --scale2, on a
+// 1920×1080 screen at scale 2 (960×540 for the windows): each one lies
+// within the screen, whole, with room for its title bar and frame above and
+// around it, with its buttons on it, and the windows with a 閉じる button
+// close with Esc. The offscreen screen is made before the application starts.
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
 #include "common/QtMessageBoxes.h"
@@ -28,12 +29,28 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
+#include <QHeaderView>
+#include <QTableView>
 #include <memory>
 
 namespace {
 
-const QRect SmallScreen(0, 0, 1024, 768);
+// The screen in device pixels, its scale, and what the windows see of it.
+QSize ScreenPixels(1024, 768);
+int Scale = 1;
+QRect SmallScreen(0, 0, 1024, 768);
+
+// A window system frames a window with a title bar and borders of its own
+// pixels; before it has done so the window must leave room for about this.
+QMargins FrameRoom()
+{
+    const int border = (4 + Scale - 1) / Scale, title = (30 + Scale - 1) / Scale;
+    return QMargins(border, title, border, border);
+}
 
 using MakeWindow = std::function<QWidget*()>;
 
@@ -151,11 +168,18 @@ private slots:
         made->show();
         QVERIFY(QTest::qWaitForWindowExposed(made));
         const QRect area = made->screen()->availableGeometry();
-        QVERIFY2(area.contains(made->frameGeometry()),
-                 qPrintable(QString("%1,%2 %3×%4").arg(made->frameGeometry().x()).arg(made->frameGeometry().y())
-                                .arg(made->width()).arg(made->height())));
+        const QRect framed = made->geometry().marginsAdded(FrameRoom());
+        QVERIFY2(area.contains(framed),
+                 qPrintable(QString("%1,%2 %3×%4 with its frame, on %5×%6").arg(framed.x()).arg(framed.y())
+                                .arg(framed.width()).arg(framed.height()).arg(area.width()).arg(area.height())));
         const QStringList off = partsOffScreen(made, area);
         QVERIFY2(off.isEmpty(), qPrintable(off.join(", ")));
+        // The table per radical shows its columns whole.
+        if (auto* statistics = qobject_cast<TFrmBusyuSeiseki*>(made)) {
+            const QTableView* table = statistics->StGrdBusyu;
+            QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+                     qPrintable(QString("%1 > %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
+        }
     }
 
     // The message box, over the widest window.
@@ -201,15 +225,28 @@ private slots:
 };
 
 // The offscreen screen as a 1024×768 display, before the application opens it.
+// --scale2 (not passed on to QtTest): a 1920×1080 screen at scale 2.
 int main(int argc, char* argv[])
 {
+    std::vector<char*> args(argv, argv + argc);
+    const auto scale2 = std::find_if(args.begin(), args.end(), [](const char* a) { return std::strcmp(a, "--scale2") == 0; });
+    if (scale2 != args.end()) {
+        args.erase(scale2);
+        ScreenPixels = QSize(1920, 1080);
+        Scale = 2;
+        qputenv("QT_SCALE_FACTOR", "2");
+    }
+    SmallScreen = QRect(QPoint(), ScreenPixels / Scale);
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     QTemporaryDir configDir;
     const QString config = configDir.filePath("screen.json");
     QFile f(config);
     if (!f.open(QIODevice::WriteOnly))
         return 2;
     f.write(QString(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": %1, "height": %2}]})")
-                .arg(SmallScreen.width()).arg(SmallScreen.height()).toUtf8());
+                .arg(ScreenPixels.width()).arg(ScreenPixels.height()).toUtf8());
     f.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);
