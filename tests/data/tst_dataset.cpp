@@ -409,8 +409,11 @@ private slots:
     }
 
     // Where the test divides a radical into forms with names of their own,
-    // each form accepts its own names only: さんずい is not みず, the 肉 of
-    // 胃 is にく and not にくづき, 璽's 玉 is たま and not おう.
+    // each form accepts its own names only: さんずい is not みず, 璽's 玉 is
+    // たま and not おう. Where the sources disagree both names are right: the
+    // 肉 of 胃 is にく in the test's handbook and にく or にくづき in school
+    // dictionaries; 琴's 王 on top is おう or たま as well as おうへん; the
+    // names children are taught besides: 而 しかして, 戈 かのほこ, 崩's 山 やま.
     void splitFormNames_data()
     {
         QTest::addColumn<int>("radical");
@@ -421,11 +424,15 @@ private slots:
             {"水 not したみず", 85, "したみず", false}, {"氵 さんずい", 217, "さんずい", true},
             {"氵 not みず", 217, "みず", false},      {"氺 したみず", 218, "したみず", true},
             {"氺 not みず", 218, "みず", false},      {"肉 にく", 130, "にく", true},
-            {"肉 not にくづき", 130, "にくづき", false}, {"月(肉) にくづき", 236, "にくづき", true},
+            {"肉 にくづき too", 130, "にくづき", true}, {"月(肉) にくづき", 236, "にくづき", true},
             {"月(肉) not にく", 236, "にく", false},   {"月 not にくづき", 74, "にくづき", false},
             {"玉 たま", 96, "たま", true},           {"玉 not おう", 96, "おう", false},
             {"玉 not おうへん", 96, "おうへん", false}, {"王 おうへん", 237, "おうへん", true},
-            {"王 たまへん", 237, "たまへん", true},    {"王 not たま", 237, "たま", false},
+            {"王 たまへん", 237, "たまへん", true},    {"王 たま", 237, "たま", true},
+            {"王 おう", 237, "おう", true},            {"而 しこうして", 126, "しこうして", true},
+            {"而 しかして", 126, "しかして", true},      {"戈 かのほこ", 62, "かのほこ", true},
+            {"山(上) やまかんむり", 279, "やまかんむり", true}, {"山(上) やま", 279, "やま", true},
+            {"山 not やまかんむり", 46, "やまかんむり", false},
             {"心 こころ", 61, "こころ", true},         {"心 not りっしんべん", 61, "りっしんべん", false},
             {"心 not したごころ", 61, "したごころ", false}, {"忄 not こころ", 220, "こころ", false},
             {"⺗ not こころ", 221, "こころ", false},    {"手 not てへん", 64, "てへん", false},
@@ -449,6 +456,31 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         QCOMPARE(m_radicals.value(radical).names.split(u'+').contains(name), accepted);
+    }
+
+    // Names children are taught are right for the kanji they are taught
+    // with, as a question of the shipped data judges them.
+    void namesChildrenAreTaught_data()
+    {
+        QTest::addColumn<QString>("kanji");
+        QTest::addColumn<QString>("name");
+        const QList<std::pair<const char*, const char*>> rows = {
+            {"耐", "しかして"}, {"耐", "しこうして"}, {"成", "かのほこ"}, {"戦", "かのほこ"}, {"我", "ほこがまえ"},
+            {"琴", "おう"},     {"琴", "たま"},       {"琴", "おうへん"}, {"背", "にくづき"}, {"能", "にくづき"},
+            {"胃", "にく"},     {"肩", "にくづき"},   {"崩", "やま"},     {"嵐", "やま"},     {"崇", "やまかんむり"},
+        };
+        for (const auto& [kanji, name] : rows)
+            QTest::addRow("%s %s", kanji, name) << QString::fromUtf8(kanji) << QString::fromUtf8(name);
+    }
+    void namesChildrenAreTaught()
+    {
+        QFETCH(QString, kanji);
+        QFETCH(QString, name);
+        const auto it = std::find_if(m_questions.begin(), m_questions.end(),
+                                     [&](const QStringList& f) { return f[0] == kanji; });
+        QVERIFY2(it != m_questions.end(), qPrintable(kanji));
+        const QStringList names = m_radicals.value((*it)[5].toInt()).names.split(u'+');
+        QVERIFY2(names.contains(name), qPrintable(names.join(u'+')));
     }
 
     // The form each kanji shows: 泉 and 求 are 水 みず, 泰 氺; 胃 背 肩 能
