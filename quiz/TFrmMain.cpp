@@ -285,7 +285,8 @@ void TFrmMain::ShowLevelChoice()
 
 void TFrmMain::AskName(const QString& line)
 {
-    LblAskName->setText(line);
+    // The words in brackets go on a line of their own.
+    LblAskName->setText(QString(line).replace(QStringLiteral("（"), QStringLiteral("\n（")));
     LblAskName->show();
     EdtBusyuMei->setFocus();
 }

@@ -185,7 +185,7 @@ void TFrmMain::CreateControls()
     LblSetNote = label(PnlMondai, "LblSetNote", 40, 374, 460, 26, QString(), 20);
     SetTextColour(LblSetNote, clNavy);
     LblSetNote->hide();
-    LblAskName = label(PnlMondai, "LblAskName", 470, 176, 264, 52, QString(), 20);
+    LblAskName = label(PnlMondai, "LblAskName", 410, 176, 324, 56, QString(), 17);
     LblAskName->setWordWrap(true);
     SetTextColour(LblAskName, clBlue);
     LblAskName->hide();

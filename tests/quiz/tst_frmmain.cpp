@@ -690,7 +690,12 @@ private slots:
         QCOMPARE(m_frm->FRun.Step(), TMondaiStep::Judge);
         QVERIFY(!m_frm->LblSeigo->isVisible());
         QVERIFY(m_frm->LblAskName->isVisible());
-        QCOMPARE(m_frm->LblAskName->text(), QString("名前も入れてね（わからないときは、もう一度 Enter）"));
+        QCOMPARE(m_frm->LblAskName->text().remove('\n'), QString("名前も入れてね（わからないときは、もう一度 Enter）"));
+        // Whole on the panel, beside the radicals' group and clear of the button.
+        const QRect line = m_frm->LblAskName->geometry();
+        QVERIFY(m_frm->PnlMondai->rect().contains(line));
+        QVERIFY(!line.intersects(m_frm->GpBoxBusyu->geometry()) && !line.intersects(m_frm->GpBoxBusyuMei->geometry()));
+        QVERIFY2(m_frm->LblAskName->heightForWidth(line.width()) <= line.height(), qPrintable(QString::number(m_frm->LblAskName->heightForWidth(line.width()))));
         QCOMPARE(focus(), m_frm->EdtBusyuMei);
         QCOMPARE(checkedSlot(), 2);
         press(then);
