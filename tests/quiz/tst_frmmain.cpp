@@ -162,6 +162,22 @@ private:
         return "0";
     }
 
+    // A set of `kazu` questions drawn from 休 alone, the first `right` of
+    // them answered right, up to its score.
+    void playSetOfOneKanji(int kazu, int right)
+    {
+        writeText("mondai/6.dat", "休,9,30,40,64,9\r\n");
+        Settings.RandomMondai = true;
+        Settings.MondaiKazu = kazu;
+        createWindow();
+        startLevel6();
+        for (int q = 0; q < kazu; ++q) {
+            answer(slotShowing("9").toInt(), q < right ? "ninnbenn" : "x");
+            pressNext();
+            pressNext();
+        }
+    }
+
     int checkedSlot() const
     {
         for (int c = 1; c <= 4; ++c)
@@ -426,17 +442,8 @@ private slots:
         QFETCH(int, line);
         QFETCH(int, right);
         QFETCH(bool, pass);
-        writeText("mondai/6.dat", "休,9,30,40,64,9\r\n");
-        Settings.RandomMondai = true;
-        Settings.MondaiKazu = kazu;
         Settings.GokakuLine = line;
-        createWindow();
-        startLevel6();
-        for (int q = 0; q < kazu; ++q) {
-            answer(slotShowing("9").toInt(), q < right ? "ninnbenn" : "x");
-            pressNext();
-            pressNext();
-        }
+        playSetOfOneKanji(kazu, right);
         QCOMPARE(m_frm->FRun.Step(), TMondaiStep::NewSet);
         QCOMPARE(m_frm->PnlMondai->caption(), QString("%1 / %2").arg(right).arg(kazu));
         QCOMPARE(m_frm->LblSeigo->text(), pass ? QString("GOOD") : QString("残念"));
@@ -464,16 +471,7 @@ private slots:
     {
         QFETCH(int, kazu);
         QFETCH(int, right);
-        writeText("mondai/6.dat", "休,9,30,40,64,9\r\n");
-        Settings.RandomMondai = true;
-        Settings.MondaiKazu = kazu;
-        createWindow();
-        startLevel6();
-        for (int q = 0; q < kazu; ++q) {
-            answer(slotShowing("9").toInt(), q < right ? "ninnbenn" : "x");
-            pressNext();
-            pressNext();
-        }
+        playSetOfOneKanji(kazu, right);
         QCOMPARE(m_frm->PnlMondai->caption(), QString("%1 / %2").arg(right).arg(kazu));
         const QRect score = m_frm->PnlMondai->captionBounds();
         const QRect seigo = m_frm->LblSeigo->geometry();
