@@ -1,0 +1,51 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Start-up under Wine: the time from process start to the first window
+# mapped on the X display, for the Windows build of the minimal Qt Widgets
+# window under Wine and for its Linux build, RUNS interleaved runs each
+# (default 15). Prints medians and the ratio; never fails on a figure.
+#   scripts/bench-startup-wine.sh [RUNS]
+# Needs scripts/build-windows.sh programs to have run (BUILD_DIR, default
+# build-windows) and builds bench_startup in the Linux build folder (build).
+# Uses its own Wine prefix, whose server is kept running between the runs as
+# Windows keeps its own, on Xvfb at HOTARU_WINE_DISPLAY (default :44).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-15}
+program=$PWD/${BUILD_DIR:-build-windows}/program
+[ -f "$program/bench_minimal_window.exe" ] || { echo "no $program: run scripts/build-windows.sh programs" >&2; exit 2; }
+cmake -S . -B build >/dev/null
+cmake --build build -j2 --target bench_minimal_window bench_startup >/dev/null
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+finish() {
+    WINEPREFIX=$scratch/wine wineserver -k 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap finish EXIT
+export DISPLAY=${HOTARU_WINE_DISPLAY:-:44}
+if ! xdpyinfo >/dev/null 2>&1; then
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+wineboot -i >/dev/null 2>&1
+wineserver -w
+wineserver -p
+
+# bench_startup starts a program without arguments: a starter for Wine's.
+mkdir "$scratch/under-wine"
+cat > "$scratch/under-wine/minimal_window" <<EOF
+#!/bin/sh
+exec wine "$program/bench_minimal_window.exe"
+EOF
+chmod +x "$scratch/under-wine/minimal_window"
+
+echo "start-up to the first window, $runs runs each (display $DISPLAY; processor time is the"
+echo "started process's own, without Wine's server)"
+build/bench/bench_startup "$runs" \
+  "minimal window" "$program" "$scratch/under-wine/minimal_window" \
+  "minimal window" "$PWD/build/bench" "$PWD/build/bench/bench_minimal_window"
