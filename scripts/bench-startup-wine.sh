@@ -17,35 +17,21 @@ program=$PWD/${BUILD_DIR:-build-windows}/program
 cmake -S . -B build >/dev/null
 cmake --build build -j2 --target bench_minimal_window bench_startup >/dev/null
 
-scratch=$(mktemp -d)
-xvfb_pid=""
-finish() {
-    WINEPREFIX=$scratch/wine wineserver -k 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap finish EXIT
-export DISPLAY=${HOTARU_WINE_DISPLAY:-:44}
-if ! xdpyinfo >/dev/null 2>&1; then
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
-export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-wineboot -i >/dev/null 2>&1
-wineserver -w
+source scripts/wine-session.sh
+start_wine_session
+# Wine's server stays between the runs, as Windows keeps running.
 wineserver -p
 
 # bench_startup starts a program without arguments: a starter for Wine's.
-mkdir "$scratch/under-wine"
-cat > "$scratch/under-wine/minimal_window" <<EOF
+mkdir "$wine_scratch/under-wine"
+cat > "$wine_scratch/under-wine/minimal_window" <<EOF
 #!/bin/sh
 exec wine "$program/bench_minimal_window.exe"
 EOF
-chmod +x "$scratch/under-wine/minimal_window"
+chmod +x "$wine_scratch/under-wine/minimal_window"
 
 echo "start-up to the first window, $runs runs each (display $DISPLAY; processor time is the"
 echo "started process's own, without Wine's server)"
 build/bench/bench_startup "$runs" \
-  "minimal window" "$program" "$scratch/under-wine/minimal_window" \
+  "minimal window" "$program" "$wine_scratch/under-wine/minimal_window" \
   "minimal window" "$PWD/build/bench" "$PWD/build/bench/bench_minimal_window"

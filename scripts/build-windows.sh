@@ -307,29 +307,9 @@ say "installer: $(( $(stat -c %s "$setup") / 1024 )) KiB"
 [ "$stage" = installer ] && exit 0
 
 # --- under Wine -------------------------------------------------------------
-# A Wine prefix of its own, made anew, on an X display of Xvfb's (one that
-# already answers there is used as it is).
-scratch=$(mktemp -d)
-xvfb_pid=""
-end_wine() {
-    WINEPREFIX=$scratch/wine wineserver -k 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap end_wine EXIT
-export DISPLAY=${HOTARU_WINE_DISPLAY:-:44}
-if ! xdpyinfo >/dev/null 2>&1; then
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
-# No Mono and no Gecko: nothing of the program needs them, and their
-# installers would ask on the screen.
-export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-say "Wine prefix $WINEPREFIX on $DISPLAY"
-wineboot -i >/dev/null 2>&1
-wineserver -w
-say "the runtime check under Wine"
+source scripts/wine-session.sh
+start_wine_session
+say "the runtime check under Wine (prefix $WINEPREFIX, display $DISPLAY)"
 ctest --test-dir "$build_dir/cmake" --output-on-failure
 say "the installer under Wine"
 tests/windows/tst_windows_install.sh "$setup" bench_minimal_window.exe tst_windows_runtime.exe
