@@ -167,10 +167,11 @@ toolchain_id() {
 # goes at the end; the cache folder holds the installed libraries and counts
 # as whole only once its stamp is written.
 build_toolchain() {
-    local final=$1 work t0=$SECONDS
+    local final=$1 work t0=$SECONDS load
     work="$final.work"
+    load=$(cut -d' ' -f1-3 /proc/loadavg)
     rm -rf "$work" "$final" && mkdir -p "$work/src" "$final/prefix"
-    say "toolchain into $final (-j$jobs, load $(cut -d' ' -f1-3 /proc/loadavg))"
+    say "toolchain into $final (-j$jobs, load $load)"
     (cd "$work/src" && for p in qt6-base icu libsodium; do apt-get source -qq --only-source "$p" >/dev/null 2>&1 \
         || { echo "apt-get source $p failed" >&2; exit 1; }; done)
     local qt icu sodium
@@ -182,7 +183,8 @@ build_toolchain() {
     build_qtbase "$qt" "$final/prefix" "$work"
     keep_licences "$final/prefix" "$qt" "$icu" "$sodium"
     rm -rf "$work"
-    echo "$((SECONDS - t0)) s at -j$jobs, load at the start $(cut -d' ' -f1-3 /proc/loadavg)" > "$final/built"
+    echo "$((SECONDS - t0)) s at -j$jobs, load $load at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end" \
+        > "$final/built"
     say "toolchain built in $((SECONDS - t0)) s"
 }
 
