@@ -69,6 +69,16 @@ settle
 check "an install over it keeps the content key" has_line "ContentKey=roomcontent42"
 check "an install over it keeps the user folder" has_line 'UserFolder=\\server\share\hotaru\user'
 
+# ---- a folder with a blank, quoted after the =, from a batch file as an -----------
+# administrator's script gives it (the line reaches the installer as written)
+batch=$(mktemp -d)
+printf '@"Z:%s" /S /USERFOLDER="\\\\server\\share\\hotaru room"\r\n' "${setup//\//\\}" > "$batch/install.bat"
+wine cmd /c "Z:${batch//\//\\}\\install.bat" && status=0 || status=$?
+settle
+check "the installer started by a batch file exits 0 (status $status)" test "$status" -eq 0
+check "a folder name with a blank is written whole" has_line 'UserFolder=\\server\share\hotaru room'
+rm -rf "$batch"
+
 # ---- a prepared installation file, then one key given anew ----------------------
 prepared=$(mktemp -d)
 printf '[Keys]\r\nContentKey=prepared1\r\nNameKey=prepared2\r\n[Teacher]\r\nPasswordHash=$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\r\n' \
