@@ -13,6 +13,7 @@
 # "N passed, N failed".
 set -euo pipefail
 setup=$1 main_exe=$2 check_exe=$3
+here=$(cd "$(dirname "$0")" && pwd)
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
 export WINEDEBUG=${WINEDEBUG:--all}
 drive_c=$WINEPREFIX/drive_c
@@ -60,7 +61,7 @@ check "the installation file names the shared user folder" has_line 'UserFolder=
 check "the installation file is UTF-16 with its mark" test "$(head -c2 "$install_file" | od -An -tx1 | tr -d ' ')" = fffe
 
 # ---- the installed program runs from its folder --------------------------------
-(cd "$installed" && QT_FORCE_STDERR_LOGGING=1 wine "./$check_exe" -silent) && status=0 || status=$?
+(cd "$installed" && "$here/../../windows/wine-test.sh" "./$check_exe" -silent) && status=0 || status=$?
 check "the installed check program passes (status $status)" test "$status" -eq 0
 
 # ---- an install over it keeps the room's settings -------------------------------
