@@ -1,0 +1,16 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
+; The installer's own texts, in Japanese and in English.
+LangString Caption ${LANG_JAPANESE} "ほたる君のインストール"
+LangString Caption ${LANG_ENGLISH} "ほたる君 Setup"
+LangString RunNow ${LANG_JAPANESE} "ほたる君をはじめる"
+LangString RunNow ${LANG_ENGLISH} "Start ほたる君 now"
+LangString Needs64 ${LANG_JAPANESE} "ほたる君は64ビットのWindowsで動きます。このパソコンには入れられません。"
+LangString Needs64 ${LANG_ENGLISH} "ほたる君 needs a 64-bit Windows."
+LangString Publisher ${LANG_JAPANESE} "ほたる君の開発者"
+LangString Publisher ${LANG_ENGLISH} "The ほたる君 developers"
+LangString NoInstallFile ${LANG_JAPANESE} "インストールの設定ファイルを読めません："
+LangString NoInstallFile ${LANG_ENGLISH} "Cannot read the installation file:"
+LangString BadKey ${LANG_JAPANESE} "かぎには、空白のない半角の英数字と記号だけが使えます："
+LangString BadKey ${LANG_ENGLISH} "A key is printable ASCII without blanks:"
+LangString OptionNotRead ${LANG_JAPANESE} "オプションを読めません（値に空白があるときは /NAME=$\"値$\" のように書きます）："
+LangString OptionNotRead ${LANG_ENGLISH} "Cannot read the option (a value with blanks is written /NAME=$\"value$\"):"
