@@ -12,6 +12,7 @@
 #include "common/QtMessageBoxes.h"
 #include "common/Version.h"
 #include "learning/BusyuSeisekiWindow.h"
+#include "learning/DailyGoal.h"
 #include "learning/HistoryDeletion.h"
 #include "learning/SessionHistory.h"
 #include "learning/WeakFirstSession.h"
@@ -24,6 +25,7 @@
 #include "users/UnitLogon.h"
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimeZone>
 #include <QTranslator>
 #include <cstring>
 #include <cstdio>
@@ -166,11 +168,12 @@ int main(int argc, char* argv[])
     TWeakFirstSession weakFirst;
     SwitchHistoryUser(SessionHistory, LogonUserName);
     weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
-    QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst] {
+    QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst, &frmMain] {
         CloseBusyuSeisekiWindow();
         CloseClassWindow();
         SwitchHistoryUser(SessionHistory, LogonUserName);
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
+        frmMain.RenewDailyProgress();
     });
     KeepRunAnswers(frmMain.Run(), SessionHistory);
     frmMain.Run().SetDrawMondaiSet(
@@ -179,6 +182,11 @@ int main(int argc, char* argv[])
         });
     QObject::connect(&frmMain, &TFrmMain::BusyuSeisekiRequested, &app,
                      [](QWidget* owner) { ShowBusyuSeisekiWindow(owner, SessionHistory); });
+    // The goal of the day, by the local days of the zone the computer is in.
+    frmMain.FDailyProgress = [] {
+        return CountDailyProgress(SessionHistory.Answers(), Settings.MondaiKazu, Settings.DailyGoal, HistoryNow(),
+                                  QTimeZone::systemTimeZone());
+    };
     // --- Classroom: the class window, after the teacher's password.
     QObject::connect(&frmMain, &TFrmMain::ClassWindowRequested, &app, [](QWidget* owner) { OpenClassWindow(owner); });
 

@@ -80,6 +80,7 @@ TFrmMain::~TFrmMain() = default;
 void TFrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    RenewDailyProgress();
     if (FCentred || !screen())
         return;
     FCentred = true;
@@ -187,8 +188,10 @@ TAnswer TFrmMain::CurrentAnswer() const
 
 void TFrmMain::ShowRunView(const TRunView& view)
 {
-    if (view.ResetView)
+    if (view.ResetView) {
         ResetMondaiView();
+        NoteGoalAtSetStart();
+    }
     if (view.EnterRun)
         EnterRun(*view.EnterRun);
     if (view.Mondai)
@@ -225,6 +228,7 @@ void TFrmMain::EnterRun(const QString& levelCaption)
     PnlMondai->show();
     PnlLevel->hide();
     LblLevelChoice->hide();
+    ShowProgressControls(false);
     setAutoSizedText(LblLevel, levelCaption);
     SetRunMenusEnabled(false);
 }
@@ -234,6 +238,7 @@ void TFrmMain::ShowLevelChoice()
     PnlMondai->hide();
     PnlLevel->show();
     LblLevelChoice->show();
+    ShowProgressControls(true);
     SetRunMenusEnabled(true);
     BtnLevel6->setFocus();
 }
@@ -387,6 +392,7 @@ void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
     PnlMondai->setAccessibleDescription(MainText::AccScore.arg(score.Score));
     SetBtnNext(score.Next);
     ShowMissed(score);
+    ShowGoalPraise();
     BtnNext->setFocus();
 }
 
