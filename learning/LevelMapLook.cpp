@@ -10,13 +10,13 @@
 const TMapStateLook& MapStateLook(TMapState state)
 {
     static const std::array<TMapStateLook, MapStateCount> looks{{
-        {QColor(255, 255, 255), QColor(96, 96, 96), QColor(150, 150, 150), Qt::DashLine, Qt::NoBrush, QColor(),
+        {QColor(255, 255, 255), QColor(96, 96, 96), QColor(150, 150, 150), Qt::DashLine, false, QColor(),
          QString(), LevelMapText::Unseen},
-        {QColor(236, 146, 96), QColor(0, 0, 0), QColor(170, 70, 0), Qt::SolidLine, Qt::BDiagPattern,
-         QColor(170, 70, 0), LevelMapText::MarkWeak, LevelMapText::Weak},
-        {QColor(240, 228, 66), QColor(0, 0, 0), QColor(160, 140, 0), Qt::SolidLine, Qt::NoBrush, QColor(),
+        {QColor(236, 146, 96), QColor(0, 0, 0), QColor(170, 70, 0), Qt::SolidLine, true, QColor(170, 70, 0),
+         LevelMapText::MarkWeak, LevelMapText::Weak},
+        {QColor(240, 228, 66), QColor(0, 0, 0), QColor(160, 140, 0), Qt::SolidLine, false, QColor(),
          LevelMapText::MarkLearning, LevelMapText::Learning},
-        {QColor(0, 114, 178), QColor(255, 255, 255), QColor(0, 60, 100), Qt::SolidLine, Qt::NoBrush, QColor(),
+        {QColor(0, 114, 178), QColor(255, 255, 255), QColor(0, 60, 100), Qt::SolidLine, false, QColor(),
          LevelMapText::MarkKnown, LevelMapText::Known},
     }};
     return looks[static_cast<std::size_t>(state)];

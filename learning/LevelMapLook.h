@@ -16,7 +16,7 @@ struct TMapStateLook {
     QColor Ink;                      // the kanji and its mark
     QColor Border;
     Qt::PenStyle BorderStyle = Qt::SolidLine;
-    Qt::BrushStyle Hatch = Qt::NoBrush;
+    bool Hatched = false;            // diagonal lines across the tile
     QColor HatchColour;
     QString Mark;
     QString Name;

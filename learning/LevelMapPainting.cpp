@@ -73,25 +73,46 @@ TMapLayout LayOutLevelMap(const TLevelMap& map, int width, int cell)
     return layout;
 }
 
+namespace {
+
+// Diagonal lines across a tile, as many whatever its size (a pattern brush
+// would be drawn in device pixels, too fine to see on paper), leaving the
+// corner of the mark plain.
+void paintHatch(QPainter& painter, const QRect& rect, const QRect& corner, const QColor& colour)
+{
+    painter.save();
+    QRegion room(rect);
+    painter.setClipRegion(room.subtracted(QRegion(corner)), Qt::IntersectClip);
+    painter.setPen(QPen(colour, std::max(1.0, rect.width() / 20.0)));
+    const int step = std::max(3, rect.width() / 5);
+    for (int d = -rect.height(); d < rect.width(); d += step)
+        painter.drawLine(QPointF(rect.left() + d, rect.bottom() + 1), QPointF(rect.left() + d + rect.height(), rect.top()));
+    painter.restore();
+}
+
+} // namespace
+
 void PaintMapTile(QPainter& painter, const QRect& rect, const QString& kanzi, TMapState state,
                   const QString& family)
 {
     const TMapStateLook& look = MapStateLook(state);
+    const QRect corner(rect.right() + 1 - rect.width() * 40 / 100, rect.top(), rect.width() * 40 / 100,
+                       rect.height() * 40 / 100);
     painter.save();
     painter.fillRect(rect, look.Fill);
-    if (look.Hatch != Qt::NoBrush)
-        painter.fillRect(rect, QBrush(look.HatchColour, look.Hatch));
+    if (look.Hatched)
+        paintHatch(painter, rect, corner, look.HatchColour);
     const qreal line = std::max(1.0, rect.width() / 24.0);
     painter.setPen(QPen(look.Border, line, look.BorderStyle));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect).adjusted(line / 2, line / 2, -line / 2, -line / 2));
     painter.setPen(look.Ink);
-    painter.setFont(pixelFont(family, rect.height() * 62 / 100));
-    painter.drawText(rect.adjusted(0, rect.height() / 10, -rect.width() / 8, 0), Qt::AlignCenter, kanzi);
+    painter.setFont(pixelFont(family, rect.height() * 60 / 100));
+    painter.drawText(rect.adjusted(0, rect.height() / 8, -rect.width() / 8, 0), Qt::AlignCenter, kanzi);
     if (!look.Mark.isEmpty()) {
-        painter.setFont(pixelFont(family, rect.height() * 30 / 100));
-        const QRect corner(rect.right() - rect.width() * 36 / 100, rect.top() + 1, rect.width() * 34 / 100,
-                           rect.height() * 34 / 100);
+        QFont markFont = pixelFont(family, rect.height() * 34 / 100);
+        markFont.setBold(true);
+        painter.setFont(markFont);
         painter.drawText(corner, Qt::AlignCenter, look.Mark);
     }
     painter.restore();

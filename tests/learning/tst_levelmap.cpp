@@ -268,7 +268,7 @@ private slots:
         for (std::size_t i = 1; i < greys.size(); ++i)
             QVERIFY2(greys[i - 1] - greys[i] >= 25, qPrintable(QString("%1 then %2").arg(greys[i - 1]).arg(greys[i])));
         QCOMPARE(QSet<QString>(marks.begin(), marks.end()).size(), 4);
-        QVERIFY(MapStateLook(TMapState::Weak).Hatch != Qt::NoBrush);
+        QVERIFY(MapStateLook(TMapState::Weak).Hatched);
     }
 };
 
