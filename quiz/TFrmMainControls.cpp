@@ -207,10 +207,10 @@ void TFrmMain::CreateControls()
 // the praise (where the set's note stood while its questions were asked).
 void TFrmMain::CreateProgressControls(QWidget* client)
 {
-    LblDailyProgress = label(client, "LblDailyProgress", 40, 438, 420, 28, QString(), 20);
+    LblDailyProgress = label(client, "LblDailyProgress", 122, 438, 362, 28, QString(), 20);
     SetTextColour(LblDailyProgress, clNavy);
     LblDailyProgress->hide();
-    BtnLevelMap = button(client, "BtnLevelMap", 472, 430, 150, 44, MenuText::LevelMap);
+    BtnLevelMap = button(client, "BtnLevelMap", 492, 430, 130, 44, MenuText::LevelMap);
     BtnLevelMap->setFont(Font::Pixel(20));
     setTabOrder(BtnLevel1, BtnLevelMap);
     LblGoalPraise = label(PnlMondai, "LblGoalPraise", 40, 374, 460, 26, MainText::GoalPraise, 20);

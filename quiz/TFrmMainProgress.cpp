@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+constexpr int ProgressPixels = 20;
+}
+
 void TFrmMain::RenewDailyProgress()
 {
     if (!FDailyProgress) {
@@ -19,7 +23,10 @@ void TFrmMain::RenewDailyProgress()
         return;
     }
     const TDailyProgress progress = FDailyProgress();
+    // A long line (a goal of 20, a run of 100 days) takes a smaller font.
+    LblDailyProgress->setFont(Font::Pixel(ProgressPixels));
     LblDailyProgress->setText(DailyProgressLine(progress));
+    FitTextToWidth(LblDailyProgress, LblDailyProgress->width());
     SetTextColour(LblDailyProgress, progress.Met() ? Colour::clGreen : Colour::clNavy);
     LblDailyProgress->setVisible(PnlLevel->isVisibleTo(this));
 }

@@ -38,6 +38,7 @@ class TstLevelScreenProgress : public QObject {
     std::unique_ptr<TFrmMain> m_frm;
     int m_firstTries = 0; // judged today, 「間違えた問題をもう一度」 aside
     int m_counted = 0;    // how often the window asked
+    int m_streak = 3;     // the days in a row before today
 
     void write(const QString& rel, const QString& text)
     {
@@ -58,7 +59,7 @@ class TstLevelScreenProgress : public QObject {
             m_frm->FDailyProgress = [this] {
                 ++m_counted;
                 const int sets = m_firstTries / Settings.MondaiKazu;
-                return TDailyProgress{sets, Settings.DailyGoal, sets >= Settings.DailyGoal ? 4 : 3};
+                return TDailyProgress{sets, Settings.DailyGoal, m_streak + (sets >= Settings.DailyGoal ? 1 : 0)};
             };
         m_frm->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
@@ -103,6 +104,7 @@ private slots:
         Settings.DailyGoal = 2;
         m_firstTries = 0;
         m_counted = 0;
+        m_streak = 3;
         m_boxes = std::make_unique<ScriptedMessageBoxes>();
     }
     void cleanup()
@@ -224,15 +226,19 @@ private slots:
         QCOMPARE(m_frm->focusWidget(), m_frm->BtnLevelMap);
     }
 
-    // The longest line and the button stand whole below the level buttons.
+    // The longest line and the button stand whole below the level buttons;
+    // the line takes a smaller font only when it must.
     void lineAndButtonFitBelowTheLevels()
     {
         createWindow();
+        const int pixels = m_frm->LblDailyProgress->font().pixelSize();
+        QCOMPARE(pixels, 20);
         Settings.DailyGoal = 20;
         m_firstTries = 3 * 20;
+        m_streak = 364;
         m_frm->RenewDailyProgress();
-        QCOMPARE(line(), QString("きょうは 20 / 20 セット　れんぞく 4日"));
-        m_frm->LblDailyProgress->setText(DailyProgressLine(TDailyProgress{20, 20, 365}));
+        QCOMPARE(line(), QString("きょうは 20 / 20 セット　れんぞく 365日"));
+        QVERIFY(m_frm->LblDailyProgress->font().pixelSize() >= 15);
         const QRect client = m_frm->centralWidget()->rect();
         for (QWidget* w : {static_cast<QWidget*>(m_frm->LblDailyProgress), static_cast<QWidget*>(m_frm->BtnLevelMap)}) {
             QVERIFY(client.contains(w->geometry()));
@@ -243,6 +249,11 @@ private slots:
         QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
         QVERIFY(m_frm->BtnLevelMap->fontMetrics().horizontalAdvance(QStringLiteral("級の地図(M)"))
                 < m_frm->BtnLevelMap->width());
+        m_streak = 12;
+        m_firstTries = 0;
+        Settings.DailyGoal = 2;
+        m_frm->RenewDailyProgress();
+        QCOMPARE(m_frm->LblDailyProgress->font().pixelSize(), pixels);
     }
 };
 
