@@ -14,6 +14,7 @@
 #include "learning/BusyuSeisekiWindow.h"
 #include "learning/DailyGoal.h"
 #include "learning/HistoryDeletion.h"
+#include "learning/LevelMapWindow.h"
 #include "learning/SessionHistory.h"
 #include "learning/WeakFirstSession.h"
 #include "quiz/TFrmMain.h"
@@ -156,6 +157,7 @@ int main(int argc, char* argv[])
                          [parent](QWidget*) { ShowBusyuSeisekiWindow(parent, SessionHistory); });
         QObject::connect(frmSeiseki, &TFrmSeiseki::HistoryDeletionRequested, frmSeiseki, [] {
             CloseBusyuSeisekiWindow();
+            CloseLevelMapWindow();
             DeleteHistory(SessionHistory);
         });
         return frmSeiseki;
@@ -170,6 +172,7 @@ int main(int argc, char* argv[])
     weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
     QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst, &frmMain] {
         CloseBusyuSeisekiWindow();
+        CloseLevelMapWindow();
         CloseClassWindow();
         SwitchHistoryUser(SessionHistory, LogonUserName);
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
@@ -182,6 +185,10 @@ int main(int argc, char* argv[])
         });
     QObject::connect(&frmMain, &TFrmMain::BusyuSeisekiRequested, &app,
                      [](QWidget* owner) { ShowBusyuSeisekiWindow(owner, SessionHistory); });
+    // 級の地図, of a guest's answers too.
+    QObject::connect(&frmMain, &TFrmMain::LevelMapRequested, &app, [](QWidget* owner, const QString& level) {
+        ShowLevelMapWindow(owner, SessionHistory, level);
+    });
     // The goal of the day, by the local days of the zone the computer is in.
     frmMain.FDailyProgress = [] {
         return CountDailyProgress(SessionHistory.Answers(), Settings.MondaiKazu, Settings.DailyGoal, HistoryNow(),

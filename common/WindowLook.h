@@ -33,6 +33,10 @@ void FitTextToWidth(QLabel* label, int width);
 // reaches beyond an edge moves in. Called as the window is shown.
 void FitOnScreen(QWidget* window);
 
+// Centres a window that is about to show over the window it is opened from
+// (`owner`), within that window's screen.
+void PlaceOver(QWidget* window, const QWidget* owner);
+
 // A table: black text on white cells, its header row light yellow as the
 // results table's.
 void SetTableLook(QWidget* table);

@@ -28,11 +28,13 @@ inline const QString LearnerTitle = QStringLiteral("%1 － %2");
 // The page printed: 「級の地図　６級　taro（山田 太郎）」.
 inline const QString PrintTitle = QStringLiteral("%1　%2　%3");
 inline const QString PrintFullName = QStringLiteral("%1（%2）");
+inline const QString PrintSeparator = QStringLiteral("　");
 
 // One kanji chosen.
 inline const QString Busyu = QStringLiteral("部首：%1");
 inline const QString BusyuNames = QStringLiteral("部首の名前：%1");
 inline const QString NameSeparator = QStringLiteral("、");
+inline const QString Iti = QStringLiteral("位置：%1");
 inline const QString State = QStringLiteral("いまは：%1");
 inline const QString LastAnswers = QStringLiteral("最近の答え");
 inline const QString NoAnswers = QStringLiteral("まだ答えていません");
