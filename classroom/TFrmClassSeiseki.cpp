@@ -263,6 +263,14 @@ void TFrmClassSeiseki::BtnBusyuSeisekiClick()
     ShowLearnerBusyuSeiseki(this, *learner, FDataKanzi ? FDataKanzi() : QSet<QString>());
 }
 
+void TFrmClassSeiseki::BtnLevelMapClick()
+{
+    const TLearner* learner = nullptr;
+    if (!NeedLearner(learner))
+        return;
+    ShowLearnerLevelMap(this, *learner, FNow);
+}
+
 void TFrmClassSeiseki::BtnResetPasswordClick()
 {
     const TLearner* learner = nullptr;
