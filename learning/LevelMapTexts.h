@@ -20,7 +20,7 @@ inline const QString MarkLearning = QStringLiteral("△");
 inline const QString MarkKnown = QStringLiteral("○");
 
 inline const QString LevelLabel = QStringLiteral("級(&L)：");
-inline const QString Hint = QStringLiteral("漢字をクリックするか、やじるしキーでえらんで Enter を押すと、くわしく出ます。");
+inline const QString Hint = QStringLiteral("漢字をクリックするか、やじるしキーでえらんで Enter を押（お）すと、くわしく出ます。");
 inline const QString BtnPrint = QStringLiteral("印刷(&P)");
 inline const QString BtnClose = QStringLiteral("とじる");
 // The window of a learner the teacher looks at.

@@ -5,7 +5,9 @@
 #include "common/FileError.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
+#include "common/Shortcuts.h"
 #include "common/TextFile.h"
+#include "common/WindowKeys.h"
 #include "common/WindowLook.h"
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -13,6 +15,8 @@
 
 namespace {
 const QString kHelpFile = QStringLiteral("readme.txt");
+// A line of the help (36 full-width characters) and about 30 lines in view.
+constexpr QSize DesignSize(640, 600);
 const QString kAccHelpText = QStringLiteral("ヘルプの本文");
 
 // A help text is prose; a line of megabytes (a damaged file) would keep the
@@ -46,7 +50,10 @@ TFrmHelp::TFrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(MmoHelp);
-    resize(434, 511);
+    // Esc closes it as it does the other windows with nothing to lose.
+    AddWindowKey(this, QKeyCombination(Qt::Key_Escape), [this] { close(); });
+    AddWindowKey(this, Shortcut::CloseWindow, [this] { close(); });
+    resize(DesignSize);
 }
 
 void TFrmHelp::Open()
