@@ -80,8 +80,7 @@ TFrmLevelMap::TFrmLevelMap(QWidget* parent)
     SetLightLook(this);
     SetFill(this, Colour::clWhite);
     CreateControls();
-    AddWindowKey(this, Shortcut::CloseWindow, [this] { close(); });
-    AddWindowKey(this, QKeyCombination(Qt::Key_Escape), [this] { close(); });
+    AddCloseKeys(this);
     AddWindowKey(this, Shortcut::Print, [this] { BtnPrintClick(); });
     AddWindowKey(this, Shortcut::Renew, [this] { RenewLevelMap(); });
     AddHelpKey(this);

@@ -5,7 +5,6 @@
 #include "common/FileError.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
-#include "common/Shortcuts.h"
 #include "common/TextFile.h"
 #include "common/WindowKeys.h"
 #include "common/WindowLook.h"
@@ -50,9 +49,7 @@ TFrmHelp::TFrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(MmoHelp);
-    // Esc closes it as it does the other windows with nothing to lose.
-    AddWindowKey(this, QKeyCombination(Qt::Key_Escape), [this] { close(); });
-    AddWindowKey(this, Shortcut::CloseWindow, [this] { close(); });
+    AddCloseKeys(this);
     resize(DesignSize);
 }
 
