@@ -30,16 +30,16 @@ inline const QString PrintTitle = QStringLiteral("%1　%2　%3");
 inline const QString PrintFullName = QStringLiteral("%1（%2）");
 inline const QString PrintSeparator = QStringLiteral("　");
 
-// One kanji chosen.
-inline const QString Busyu = QStringLiteral("部首：%1");
+// One kanji chosen (its radical is shown as its picture).
 inline const QString BusyuNames = QStringLiteral("部首の名前：%1");
 inline const QString NameSeparator = QStringLiteral("、");
 inline const QString Iti = QStringLiteral("位置：%1");
 inline const QString State = QStringLiteral("いまは：%1");
 inline const QString LastAnswers = QStringLiteral("最近の答え");
 inline const QString NoAnswers = QStringLiteral("まだ答えていません");
-// 「12月16日 15:20　部首 ○　名前 ×」, and which radical was picked instead.
-inline const QString Answer = QStringLiteral("%1　部首 %2　名前 %3");
+// 「12月16日 15:20」 and under it 「部首 ○　名前 ×」, and which radical was
+// picked instead.
+inline const QString Answer = QStringLiteral("%1\n　部首 %2　名前 %3");
 inline const QString AnswerDate = QStringLiteral("M月d日 H:mm");
 inline const QString Right = QStringLiteral("○");
 inline const QString Wrong = QStringLiteral("×");

@@ -34,7 +34,7 @@ QString TileFamily()
     return Font::Window().family();
 }
 constexpr int LastAnswersShown = 5;
-constexpr int PanelWidth = 240;
+constexpr int PanelWidth = 250;
 } // namespace
 
 // The legend over the map, painted as on paper.
@@ -270,8 +270,7 @@ void TFrmLevelMap::ShowTile(int tile)
     LblTileKanzi->setFont(Font::Pixel(56, Settings.KanziFontName));
     LblTileKanzi->setText(t->Kanzi);
     ImgTileBusyu->setPixmap(FTilePicture.Picture(group->Busyu));
-    QStringList lines{LevelMapText::Busyu.arg(group->BusyuName),
-                      LevelMapText::BusyuNames.arg(BusyuName(group->Busyu).split(u'+').join(LevelMapText::NameSeparator))};
+    QStringList lines{LevelMapText::BusyuNames.arg(BusyuName(group->Busyu).split(u'+').join(LevelMapText::NameSeparator))};
     const QString iti = BusyuItiWord(BusyuItiOf(t->Kanzi, group->Busyu).toInt());
     if (!iti.isEmpty())
         lines << LevelMapText::Iti.arg(iti);

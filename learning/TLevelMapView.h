@@ -30,7 +30,7 @@ public:
     QRect TileRect(int tile) const;
 
     // A tile's side in pixels.
-    static constexpr int CellSize = 36;
+    static constexpr int CellSize = 32;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -213,7 +213,7 @@ private slots:
     {
         using namespace LevelMapText;
         const QStringList texts{Count, WeekAgo, Unseen, Weak, Learning, Known, StateCount, LevelLabel, Hint,
-                                BtnPrint, BtnClose, Busyu, BusyuNames, Iti, State, LastAnswers, NoAnswers, Answer,
+                                BtnPrint, BtnClose, BusyuNames, Iti, State, LastAnswers, NoAnswers, Answer,
                                 Picked, NotPicked, Review, AccMap, AccTile, MainText::DailySets,
                                 MainText::DailyStreak, MainText::GoalPraise, MenuText::LevelMap,
                                 WindowTitle::LevelMap, SetupText::DailyGoalTail,

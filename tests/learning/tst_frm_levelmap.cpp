@@ -155,9 +155,9 @@ private slots:
         QTest::keyClick(w->ImgMap, Qt::Key_Return);
         QCOMPARE(w->LblTileKanzi->text(), QString("海"));
         const QStringList lines = w->LblTileDetail->text().split(u'\n');
-        QCOMPARE(lines.mid(0, 4), (QStringList{"部首：さんずい", "部首の名前：さんずい、みず", "位置：へん", "いまは：苦手"}));
-        QCOMPARE(lines.mid(5), (QStringList{"最近の答え", "12月11日 23:39　部首 ×　名前 ×（選んだのは くち）",
-                                            "12月11日 23:38　部首 ○　名前 ○"}));
+        QCOMPARE(lines.mid(0, 3), (QStringList{"部首の名前：さんずい、みず", "位置：へん", "いまは：苦手"}));
+        QCOMPARE(lines.mid(4), (QStringList{"最近の答え", "12月11日 23:39", "　部首 ×　名前 ×（選んだのは くち）",
+                                            "12月11日 23:38", "　部首 ○　名前 ○"}));
         QVERIFY(!w->ImgTileBusyu->pixmap().isNull() || !QFile::exists(Settings.BusyuPath + "85.jpg"));
     }
 
