@@ -207,14 +207,20 @@ void TFrmLevelMap::ShowLevel(const QString& code)
         CobLevel->setCurrentIndex(index); // counts through CobLevelChange
 }
 
+// The tile on show stays on show, counted again.
 void TFrmLevelMap::RenewLevelMap()
 {
+    const bool tileShown = !LblTileKanzi->text().isEmpty();
     CountAndShow();
+    if (tileShown)
+        ShowTile(ImgMap->Current());
 }
 
+// Another level starts at its first tile.
 void TFrmLevelMap::CobLevelChange()
 {
     CountAndShow();
+    ImgMap->SetCurrent(0);
 }
 
 QString TFrmLevelMap::CountLine() const

@@ -29,10 +29,14 @@ TLevelMapView::TLevelMapView(TBusyuPictures& pictures, QWidget* parent) : QWidge
 
 void TLevelMapView::SetMap(TLevelMap map, const QString& family)
 {
+    const bool sameTiles = map.Kanzi == FMap.Kanzi;
     FMap = std::move(map);
     FFamily = family;
     FLayout = LayOutLevelMap(FMap, width() - 2 * kMargin, CellSize);
-    FCurrent = FLayout.Tiles.empty() ? -1 : 0;
+    if (FLayout.Tiles.empty())
+        FCurrent = -1;
+    else if (!sameTiles || FCurrent < 0)
+        FCurrent = 0;
     DescribeCurrent();
     updateGeometry();
     update();

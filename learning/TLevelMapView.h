@@ -16,6 +16,8 @@ class TLevelMapView final : public QWidget {
 public:
     TLevelMapView(TBusyuPictures& pictures, QWidget* parent = nullptr);
 
+    // A map of as many tiles as the one before (the same level counted
+    // again) keeps the tile the keyboard is on; another starts at the first.
     void SetMap(TLevelMap map, const QString& family);
     const TLevelMap& Map() const { return FMap; }
     const TMapLayout& Layout() const { return FLayout; }

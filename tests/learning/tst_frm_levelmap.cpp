@@ -215,6 +215,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QTRY_COMPARE(w->Map().count(TMapState::Known), 2);
         QCOMPARE(w->LblCount->text(), QString("６級 4字のうち 2字 おぼえた"));
+        // The tile on show stays, with the new answer; another level starts afresh.
+        QTest::mouseClick(w->ImgMap, Qt::LeftButton, {}, w->ImgMap->TileRect(tileOf(*w, "池")).center());
+        FAnswers.push_back(Ans(T0 + 40, "池", 85, 30, true));
+        w->RenewLevelMap();
+        QCOMPARE(w->ImgMap->CurrentTile()->Kanzi, QString("池"));
+        QVERIFY(w->LblTileDetail->text().contains("いまは：苦手"));
+        w->CobLevel->setCurrentIndex(w->CobLevel->findText("５級"));
+        QCOMPARE(w->ImgMap->Current(), 0);
+        QVERIFY(w->LblTileDetail->text().isEmpty());
     }
 
     void escapeAndCtrlWClose_data()
