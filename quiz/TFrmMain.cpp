@@ -93,6 +93,7 @@ TFrmMain::~TFrmMain() = default;
 void TFrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    RenewDailyProgress();
     if (FCentred || !screen())
         return;
     FCentred = true;
@@ -225,8 +226,10 @@ TAnswer TFrmMain::CurrentAnswer() const
 
 void TFrmMain::ShowRunView(const TRunView& view)
 {
-    if (view.ResetView)
+    if (view.ResetView) {
         ResetMondaiView();
+        NoteGoalAtSetStart();
+    }
     if (view.EnterRun)
         EnterRun(*view.EnterRun);
     if (view.Mondai)
@@ -265,6 +268,7 @@ void TFrmMain::EnterRun(const QString& levelCaption)
     PnlMondai->show();
     PnlLevel->hide();
     LblLevelChoice->hide();
+    ShowProgressControls(false);
     setAutoSizedText(LblLevel, levelCaption);
     SetRunMenusEnabled(false);
 }
@@ -274,6 +278,7 @@ void TFrmMain::ShowLevelChoice()
     PnlMondai->hide();
     PnlLevel->show();
     LblLevelChoice->show();
+    ShowProgressControls(true);
     SetRunMenusEnabled(true);
     // An Enter starts the level just played again.
     QPushButton* played = BtnLevel6;
@@ -449,6 +454,7 @@ void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
     SetBtnNext(score.Next);
     ShowMissed(score);
     PlaceSeigoBesideTheScore();
+    ShowGoalPraise();
     BtnNext->setFocus();
 }
 

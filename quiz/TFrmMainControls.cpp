@@ -189,6 +189,7 @@ void TFrmMain::CreateControls()
     LblAskName->setWordWrap(true);
     SetTextColour(LblAskName, clBlue);
     LblAskName->hide();
+    CreateProgressControls(client);
     for (int c = 1; c <= ChoiceCount; ++c) {
         RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));
         RdBtnBusyus[c]->setAccessibleDescription(MainText::AccChoiceDescription);
@@ -209,6 +210,21 @@ void TFrmMain::CreateControls()
     BtnLevel6->setFocus();
 }
 
+// Below the level buttons: the goal of the day and the map; on the score,
+// the praise (where the set's note stood while its questions were asked).
+void TFrmMain::CreateProgressControls(QWidget* client)
+{
+    LblDailyProgress = label(client, "LblDailyProgress", 122, 438, 362, 28, QString(), 20);
+    SetTextColour(LblDailyProgress, clNavy);
+    LblDailyProgress->hide();
+    BtnLevelMap = button(client, "BtnLevelMap", 492, 430, 130, 44, MenuText::LevelMap);
+    BtnLevelMap->setFont(Font::Pixel(20));
+    setTabOrder(BtnLevel1, BtnLevelMap);
+    LblGoalPraise = label(PnlMondai, "LblGoalPraise", 40, 374, 460, 26, MainText::GoalPraise, 20);
+    SetTextColour(LblGoalPraise, clGreen);
+    LblGoalPraise->hide();
+}
+
 void TFrmMain::CreateMenus()
 {
     QMenuBar* bar = menuBar();
@@ -217,6 +233,7 @@ void TFrmMain::CreateMenus()
     MnuFile->setObjectName(QStringLiteral("MnuFile"));
     MnuFileSeisekiOpen = MnuFile->addAction(MainText::MnuFileSeisekiOpen);
     MnuFileBusyuSeiseki = MnuFile->addAction(MenuText::BusyuSeiseki);
+    MnuFileLevelMap = MnuFile->addAction(MenuText::LevelMap);
     MnuFileClass = MnuFile->addAction(MainText::MnuFileClass);
     MnuFile->addSeparator()->setObjectName(QStringLiteral("MnuFileSpl1"));
     MnuFileEnd = MnuFile->addAction(MainText::MnuFileEnd);
@@ -243,6 +260,7 @@ void TFrmMain::CreateMenus()
 
     MnuFileSeisekiOpen->setObjectName(QStringLiteral("MnuFileSeisekiOpen"));
     MnuFileBusyuSeiseki->setObjectName(QStringLiteral("MnuFileBusyuSeiseki"));
+    MnuFileLevelMap->setObjectName(QStringLiteral("MnuFileLevelMap"));
     MnuFileClass->setObjectName(QStringLiteral("MnuFileClass"));
     MnuFileEnd->setObjectName(QStringLiteral("MnuFileEnd"));
     MnuSetupOption->setObjectName(QStringLiteral("MnuSetupOption"));
@@ -266,6 +284,8 @@ void TFrmMain::ConnectHandlers()
     ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });
     ConnectGuarded(MnuFileBusyuSeiseki, &QAction::triggered, this, [this] { MnuFileBusyuSeisekiClick(); });
     ConnectGuarded(MnuFileClass, &QAction::triggered, this, [this] { MnuFileClassClick(); });
+    ConnectGuarded(MnuFileLevelMap, &QAction::triggered, this, [this] { MnuFileLevelMapClick(); });
+    ConnectGuarded(BtnLevelMap, &QPushButton::clicked, this, [this] { MnuFileLevelMapClick(); });
     ConnectGuarded(MnuFileEnd, &QAction::triggered, this, [this] { MnuFileEndClick(); });
     for (QAction* a : {MnuSetupOption, MnuSetupUser, MnuSetupEnv})
         ConnectGuarded(a, &QAction::triggered, this, [this, a] { MnuSetupClick(a); });

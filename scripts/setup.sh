@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian (run as root).
 # Packages that are already there are left alone. dpkg-dev (dpkg-shlibdeps),
-# file and lintian make and check the Debian package.
+# file and lintian make and check the Debian package; tzdata gives the
+# tests of the goal of the day their time zones.
 set -e
-packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev fonts-ipafont fonts-noto-cjk fontconfig qt6-translations-l10n appstream desktop-file-utils groff-base poppler-utils libcups2-dev dpkg-dev file lintian kanjidic-xml"
+packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev fonts-ipafont fonts-noto-cjk fontconfig qt6-translations-l10n appstream desktop-file-utils groff-base poppler-utils libcups2-dev dpkg-dev file lintian kanjidic-xml tzdata"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
