@@ -159,6 +159,7 @@ QByteArray JournalLines(const TStoreSet& set)
 {
     QByteArray out;
     const QByteArray setId = uuidText(set.Id);
+    addLine(out, {"S", "1", setId});
     int lines = 0;
     if (const std::optional<TStoreRecord>& r = set.Record) {
         addLine(out, {"R", "1", setId, uuidText(r->Id), QByteArray::number(r->FinishedAt), QByteArray::number(r->Rate),
@@ -198,14 +199,24 @@ TJournalRead ParseJournal(QByteArrayView bytes)
         if (line.isEmpty())
             continue;
         const std::optional<QList<QByteArrayView>> f = checkedFields(line);
-        const std::optional<QUuid> setId = f && f->size() >= 4 && f->at(1) == "1" ? uuidOf(f->at(2)) : std::nullopt;
+        const std::optional<QUuid> setId = f && f->size() >= 3 && f->at(1) == "1" ? uuidOf(f->at(2)) : std::nullopt;
         if (!setId) {
             ++read.Damaged;
             continue;
         }
-        TPending& p = pending[*setId];
-        p.Set.Id = *setId;
         const QByteArrayView kind = f->at(0);
+        if (kind == "S") {
+            // A set's copy starts: one before it without its end was cut.
+            read.CutSets += pending.remove(*setId) ? 1 : 0;
+            pending[*setId].Set.Id = *setId;
+            continue;
+        }
+        const auto it = pending.find(*setId);
+        if (it == pending.end()) { // a line of no set that was started
+            ++read.Damaged;
+            continue;
+        }
+        TPending& p = *it;
         if (kind == "E") {
             const std::optional<int> lines = f->size() == 4 ? intOf(f->at(3)) : std::nullopt;
             if (lines && *lines == p.Lines && !p.Damaged)
@@ -223,7 +234,7 @@ TJournalRead ParseJournal(QByteArrayView bytes)
             ++read.Damaged;
         }
     }
-    read.CutSets = int(pending.size());
+    read.CutSets += int(pending.size());
     return read;
 }
 

@@ -10,9 +10,11 @@
 // The seat's journal of the sets the school server has not taken yet
 // (docs/server-journal.md): one file per learner and server in the user's
 // own folder, private to them. A set's end is appended to it before it is
-// sent; what the server took is taken out again. A set counts only when
-// its last line, which names how many lines it has, is there and every
-// line checks: a set cut by a kill is never sent half.
+// sent; what the server took is taken out again. A set's lines come
+// between its first line and its last, which names how many there are;
+// it counts only when that last line is there and every line checks: a
+// set cut by a kill is never sent half, and a copy of it kept again later
+// starts afresh.
 
 // The journal of `userName` on the server `database` at `host`:`port`, in
 // `folder`: "server-" and 32 hex digits (of SHA-256 of the four), ".snq".
