@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/ScratchCluster.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
@@ -33,6 +35,44 @@ int freePort()
         port = ntohs(address.sin_port);
     ::close(fd);
     return port;
+}
+
+// The file that names the process a cluster belongs to.
+const QString kOwnerFile = QStringLiteral("hotaru-scratch-cluster.pid");
+
+QByteArray runProgram(const QString& program, const QStringList& arguments, int* code);
+
+QStringList asUser(const QString& program, const QStringList& arguments)
+{
+    if (::geteuid() != 0)
+        return QStringList{program} + arguments;
+    return QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QLatin1String(kServerUser), QStringLiteral("--"),
+                       program}
+        + arguments;
+}
+
+// Clusters that a process which ended without stopping them (a test that
+// crashed, a benchmark ended by a signal) left running in the temporary
+// folder: stopped and removed.
+void removeAbandonedClusters(const QString& bin)
+{
+    const QDir temp(QDir::tempPath());
+    for (const QString& entry : temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile owner(temp.filePath(entry) + u'/' + kOwnerFile);
+        if (!owner.open(QIODevice::ReadOnly))
+            continue;
+        const qint64 pid = owner.readAll().trimmed().toLongLong();
+        if (pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const QString data = temp.filePath(entry) + QStringLiteral("/data");
+        int code = 0;
+        const QStringList stop = asUser(bin + QStringLiteral("/pg_ctl"),
+                                        {QStringLiteral("-D"), data, QStringLiteral("-m"), QStringLiteral("immediate"),
+                                         QStringLiteral("stop")});
+        if (QFile::exists(data + QStringLiteral("/postmaster.pid")))
+            runProgram(stop.first(), stop.mid(1), &code);
+        QDir(temp.filePath(entry)).removeRecursively();
+    }
 }
 
 QByteArray runProgram(const QString& program, const QStringList& arguments, int* code)
@@ -70,11 +110,7 @@ QString TScratchCluster::BinFolder()
 
 QStringList TScratchCluster::asServerUser(const QString& program, const QStringList& arguments) const
 {
-    if (::geteuid() != 0)
-        return QStringList{program} + arguments;
-    return QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QLatin1String(kServerUser), QStringLiteral("--"),
-                       program}
-        + arguments;
+    return asUser(program, arguments);
 }
 
 void TScratchCluster::run(const QString& program, const QStringList& arguments) const
@@ -96,6 +132,11 @@ TScratchCluster::TScratchCluster(const QStringList& config)
         throw AppError(QStringLiteral("PostgreSQL is not installed (no initdb)"));
     if (!FDir.isValid())
         throw AppError(QStringLiteral("no temporary folder"));
+    removeAbandonedClusters(FBin);
+    QFile owner(FDir.filePath(kOwnerFile));
+    if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(QCoreApplication::applicationPid())) < 0)
+        throw AppError(QStringLiteral("cannot write %1").arg(owner.fileName()));
+    owner.close();
     if (::geteuid() == 0) {
         const passwd* user = ::getpwnam(kServerUser);
         if (!user || ::chown(QFile::encodeName(FDir.path()).constData(), user->pw_uid, user->pw_gid) != 0)

@@ -12,7 +12,9 @@
 // by initdb as an unprivileged user (root's processes run it as `nobody`),
 // with a socket folder of its own and a free loopback port. Everyone logs
 // on over TCP with SCRAM-SHA-256; only the cluster's superuser "postgres"
-// may use the socket without a password. Stopped and removed at the end.
+// may use the socket without a password. Stopped and removed at the end;
+// one whose process ended without that (a crash) is stopped and removed
+// by the next one made.
 class TScratchCluster {
 public:
     // PostgreSQL's programs (initdb, pg_ctl, psql); empty when PostgreSQL is
