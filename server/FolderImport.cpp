@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "learning/HistoryFile.h"
 #include "server/PgConnection.h"
+#include "server/ServerRows.h"
 #include "server/ServerTexts.h"
 #include "settings/IniFile.h"
 #include "settings/IniFileName.h"
@@ -184,18 +185,8 @@ void addAnswers(TPgConnection& admin, const QString& role, const TStoreAnswers& 
 {
     for (size_t from = 0; from < answers.size(); from += kChunk) {
         QJsonArray rows;
-        for (size_t i = from; i < std::min(answers.size(), from + kChunk); ++i) {
-            const TStoreAnswer& a = answers[i];
-            rows.append(QJsonObject{{QStringLiteral("n"), qint64(i)},
-                                    {QStringLiteral("id"), a.Id.toString(QUuid::WithoutBraces)},
-                                    {QStringLiteral("t"), a.When},
-                                    {QStringLiteral("level"), a.Level},
-                                    {QStringLiteral("kanzi"), a.Kanzi},
-                                    {QStringLiteral("seikai"), a.Seikai},
-                                    {QStringLiteral("picked"), a.Picked ? QJsonValue(*a.Picked) : QJsonValue()},
-                                    {QStringLiteral("name"), a.NameRight},
-                                    {QStringLiteral("review"), a.Review}});
-        }
+        for (size_t i = from; i < std::min(answers.size(), from + kChunk); ++i)
+            rows.append(AnswerJson(answers[i], qint64(i)));
         done.Answers += countAdded(admin, kAddAnswers, role, rows);
     }
 }

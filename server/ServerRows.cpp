@@ -66,6 +66,19 @@ const char* const SaveSetsSql =
     " ON CONFLICT (id) DO NOTHING RETURNING 1"
     ") SELECT (SELECT count(*) FROM records), (SELECT count(*) FROM answers)";
 
+QJsonObject AnswerJson(const TStoreAnswer& a, qint64 n)
+{
+    return QJsonObject{{QStringLiteral("n"), n},
+                       {QStringLiteral("id"), uuidString(a.Id)},
+                       {QStringLiteral("t"), a.When},
+                       {QStringLiteral("level"), a.Level},
+                       {QStringLiteral("kanzi"), a.Kanzi},
+                       {QStringLiteral("seikai"), a.Seikai},
+                       {QStringLiteral("picked"), a.Picked ? QJsonValue(*a.Picked) : QJsonValue()},
+                       {QStringLiteral("name"), a.NameRight},
+                       {QStringLiteral("review"), a.Review}};
+}
+
 TPgParams SaveSetsParams(const std::vector<TStoreSet>& sets)
 {
     QJsonArray records, answers;
@@ -82,15 +95,7 @@ TPgParams SaveSetsParams(const std::vector<TStoreSet>& sets)
                                        {QStringLiteral("finished"), r->FinishedAt},
                                        {QStringLiteral("seat"), r->Seat}});
         for (const TStoreAnswer& a : set.Answers)
-            answers.append(QJsonObject{{QStringLiteral("n"), answers.size()},
-                                       {QStringLiteral("id"), uuidString(a.Id)},
-                                       {QStringLiteral("t"), a.When},
-                                       {QStringLiteral("level"), a.Level},
-                                       {QStringLiteral("kanzi"), a.Kanzi},
-                                       {QStringLiteral("seikai"), a.Seikai},
-                                       {QStringLiteral("picked"), a.Picked ? QJsonValue(*a.Picked) : QJsonValue()},
-                                       {QStringLiteral("name"), a.NameRight},
-                                       {QStringLiteral("review"), a.Review}});
+            answers.append(AnswerJson(a, answers.size()));
     }
     return {jsonOf(records), jsonOf(answers)};
 }

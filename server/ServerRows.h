@@ -2,6 +2,7 @@
 #pragma once
 #include "server/PgConnection.h"
 #include "server/StoreTypes.h"
+#include <QJsonObject>
 #include <vector>
 
 // The store's statements on the school server and what their rows and
@@ -11,6 +12,10 @@
 // therefore one transaction.
 
 QByteArray UuidParam(const QUuid& id);
+
+// An answer as a row of a JSON parameter: n (its place), id, t (when),
+// level, kanzi, seikai, picked, name, review.
+QJsonObject AnswerJson(const TStoreAnswer& answer, qint64 n);
 
 // Records and answers of sets, added once: a set sent again adds nothing.
 extern const char* const SaveSetsSql;

@@ -176,32 +176,24 @@ CREATE POLICY own_or_class ON hotaru.learners FOR SELECT
 CREATE POLICY own_full_name ON hotaru.learners FOR UPDATE
     USING (role_name = current_user) WITH CHECK (role_name = current_user);
 
--- The tables of a learner's own rows: results and answers are added and
--- deleted by the learner, read by the learner and the teachers.
-CREATE POLICY own_or_class ON hotaru.results FOR SELECT
-    USING (learner = current_user OR (SELECT hotaru.is_teacher()));
-CREATE POLICY own_add ON hotaru.results FOR INSERT WITH CHECK (learner = current_user);
-CREATE POLICY own_delete ON hotaru.results FOR DELETE USING (learner = current_user);
-ALTER TABLE hotaru.results ENABLE ROW LEVEL SECURITY;
-
-CREATE POLICY own_or_class ON hotaru.answers FOR SELECT
-    USING (learner = current_user OR (SELECT hotaru.is_teacher()));
-CREATE POLICY own_add ON hotaru.answers FOR INSERT WITH CHECK (learner = current_user);
-CREATE POLICY own_delete ON hotaru.answers FOR DELETE USING (learner = current_user);
-ALTER TABLE hotaru.answers ENABLE ROW LEVEL SECURITY;
-
-CREATE POLICY own_or_class ON hotaru.answer_summaries FOR SELECT
-    USING (learner = current_user OR (SELECT hotaru.is_teacher()));
-CREATE POLICY own_delete ON hotaru.answer_summaries FOR DELETE USING (learner = current_user);
-ALTER TABLE hotaru.answer_summaries ENABLE ROW LEVEL SECURITY;
-CREATE POLICY own_or_class ON hotaru.answer_groups FOR SELECT
-    USING (learner = current_user OR (SELECT hotaru.is_teacher()));
-CREATE POLICY own_delete ON hotaru.answer_groups FOR DELETE USING (learner = current_user);
-ALTER TABLE hotaru.answer_groups ENABLE ROW LEVEL SECURITY;
-CREATE POLICY own_or_class ON hotaru.kanzi_memory FOR SELECT
-    USING (learner = current_user OR (SELECT hotaru.is_teacher()));
-CREATE POLICY own_delete ON hotaru.kanzi_memory FOR DELETE USING (learner = current_user);
-ALTER TABLE hotaru.kanzi_memory ENABLE ROW LEVEL SECURITY;
+-- The tables of a learner's own rows: each is read by the learner and the
+-- teachers and deleted by the learner; results and answers are added by the
+-- learner too (the summaries come only from a folder brought in).
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['results', 'answers', 'answer_summaries', 'answer_groups', 'kanzi_memory'] LOOP
+        EXECUTE format('CREATE POLICY own_or_class ON hotaru.%I FOR SELECT'
+                       ' USING (learner = current_user OR (SELECT hotaru.is_teacher()))', t);
+        EXECUTE format('CREATE POLICY own_delete ON hotaru.%I FOR DELETE USING (learner = current_user)', t);
+        IF t IN ('results', 'answers') THEN
+            EXECUTE format('CREATE POLICY own_add ON hotaru.%I FOR INSERT WITH CHECK (learner = current_user)', t);
+        END IF;
+        EXECUTE format('ALTER TABLE hotaru.%I ENABLE ROW LEVEL SECURITY', t);
+    END LOOP;
+END
+$$;
 
 CREATE POLICY own ON hotaru.settings FOR ALL
     USING (learner = current_user) WITH CHECK (learner = current_user);

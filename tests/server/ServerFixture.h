@@ -48,3 +48,16 @@ private:
 QString UniqueName(const QString& stem);
 // A password of the learners' alphabet.
 QString RandomPassword();
+
+// Starts the fixture in a test's initTestCase: skips the whole test when
+// PostgreSQL is not installed, fails it when the cluster does not start.
+#define HOTARU_START_SERVER(fixture, ...)                               \
+    do {                                                                \
+        QString why_;                                                   \
+        try {                                                           \
+            if (!(fixture).Start(&why_ __VA_OPT__(, ) __VA_ARGS__))     \
+                QSKIP(qPrintable(why_));                                \
+        } catch (const AppError& e_) {                                  \
+            QFAIL(qPrintable(e_.message()));                            \
+        }                                                               \
+    } while (false)

@@ -31,15 +31,9 @@ class TstServerAccess : public QObject {
 private slots:
     void initTestCase()
     {
-        QString why;
-        try {
-            // Every statement and its parameters in the server's log.
-            if (!FFixture.Start(&why, {QStringLiteral("log_statement = 'all'"),
-                                       QStringLiteral("log_min_duration_statement = 0")}))
-                QSKIP(qPrintable(why));
-        } catch (const AppError& e) {
-            QFAIL(qPrintable(e.message()));
-        }
+        // Every statement and its parameters in the server's log.
+        HOTARU_START_SERVER(FFixture, QStringList{QStringLiteral("log_statement = 'all'"),
+                                                  QStringLiteral("log_min_duration_statement = 0")});
         for (const QString& who : {kA, kB}) {
             FNames[who] = UniqueName(who);
             FPasswords[who] = RandomPassword();

@@ -75,13 +75,7 @@ class TstServerImport : public QObject {
 private slots:
     void initTestCase()
     {
-        QString why;
-        try {
-            if (!FFixture.Start(&why))
-                QSKIP(qPrintable(why));
-        } catch (const AppError& e) {
-            QFAIL(qPrintable(e.message()));
-        }
+        HOTARU_START_SERVER(FFixture);
         ResetProgramState();
         SetProgramFolderForTesting(FProgram.path());
         FFolder = FUsers.path() + u'/';

@@ -97,13 +97,7 @@ class TstServerLoad : public QObject {
 private slots:
     void initTestCase()
     {
-        QString why;
-        try {
-            if (!FFixture.Start(&why))
-                QSKIP(qPrintable(why));
-        } catch (const AppError& e) {
-            QFAIL(qPrintable(e.message()));
-        }
+        HOTARU_START_SERVER(FFixture);
     }
     void cleanupTestCase() { FFixture.Stop(); }
 

@@ -17,13 +17,7 @@ class TstStoreQueue : public QObject {
 private slots:
     void initTestCase()
     {
-        QString why;
-        try {
-            if (!FFixture.Start(&why))
-                QSKIP(qPrintable(why));
-        } catch (const AppError& e) {
-            QFAIL(qPrintable(e.message()));
-        }
+        HOTARU_START_SERVER(FFixture);
     }
     void cleanupTestCase() { FFixture.Stop(); }
 
