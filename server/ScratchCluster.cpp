@@ -125,7 +125,7 @@ void TScratchCluster::run(const QString& program, const QStringList& arguments) 
                            .arg(QString::fromLocal8Bit(out), LogText()));
 }
 
-TScratchCluster::TScratchCluster(const QStringList& config)
+TScratchCluster::TScratchCluster(const QStringList& config, const QString& hostLine)
     : FBin(BinFolder())
 {
     if (FBin.isEmpty())
@@ -148,10 +148,7 @@ TScratchCluster::TScratchCluster(const QStringList& config)
                                    QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256")});
     QFile hba(FData + QStringLiteral("/pg_hba.conf"));
     if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || hba.write("local all postgres trust\n"
-                     "local all all scram-sha-256\n"
-                     "host all all 127.0.0.1/32 scram-sha-256\n")
-            < 0)
+        || hba.write("local all postgres trust\nlocal all all scram-sha-256\n" + hostLine.toUtf8() + '\n') < 0)
         throw AppError(QStringLiteral("cannot write pg_hba.conf"));
     hba.close();
     QFile conf(FData + QStringLiteral("/postgresql.conf"));

@@ -22,8 +22,10 @@ public:
     static QString BinFolder();
 
     // Makes and starts the cluster; `config` lines are added to its
-    // postgresql.conf. Throws AppError saying why it could not.
-    explicit TScratchCluster(const QStringList& config = {});
+    // postgresql.conf, and `hostLine` is pg_hba.conf's line for loopback.
+    // Throws AppError saying why it could not.
+    explicit TScratchCluster(const QStringList& config = {},
+                             const QString& hostLine = QStringLiteral("host all all 127.0.0.1/32 scram-sha-256"));
     ~TScratchCluster();
     TScratchCluster(const TScratchCluster&) = delete;
     TScratchCluster& operator=(const TScratchCluster&) = delete;

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QRandomGenerator>
 
-bool TServerFixture::Start(QString* why, const QStringList& config)
+bool TServerFixture::Start(QString* why, const QStringList& config, const QString& hostLine)
 {
     if (TScratchCluster::BinFolder().isEmpty()) {
         *why = QStringLiteral("PostgreSQL is not installed (scripts/setup.sh installs it): the server is not tested");
         return false;
     }
-    FCluster = std::make_unique<TScratchCluster>(config);
+    FCluster = std::make_unique<TScratchCluster>(config, hostLine);
     FCluster->CreateDatabase(Database());
     FSettings = FCluster->Settings(Database(), RandomPassword() + RandomPassword());
     // The administrator's connection: the superuser through the socket.

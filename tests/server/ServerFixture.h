@@ -15,7 +15,8 @@ public:
     // Starts the cluster and sets the database up; false with the reason
     // in `why` when PostgreSQL is not installed (the test is then skipped).
     // Throws AppError when it is installed but does not start.
-    bool Start(QString* why, const QStringList& config = {});
+    bool Start(QString* why, const QStringList& config = {},
+               const QString& hostLine = QStringLiteral("host all all 127.0.0.1/32 scram-sha-256"));
     void Stop() { FCluster.reset(); }
 
     TScratchCluster& Cluster() { return *FCluster; }
