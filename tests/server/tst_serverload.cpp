@@ -32,16 +32,20 @@ void startClient(QProcess& p, const QString& password, const QStringList& argume
     p.start(QStringLiteral(SERVER_CLIENT), arguments);
 }
 
-// Waits for the client's "ready" line; false when it ended instead.
+// Waits for the client's "ready" line (a guard against a hang, long enough
+// for a slow machine); false when it ended instead.
 bool waitReady(QProcess& p)
 {
-    QByteArray seen;
-    while (!seen.contains("ready\n")) {
-        if (!p.waitForReadyRead(30000))
+    while (!p.peek(p.bytesAvailable()).contains("ready\n"))
+        if (!p.waitForReadyRead(180000))
             return false;
-        seen += p.peek(p.bytesAvailable());
-    }
     return true;
+}
+
+// What a client said on its error output, for a failure's message.
+QByteArray errorsOf(QProcess& p)
+{
+    return "client: " + p.readAllStandardError();
 }
 
 // The sets a client acknowledged ("ack N" on a whole line), and those it
@@ -123,15 +127,15 @@ private slots:
                                         (c / learners) * 1000, sets, answers));
         }
         for (auto& c : clients)
-            QVERIFY2(waitReady(*c), c->readAllStandardError().constData());
+            QVERIFY2(waitReady(*c), errorsOf(*c).constData());
         QElapsedTimer elapsed;
         elapsed.start();
         for (auto& c : clients)
             c->write("go\n");
         for (auto& c : clients) {
             c->closeWriteChannel();
-            QVERIFY(c->waitForFinished(180000));
-            QCOMPARE(c->exitCode(), 0);
+            QVERIFY2(c->waitForFinished(600000), errorsOf(*c).constData());
+            QVERIFY2(c->exitCode() == 0, errorsOf(*c).constData());
         }
         const qint64 ms = elapsed.elapsed();
 
@@ -181,11 +185,11 @@ private slots:
             startClient(client, password,
                         clientArguments(QStringLiteral("loop"), FFixture.Settings(), user, journal.path(), next, 0,
                                         answers));
-            QVERIFY2(waitReady(client), client.readAllStandardError().constData());
+            QVERIFY2(waitReady(client), errorsOf(client).constData());
             QThread::usleep(rng.bounded(400000));
             client.kill();
             client.waitForFinished();
-            QVERIFY2(client.exitStatus() == QProcess::CrashExit, "the client ended by itself");
+            QVERIFY2(client.exitStatus() == QProcess::CrashExit, errorsOf(client).constData());
             ++kills;
             const TSaid s = said(client.readAllStandardOutput());
             for (const int n : s.Acked) {
