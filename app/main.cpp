@@ -19,6 +19,8 @@
 #include "learning/WeakFirstSession.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
+#include "server/FolderImport.h"
+#include "server/ServerAdmin.h"
 #include "settings/Settings.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
@@ -43,14 +45,38 @@ void removeLeftoversOfKills()
     RemoveLeftovers(Settings.UserPath);
 }
 
-// The program's own options: --version, --teacher (the class window alone)
-// and --set-teacher-password (from a terminal, without a window).
+// The program's own options: --version, --teacher (the class window alone),
+// and from a terminal, without a window: --set-teacher-password, and for
+// the school server's administrator --init-server and --import-folder DIR.
 bool hasOption(int argc, char* argv[], const char* option)
 {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], option) == 0)
             return true;
     return false;
+}
+
+// The school server's commands talk on the terminal they were started from.
+int runServerCommand(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    TConsoleTerminal terminal;
+    TAdminConsole console;
+    console.ReadSecret = [&terminal](const QString& prompt) { return terminal.ReadSecret(prompt); };
+    console.Say = [&terminal](const QString& text) { terminal.Say(text); };
+    console.Print = [](const QString& line) {
+        std::fputs((line + u'\n').toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+    };
+    if (hasOption(argc, argv, "--init-server"))
+        return RunInitServer(console);
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--import-folder"));
+    if (at + 1 >= arguments.size()) {
+        console.Say(QStringLiteral("hotaru --import-folder DIR"));
+        return 2;
+    }
+    return RunImportFolder(arguments[at + 1], console);
 }
 
 } // namespace
@@ -72,6 +98,8 @@ int main(int argc, char* argv[])
         TConsoleTerminal terminal;
         return RunSetTeacherPassword(terminal);
     }
+    if (hasOption(argc, argv, "--init-server") || hasOption(argc, argv, "--import-folder"))
+        return runServerCommand(argc, argv);
 
     // The windows keep the program's own light colours and fonts whatever
     // the desktop's scheme: a theme's palettes for buttons, tables and

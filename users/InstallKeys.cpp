@@ -7,7 +7,9 @@
 #include "settings/IniFile.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -167,4 +169,60 @@ QString ContentKey()
 QString NameKey()
 {
     return ReadInstallKey(QStringLiteral("NameKey"), QLatin1String(DefaultNameKey));
+}
+
+namespace {
+
+const QString kServerSection = QStringLiteral("Server");
+
+// The section as written, checked; the defaults fill what it leaves out.
+TServerSettings serverSettingsOf(const TMemIniFile& file)
+{
+    const auto value = [&file](const char* key, const QString& def) {
+        return file.ReadString(kServerSection, QLatin1String(key), def).trimmed();
+    };
+    TServerSettings s;
+    s.Host = value("Host", QString());
+    s.Database = value("Database", s.Database);
+    s.CaFile = value("CaFile", QString());
+    if (!s.CaFile.isEmpty())
+        s.CaFile = QDir(ExecutableFolder()).absoluteFilePath(s.CaFile);
+    s.TlsMode = value("TlsMode", s.CaFile.isEmpty() ? QStringLiteral("require") : QStringLiteral("verify-full"));
+    s.RegistrationRole = value("RegistrationRole", s.Database + QStringLiteral(":registrar"));
+    s.RegistrationPassword = value("RegistrationPassword", QString());
+    const QString port = value("Port", QString::number(s.Port));
+    bool portOk = false;
+    s.Port = port.toInt(&portOk);
+    if (s.Host.isEmpty())
+        s.Problem = QStringLiteral("[Server] に Host がありません");
+    else if (s.Database.isEmpty())
+        s.Problem = QStringLiteral("[Server] の Database が空です");
+    else if (!portOk || s.Port < 1 || s.Port > 65535)
+        s.Problem = QStringLiteral("[Server] の Port「%1」はポート番号ではありません").arg(port);
+    else if (!IsServerTlsMode(s.TlsMode))
+        s.Problem = QStringLiteral("[Server] の TlsMode「%1」は使えません").arg(s.TlsMode);
+    return s;
+}
+
+} // namespace
+
+bool IsServerTlsMode(const QString& mode)
+{
+    static const QStringList modes = {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                      QStringLiteral("require"), QStringLiteral("verify-ca"),
+                                      QStringLiteral("verify-full")};
+    return modes.contains(mode);
+}
+
+std::optional<TServerSettings> ServerSettings()
+{
+    const TMemIniFile file = installFile();
+    static const char* const keys[] = {"Host", "Port", "Database", "TlsMode", "CaFile",
+                                       "RegistrationRole", "RegistrationPassword"};
+    const bool any = std::any_of(std::begin(keys), std::end(keys), [&file](const char* key) {
+        return file.Value(kServerSection, QLatin1String(key)).has_value();
+    });
+    if (!any)
+        return std::nullopt;
+    return serverSettingsOf(file);
 }

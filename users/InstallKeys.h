@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
+#include <optional>
 
 // The installation-wide settings live in "hotaru-install.ini" beside the
 // executable: the scrambling keys and, for an installation shared by
@@ -15,6 +16,15 @@
 //
 //   [Teacher]
 //   PasswordHash=$argon2id$v=19$m=65536,t=2,p=1$...
+//
+//   [Server]
+//   Host=hotaru.school.example
+//   Port=5432
+//   Database=hotaru
+//   TlsMode=verify-full
+//   CaFile=/etc/hotaru/school-ca.crt
+//   RegistrationRole=hotaru:registrar
+//   RegistrationPassword=...
 //
 // The file is optional and is read like every INI file of the program
 // (lines trimmed, names in any letter case, a byte-order mark honoured).
@@ -68,3 +78,34 @@ QString WithIniValue(const QString& text, const QString& section, const QString&
 // stays the executable's. Called once at start-up; throws AppError when the
 // file exists but cannot be read.
 void UseInstalledProgramFolder();
+
+// The school server ([Server]): where the learners' accounts, results and
+// answers are kept instead of the user folder (docs/server.md). Only the
+// connection is named here; the learners' passwords are the server's and
+// never stand in a file.
+struct TServerSettings {
+    QString Host;         // a host name or address, or a socket folder ("/…")
+    int Port = 5432;
+    QString Database = QStringLiteral("hotaru");
+    // How the connection is protected (libpq's sslmode): verify-full when a
+    // CA file is named, else require; disable only for a socket or a test.
+    QString TlsMode;
+    QString CaFile;       // the certificate authority that signed the server's certificate
+    // The role that may register learners and do nothing else, and its
+    // password (every learner who may register needs it, so it opens no data).
+    QString RegistrationRole;
+    QString RegistrationPassword;
+    // What is wrong with the section as written (a missing host, a port or
+    // TLS mode that is no such thing); empty when it can be used.
+    QString Problem;
+};
+
+// The TLS modes a [Server] section may name.
+bool IsServerTlsMode(const QString& mode);
+
+// The [Server] section of the installation file; nothing when the file
+// has none (or none with a key in it), and then the program keeps its
+// learners in the user folder as always. A relative CaFile is taken from
+// the installation file's folder. Throws AppError when the file exists
+// but cannot be read.
+std::optional<TServerSettings> ServerSettings();

@@ -291,6 +291,72 @@ private slots:
         QCOMPARE(Settings.UserPath, work + QStringLiteral("user/"));
     }
 
+    // ---- the school server's section ----
+
+    void serverSection_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("tlsMode");
+        QTest::addColumn<QString>("caFile");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("no installation file") << QByteArray() << false << "" << 0 << "" << "" << "" << "" << "" << false;
+        QTest::newRow("no [Server]") << QByteArray("[Keys]\nNameKey=x\n") << false << "" << 0 << "" << "" << ""
+                                     << "" << "" << false;
+        QTest::newRow("an empty [Server]") << QByteArray("[Server]\n") << false << "" << 0 << "" << "" << "" << ""
+                                           << "" << false;
+        QTest::newRow("a host only: the defaults")
+            << QByteArray("[server]\r\n host = pg.school.example \r\n") << true << "pg.school.example" << 5432
+            << "hotaru" << "require" << "" << "hotaru:registrar" << "" << true;
+        QTest::newRow("everything, a relative CA file")
+            << QByteArray("[Server]\nHost=10.0.0.5\nPort=6543\nDatabase=school1\nCaFile=ca.crt\n"
+                          "RegistrationRole=reg\nRegistrationPassword= s3cret \n")
+            << true << "10.0.0.5" << 6543 << "school1" << "verify-full" << "exe/ca.crt" << "reg" << "s3cret" << true;
+        QTest::newRow("a socket folder, TLS off")
+            << QByteArray("[Server]\nHost=/var/run/postgresql\nTlsMode=disable\n") << true << "/var/run/postgresql"
+            << 5432 << "hotaru" << "disable" << "" << "hotaru:registrar" << "" << true;
+        QTest::newRow("no host") << QByteArray("[Server]\nDatabase=x\n") << true << "" << 5432 << "x" << "require"
+                                 << "" << "x:registrar" << "" << false;
+        QTest::newRow("a port that is none") << QByteArray("[Server]\nHost=h\nPort=70000\n") << true << "h"
+                                             << 70000 << "hotaru" << "require" << "" << "hotaru:registrar" << ""
+                                             << false;
+        QTest::newRow("a TLS mode that is none") << QByteArray("[Server]\nHost=h\nTlsMode=always\n") << true << "h"
+                                                 << 5432 << "hotaru" << "always" << "" << "hotaru:registrar" << ""
+                                                 << false;
+    }
+    void serverSection()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, server);
+        QFETCH(QString, caFile);
+        if (!ini.isNull())
+            writeBytes(m_dir.filePath(QLatin1String(InstallSettingsFileName)), ini);
+        const std::optional<TServerSettings> s = ServerSettings();
+        QCOMPARE(s.has_value(), server);
+        if (!s)
+            return;
+        QTEST(s->Host, "host");
+        QTEST(s->Port, "port");
+        QTEST(s->Database, "database");
+        QTEST(s->TlsMode, "tlsMode");
+        QCOMPARE(s->CaFile, caFile.replace(QStringLiteral("exe/"), m_dir.path() + u'/'));
+        QTEST(s->RegistrationRole, "role");
+        QTEST(s->RegistrationPassword, "password");
+        QTEST(s->Problem.isEmpty(), "usable");
+    }
+
+    void unreadableInstallFileHasNoServerSection()
+    {
+        QVERIFY(QDir().mkdir(m_dir.filePath(QLatin1String(InstallSettingsFileName))));
+        QVERIFY_THROWS_EXCEPTION(AppError, ServerSettings());
+        QVERIFY(QDir().rmdir(m_dir.filePath(QLatin1String(InstallSettingsFileName))));
+    }
+
     void unreadableInstallFileLeavesTheProgramFolder()
     {
         QVERIFY(QDir().mkdir(m_dir.filePath(QLatin1String(InstallSettingsFileName))));
