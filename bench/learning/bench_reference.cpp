@@ -76,6 +76,7 @@ DrawSet ReferenceSets(const Reference& ref)
 
 int main(int argc, char* argv[])
 {
+    UseLearnersClock();
     QCoreApplication app(argc, argv);
     const int learners = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 30;
     const int file = argc > 2 ? QByteArray(argv[2]).toInt() : 6;

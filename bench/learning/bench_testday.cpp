@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A test day: simulated learners (the families of bench_efficiency) study
+// for a test BenchTestDays days away with two sets of 10 a day, drawn at
+// random (the program's own random drawing) or weak first; the score is
+// the learner's expected share of the level answered fully right at the
+// test.
+//   bench_testday [LEARNERS] [FILE] [FAMILY]
+//   (default 30 learners, file 6 = ６級, every family; FAMILY 1..7 runs one)
+#include "BenchData.h"
+#include "BenchProcess.h"
+#include "LearnerRun.h"
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Scores {
+    std::vector<double> random, weak;
+    int weakBelow = 0;
+};
+
+Scores RunFamily(const TMondai& rows, const QString& text, Family family, int learners)
+{
+    const DrawSet random = RandomSets(text);
+    Scores scores;
+    for (int l = 0; l < learners; ++l) {
+        const std::uint32_t seed = 1000 + std::uint32_t(l);
+        TWeakFirstSession weak(TWeakFirstSession::Fitting::InDraw);
+        const double a = SimulateTestDay(rows, family, seed, random);
+        const double b = SimulateTestDay(rows, family, seed, WeakFirstSets(weak, rows));
+        scores.random.push_back(a);
+        scores.weak.push_back(b);
+        scores.weakBelow += b < a;
+    }
+    return scores;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    UseLearnersClock();
+    QCoreApplication app(argc, argv);
+    const int learners = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 30;
+    const int file = argc > 2 ? QByteArray(argv[2]).toInt() : 6;
+    const int only = argc > 3 ? QByteArray(argv[3]).toInt() : 0;
+    const TMondai rows = ShippedRows(file);
+    const QString text = LevelText(rows);
+    std::printf("level file %d.dat: %zu questions; %d simulated learners per family; the test %d days after the "
+                "first set, two sets of %d a day\n",
+                file, rows.size(), learners, BenchTestDays, BenchSetSize);
+    std::printf("score: expected share of the level answered fully right at the test (medians; change in points "
+                "against random; \"below\": learners who scored lower than with random sets)\n\n");
+    std::printf("| family | random | weak first | change | below |\n");
+    std::printf("|---|---:|---:|---:|---:|\n");
+    for (size_t f = 0; f < Families().size(); ++f) {
+        if (only > 0 && size_t(only - 1) != f)
+            continue;
+        const Scores s = RunFamily(rows, text, Families()[f], learners);
+        const double rnd = 100 * Median(s.random), weak = 100 * Median(s.weak);
+        std::printf("| %s | %.1f %% | %.1f %% | %+.1f | %d |\n", FamilyName(Families()[f]), rnd, weak, weak - rnd,
+                    s.weakBelow);
+        std::fflush(stdout);
+    }
+    return 0;
+}
