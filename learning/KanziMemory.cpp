@@ -65,7 +65,12 @@ TMemoryState NextMemoryState(const TMemoryState& state, bool first, double days,
     const double stability = g == TGrade::Again
         ? std::max(rates.LapseFloor, state.Stability * rates.LapseShare)
         : grownStability(state, RecallAfter(state.Stability, days, rates), g, rates);
-    return {stability, nextDifficulty(state.Difficulty, g, rates)};
+    return {stability * MassedFactor(days, rates), nextDifficulty(state.Difficulty, g, rates)};
+}
+
+double MassedFactor(double days, const TMemoryRates& rates)
+{
+    return rates.Massed == 0 ? 1.0 : std::exp(rates.Massed * std::exp(-days / MassedDays));
 }
 
 double ChanceRight(double recall, const TMemoryRates& rates)

@@ -49,6 +49,12 @@ struct TMemoryRates {
     // A kanji recalled is still answered wrong this often (a slip): the
     // chance of a fully right answer is (1 - Slip) R.
     double Slip = 0.05;
+    // A look soon after the one before multiplies the stability it leaves
+    // by MassedFactor: looks minutes apart make the memory more stable for
+    // a learner with Massed > 0 and speed forgetting for one with
+    // Massed < 0. 0 until the learner's own answers at such lags show
+    // otherwise (MemoryFit).
+    double Massed = 0;
 
     bool operator==(const TMemoryRates&) const = default;
 };
@@ -68,6 +74,11 @@ TMemoryState NextMemoryState(const TMemoryState& state, bool first, double days,
 
 // The chance of a fully right answer at recall R.
 double ChanceRight(double recall, const TMemoryRates& rates);
+
+// What a look `days` after the one before does to the stability it leaves:
+// e^(Massed e^(-days / MassedDays)), 1 for looks days apart.
+constexpr double MassedDays = 2.0 / 24;
+double MassedFactor(double days, const TMemoryRates& rates);
 
 struct TKanziMemory {
     double Stability = 0;   // days
