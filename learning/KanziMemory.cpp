@@ -120,7 +120,12 @@ double SmoothedShare(int allRight, int asked)
 
 void TLearnerModel::Add(const THistoryAnswer& answer)
 {
-    Review(Kanzi[answer.Kanzi], answer, Rates);
+    TKanziMemory& memory = Kanzi[answer.Kanzi];
+    if (memory.Asked == 0) {
+        ++FirstAnswers.Asked;
+        FirstAnswers.AllRight += answer.allRight();
+    }
+    Review(memory, answer, Rates);
     TBusyuRecord& b = Busyu[answer.Seikai];
     ++b.Asked;
     if (answer.allRight())

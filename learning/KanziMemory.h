@@ -120,6 +120,8 @@ struct TLearnerModel {
     TMemoryRates Rates;
     QHash<QString, TKanziMemory> Kanzi;
     QHash<int, TBusyuRecord> Busyu;
+    // The first answer to each kanji (of the answers after the summary's).
+    TBusyuRecord FirstAnswers;
 
     // One more answer, after those the model holds.
     void Add(const THistoryAnswer& answer);

@@ -2,6 +2,7 @@
 #include "learning/WeakFirst.h"
 #include "common/StrictInt.h"
 #include "learning/LearningTexts.h"
+#include "learning/TestDayPlan.h"
 #include <QDateTime>
 #include <QSet>
 #include <algorithm>
@@ -34,6 +35,10 @@ constexpr double kRelearnFactor = 1.5;
 // least) reviews what a review helps most, not what was missed first.
 constexpr double kMostlyWrongShare = 0.4;
 constexpr int kMostlyWrongAnswers = 20;
+// With a test day set, the sets are planned for it (DrawTestDaySet) in its
+// last week, and before that for a learner whose answers do not show
+// mostly right reviews.
+constexpr int kPlanOnlyDays = 7;
 
 bool isResting(const TKanziMemory& m, qint64 now)
 {
@@ -82,8 +87,12 @@ public:
         placeInPools(readRecent(history));
     }
 
+    Reviews reviewsShow() const { return FReviews; }
+    int unseen() const { return int(FPools[int(Pool::Unseen)].size()); }
 
-    TWeakFirstSet draw(int count, MondaiRandom& rng)
+    // A set of `count`, at least `newOnes` of them never asked while there
+    // are any.
+    TWeakFirstSet draw(int count, MondaiRandom& rng, int newOnes = 0)
     {
         rankPools(rng);
         std::vector<int> first, pulled, rest;
@@ -91,7 +100,7 @@ public:
         takeInOrder(FPools[int(Pool::Relearn)], left, first, int(count * kRelearnShare));
         const int unseen = int(FPools[int(Pool::Unseen)].size());
         const int newReserve = std::min(
-            unseen, unseen > 0 ? std::max(1, int(std::ceil(count * NewKanziShare))) : 0);
+            unseen, unseen > 0 ? std::max({1, int(std::ceil(count * NewKanziShare)), newOnes}) : 0);
         takeDue(left - newReserve, int(count * kPullShare), first, pulled);
         left = count - int(first.size() + pulled.size());
         for (Pool p : {Pool::Unseen, Pool::Due, Pool::Known, Pool::Held, Pool::Relearn, Pool::Resting})
@@ -352,9 +361,15 @@ QString WeakFirstNote(const TWeakFirstSet& set)
 }
 
 TWeakFirstSet DrawWeakFirstSet(const TMondai& rows, const TLearnerModel& model, const THistoryAnswers& history,
-                               int count, qint64 now, MondaiRandom& rng)
+                               int count, qint64 now, MondaiRandom& rng, qint64 testAt)
 {
-    return SetDrawing(rows, model, history, now).draw(count, rng);
+    SetDrawing drawing(rows, model, history, now);
+    const TTestDay test{testAt, DailyGoalSets()};
+    if (!test.Ahead(now))
+        return drawing.draw(count, rng);
+    if (drawing.reviewsShow() != Reviews::MostlyRight || testAt - now < kPlanOnlyDays * kDay)
+        return DrawTestDaySet(rows, model, count, now, test, rng);
+    return drawing.draw(count, rng, NewForTest(drawing.unseen(), count, now, test));
 }
 
 TMondai MakeWeakFirstSet(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,

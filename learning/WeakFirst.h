@@ -44,6 +44,12 @@
 // rows with the same kanji the first is taken. `rng` decides only the order
 // in which unseen kanji are taken. "Today" is the local calendar day of
 // `now`.
+// With a test day ahead (`testAt`, 「検定日」), the sets are those of the
+// test-day plan (TestDayPlan.h) in the last week before it, and before that
+// for a learner whose answers of the last week do not show mostly right
+// reviews (too few of them, or mostly wrong); the others keep the rules
+// above, with as many kanji never asked as the plan needs to have every
+// kanji asked in good time.
 
 // While there are kanji never asked, they keep this share of a set at least.
 constexpr double NewKanziShare = 0.5;
@@ -62,9 +68,10 @@ struct TWeakFirstSet {
 QString WeakFirstNote(const TWeakFirstSet& set);
 
 // Draws from `model`, which holds every answer of `history` (the answers of
-// the last week are read from the history's end).
+// the last week are read from the history's end); for a test at `testAt`
+// when it is after `now` (0: none).
 TWeakFirstSet DrawWeakFirstSet(const TMondai& rows, const TLearnerModel& model, const THistoryAnswers& history,
-                               int count, qint64 now, MondaiRandom& rng);
+                               int count, qint64 now, MondaiRandom& rng, qint64 testAt = 0);
 
 // The same, with a model made from the whole history with the fixed rates.
 // The answers rolled over into the history's summary count through it.

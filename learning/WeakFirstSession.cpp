@@ -62,14 +62,14 @@ void TWeakFirstSession::LogOn(const THistoryAnswers& history, const THistorySumm
 }
 
 TWeakFirstSet TWeakFirstSession::Draw(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
-                                      MondaiRandom& rng)
+                                      MondaiRandom& rng, qint64 testAt)
 {
     TakeMadeModel(history);
     TakeFinishedFit(history);
     const size_t fitAt = std::max(size_t(MinReviewsToFit), FFitStartedAt + FFitStartedAt / 2);
     if (FFitting != Fitting::Never && !FFit && history.size() >= fitAt)
         StartFit(history, false);
-    return DrawWeakFirstSet(rows, Model(history), history, count, now, rng);
+    return DrawWeakFirstSet(rows, Model(history), history, count, now, rng, testAt);
 }
 
 void TWeakFirstSession::WaitForFit()

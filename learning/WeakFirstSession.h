@@ -31,9 +31,10 @@ public:
     void LogOn(const THistoryAnswers& history, const THistorySummary& summary = THistorySummary());
 
     // A set of up to `count` of `rows`' kanji; `history` holds every answer
-    // of the user, oldest first (the same history as at logon, grown).
+    // of the user, oldest first (the same history as at logon, grown); for
+    // a test at `testAt` when one is set (DrawWeakFirstSet).
     TWeakFirstSet Draw(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
-                       MondaiRandom& rng);
+                       MondaiRandom& rng, qint64 testAt = 0);
 
     // The rates the sets are drawn by, and whether they were fitted.
     const TMemoryRates& Rates() const { return FRates; }

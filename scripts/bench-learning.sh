@@ -5,7 +5,8 @@
 # learning efficiency of weak-first sets against random ones with LEARNERS
 # simulated learners per cell (default 30; seven families of learners,
 # seven conditions) at ６級 and ４級, and the fitted model's log-loss; the
-# test day (the share of the level right at a test 60 days away); then, for the power-law learners who knew much before,
+# test day (the share of the level right at a test 60 days away, with and
+# without 「検定日」); then, for the power-law learners who knew much before,
 # weak-first sets against a reference that knows each learner's hidden
 # memory; with the process's peak memory as the kernel counts it
 # (/usr/bin/time -v). Never fails on a figure.
@@ -69,8 +70,8 @@ for level in 6 4; do
   echo "== the test day, level file $level.dat"
   grep -E '^(level file|score:)' "$out/test-$level-1"
   echo
-  echo "| family | random | weak first | change | below |"
-  echo "|---|---:|---:|---:|---:|"
+  echo "| family | random | weak first | change | below | with 検定日 | change | below |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|"
   for f in $families; do rows "$out/test-$level-$f"; done
 done
 for level in 6 4; do

@@ -133,10 +133,11 @@ DrawSet RandomSets(const QString& text)
     };
 }
 
-DrawSet WeakFirstSets(TWeakFirstSession& session, const TMondai& rows)
+DrawSet WeakFirstSets(TWeakFirstSession& session, const TMondai& rows, qint64 testAt)
 {
-    return [&session, &rows](const SimulatedLearner&, const THistoryAnswers& history, qint64 now, MondaiRandom& rng) {
-        return session.Draw(rows, history, BenchSetSize, now, rng).Set;
+    return [&session, &rows, testAt](const SimulatedLearner&, const THistoryAnswers& history, qint64 now,
+                                     MondaiRandom& rng) {
+        return session.Draw(rows, history, BenchSetSize, now, rng, testAt).Set;
     };
 }
 

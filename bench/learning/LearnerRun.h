@@ -79,8 +79,8 @@ double AnswersOf(const LearnerRun& run);
 DrawSet RandomSets(const QString& text);
 
 // The program's weak-first sets of `rows`, drawn by `session`, which must
-// outlive the sets.
-DrawSet WeakFirstSets(TWeakFirstSession& session, const TMondai& rows);
+// outlive the sets; for a test at `testAt` when it is given (「検定日」).
+DrawSet WeakFirstSets(TWeakFirstSession& session, const TMondai& rows, qint64 testAt = 0);
 
 // The level's rows as the text of its problem file.
 QString LevelText(const TMondai& rows);

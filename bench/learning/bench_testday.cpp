@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A test day: simulated learners (the families of bench_efficiency) study
 // for a test BenchTestDays days away with two sets of 10 a day, drawn at
-// random (the program's own random drawing) or weak first; the score is
-// the learner's expected share of the level answered fully right at the
-// test.
+// random (the program's own random drawing), weak first, or weak first
+// with the test day set (「検定日」); the score is the learner's expected
+// share of the level answered fully right at the test.
 //   bench_testday [LEARNERS] [FILE] [FAMILY]
 //   (default 30 learners, file 6 = ６級, every family; FAMILY 1..7 runs one)
 #include "BenchData.h"
@@ -16,8 +16,8 @@
 namespace {
 
 struct Scores {
-    std::vector<double> random, weak;
-    int weakBelow = 0;
+    std::vector<double> random, weak, planned;
+    int weakBelow = 0, plannedBelow = 0;
 };
 
 Scores RunFamily(const TMondai& rows, const QString& text, Family family, int learners)
@@ -27,11 +27,15 @@ Scores RunFamily(const TMondai& rows, const QString& text, Family family, int le
     for (int l = 0; l < learners; ++l) {
         const std::uint32_t seed = 1000 + std::uint32_t(l);
         TWeakFirstSession weak(TWeakFirstSession::Fitting::InDraw);
+        TWeakFirstSession planned(TWeakFirstSession::Fitting::InDraw);
         const double a = SimulateTestDay(rows, family, seed, random);
         const double b = SimulateTestDay(rows, family, seed, WeakFirstSets(weak, rows));
+        const double c = SimulateTestDay(rows, family, seed, WeakFirstSets(planned, rows, BenchTestAt));
         scores.random.push_back(a);
         scores.weak.push_back(b);
+        scores.planned.push_back(c);
         scores.weakBelow += b < a;
+        scores.plannedBelow += c < a;
     }
     return scores;
 }
@@ -52,15 +56,15 @@ int main(int argc, char* argv[])
                 file, rows.size(), learners, BenchTestDays, BenchSetSize);
     std::printf("score: expected share of the level answered fully right at the test (medians; change in points "
                 "against random; \"below\": learners who scored lower than with random sets)\n\n");
-    std::printf("| family | random | weak first | change | below |\n");
-    std::printf("|---|---:|---:|---:|---:|\n");
+    std::printf("| family | random | weak first | change | below | with 検定日 | change | below |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (size_t f = 0; f < Families().size(); ++f) {
         if (only > 0 && size_t(only - 1) != f)
             continue;
         const Scores s = RunFamily(rows, text, Families()[f], learners);
-        const double rnd = 100 * Median(s.random), weak = 100 * Median(s.weak);
-        std::printf("| %s | %.1f %% | %.1f %% | %+.1f | %d |\n", FamilyName(Families()[f]), rnd, weak, weak - rnd,
-                    s.weakBelow);
+        const double rnd = 100 * Median(s.random), weak = 100 * Median(s.weak), planned = 100 * Median(s.planned);
+        std::printf("| %s | %.1f %% | %.1f %% | %+.1f | %d | %.1f %% | %+.1f | %d |\n", FamilyName(Families()[f]), rnd,
+                    weak, weak - rnd, s.weakBelow, planned, planned - rnd, s.plannedBelow);
         std::fflush(stdout);
     }
     return 0;
