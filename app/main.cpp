@@ -14,6 +14,7 @@
 #include "learning/BusyuSeisekiWindow.h"
 #include "learning/HistoryDeletion.h"
 #include "learning/SessionHistory.h"
+#include "learning/TestDayNote.h"
 #include "learning/WeakFirstSession.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
@@ -177,6 +178,10 @@ int main(int argc, char* argv[])
         [&weakFirst](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
             return DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), SessionHistory.Summary(), &weakFirst);
         });
+    frmMain.FTestDayNote = [&weakFirst] {
+        return TestDayNote(Settings, SessionHistory.Answers(), weakFirst, HistoryNow());
+    };
+    frmMain.ShowTestDay();
     QObject::connect(&frmMain, &TFrmMain::BusyuSeisekiRequested, &app,
                      [](QWidget* owner) { ShowBusyuSeisekiWindow(owner, SessionHistory); });
     // --- Classroom: the class window, after the teacher's password.

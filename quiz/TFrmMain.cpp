@@ -225,6 +225,7 @@ void TFrmMain::EnterRun(const QString& levelCaption)
     PnlMondai->show();
     PnlLevel->hide();
     LblLevelChoice->hide();
+    LblKenteiDate->hide();
     setAutoSizedText(LblLevel, levelCaption);
     SetRunMenusEnabled(false);
 }
@@ -235,7 +236,15 @@ void TFrmMain::ShowLevelChoice()
     PnlLevel->show();
     LblLevelChoice->show();
     SetRunMenusEnabled(true);
+    ShowTestDay();
     BtnLevel6->setFocus();
+}
+
+void TFrmMain::ShowTestDay()
+{
+    const QString note = FTestDayNote ? FTestDayNote() : QString();
+    LblKenteiDate->setText(note);
+    LblKenteiDate->setVisible(!note.isEmpty() && PnlLevel->isVisible());
 }
 
 void TFrmMain::SetBtnNext(const TNextButton& next)

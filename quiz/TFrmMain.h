@@ -50,6 +50,10 @@ public:
     QPushButton* BtnLevel3;
     QPushButton* BtnLevel2;
     QPushButton* BtnLevel1;
+    // The learner's test day on the level screen (「検定日まで あと 23日」 and
+    // the forecast of the share of the level right on the day), while the
+    // level choice is on show and a day is set.
+    QLabel* LblKenteiDate;
     TCaptionPanel* PnlMondai;
     QLabel* LblLevel;
     QLabel* LblBusyu;
@@ -111,6 +115,13 @@ public:
     std::function<bool(QWidget* parent)> FRunLogonDialog;
     // Makes the results window (owned by parent, not yet shown).
     std::function<QWidget*(QWidget* parent)> FMakeSeisekiWindow;
+    // What the level screen says of the learner's test day; empty for
+    // nothing.
+    std::function<QString()> FTestDayNote;
+
+    // The level screen's line on the test day, afresh: after a logon, the
+    // settings dialog and each set.
+    void ShowTestDay();
 
 signals:
     // A set ended whose result is kept in the logged-on user's file.

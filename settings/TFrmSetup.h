@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TDateBox;
 class TUpDown;
 
 // The settings dialog: three pages (options, user, folders), OK applies,
@@ -63,6 +64,7 @@ public:
     QLabel* LblFullName;
     QLineEdit* EdtFullName;
     QCheckBox* ChkSeisekiSave;
+    TDateBox* DtpKenteiDate;
 
     QLineEdit* EdtMondaiPath;
     QLineEdit* EdtBusyuPath;

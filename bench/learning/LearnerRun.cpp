@@ -24,10 +24,23 @@ THistoryAnswer Answered(const TMondaiRow& row, qint64 when, const SimulatedLearn
 
 } // namespace
 
-void UseLearnersClock()
+BenchArgs StartLearnerBench(int argc, char* argv[])
 {
     qputenv("TZ", "UTC");
     tzset();
+    BenchArgs args;
+    if (argc > 1)
+        args.learners = std::max(1, QByteArray(argv[1]).toInt());
+    if (argc > 2)
+        args.file = QByteArray(argv[2]).toInt();
+    for (int i = 3; i < argc; ++i)
+        args.own.append(QByteArray(argv[i]));
+    return args;
+}
+
+int BenchArgs::Number(int i, int fallback) const
+{
+    return i >= 1 && i <= own.size() ? own[i - 1].toInt() : fallback;
 }
 
 const std::vector<Condition>& Conditions()

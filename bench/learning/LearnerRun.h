@@ -4,6 +4,8 @@
 #include "learning/Answer.h"
 #include "learning/WeakFirstSession.h"
 #include "quiz/MondaiSet.h"
+#include <QByteArray>
+#include <QList>
 #include <functional>
 #include <vector>
 
@@ -18,9 +20,20 @@ constexpr int BenchMaxDays = 3000;
 constexpr qint64 BenchFirstSet = 1798743600; // 2026-12-31 19:00 UTC, the evening's first set
 constexpr qint64 BenchDay = 24 * 60 * 60;
 
-// The learners' clock is UTC: their "today" and "evening" are the same
-// whatever the machine's time zone. Called first in main().
-void UseLearnersClock();
+// What a learner benchmark is asked on its command line: how many learners
+// (default 30), which level file (default 6 = ６級), then its own arguments.
+struct BenchArgs {
+    int learners = 30;
+    int file = 6;
+    QList<QByteArray> own;
+    // Its own i-th argument (from 1) as a number, or `fallback`.
+    int Number(int i, int fallback) const;
+};
+
+// Reads the arguments, and sets the learners' clock to UTC: their "today"
+// and "evening" are the same whatever the machine's time zone. Called
+// first in main().
+BenchArgs StartLearnerBench(int argc, char* argv[]);
 
 // When and how the learner studies.
 struct Condition {

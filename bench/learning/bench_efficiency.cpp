@@ -83,13 +83,12 @@ void PrintLogLoss(const TMondai& rows, Family family, int learners)
 
 int main(int argc, char* argv[])
 {
-    UseLearnersClock();
+    const BenchArgs args = StartLearnerBench(argc, argv);
     QCoreApplication app(argc, argv);
-    const int learners = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 30;
-    const int file = argc > 2 ? QByteArray(argv[2]).toInt() : 6;
-    const int only = argc > 3 ? QByteArray(argv[3]).toInt() : 0;
-    const bool logLossOnly = argc > 4 && QByteArray(argv[4]) == "logloss";
-    const int onlyCondition = argc > 4 ? QByteArray(argv[4]).toInt() : 0;
+    const int learners = args.learners, file = args.file;
+    const int only = args.Number(1, 0);
+    const bool logLossOnly = args.own.size() > 1 && args.own[1] == "logloss";
+    const int onlyCondition = args.Number(2, 0);
     const auto wanted = [&](Family family) { return only == 0 || family == Families()[size_t(only - 1)]; };
     const TMondai rows = ShippedRows(file);
     const QString text = LevelText(rows);

@@ -44,11 +44,10 @@ Scores RunFamily(const TMondai& rows, const QString& text, Family family, int le
 
 int main(int argc, char* argv[])
 {
-    UseLearnersClock();
+    const BenchArgs args = StartLearnerBench(argc, argv);
     QCoreApplication app(argc, argv);
-    const int learners = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 30;
-    const int file = argc > 2 ? QByteArray(argv[2]).toInt() : 6;
-    const int only = argc > 3 ? QByteArray(argv[3]).toInt() : 0;
+    const int learners = args.learners, file = args.file;
+    const int only = args.Number(1, 0);
     const TMondai rows = ShippedRows(file);
     const QString text = LevelText(rows);
     std::printf("level file %d.dat: %zu questions; %d simulated learners per family; the test %d days after the "

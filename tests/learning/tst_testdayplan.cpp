@@ -2,7 +2,11 @@
 // 「検定日」: the sets planned for the day of the test, the forecast of the
 // share of the level right on the day, and a kanji's recall at a moment.
 #include "WeakFirstFixtures.h"
+#include "common/TextFile.h"
+#include "learning/TestDayNote.h"
 #include "learning/TestDayPlan.h"
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -180,6 +184,64 @@ private slots:
         const TTestDayForecast past = ForecastTestDay(r, model, Now, TestIn(-1), 10);
         QCOMPARE(past.DaysLeft, 0);
         QCOMPARE(past.IfStopped, 0.0);
+    }
+
+    // What the level screen says: the days left to the test of the
+    // settings, and the forecast for the level of the last answer, read
+    // from its problem file; on the day, that it is the day; nothing for no
+    // day or one gone by.
+    void levelScreenNote_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("level"); // of the history's last answer; empty: no history
+        QTest::addColumn<bool>("levelFile");
+        QTest::addColumn<QString>("expected"); // "…": the forecast's line follows
+        QTest::newRow("no test day") << QString() << QStringLiteral("6") << true << QString();
+        QTest::newRow("a date that is no date") << QStringLiteral("someday") << QStringLiteral("6") << true
+                                                << QString();
+        QTest::newRow("gone by") << QStringLiteral("2026-12-10") << QStringLiteral("6") << true << QString();
+        QTest::newRow("today") << QStringLiteral("2026-12-11") << QStringLiteral("6") << true
+                               << QStringLiteral("今日は検定日です");
+        QTest::newRow("no answers yet: the days alone") << QStringLiteral("2027-01-03") << QString() << true
+                                                        << QStringLiteral("検定日まで あと 23日");
+        QTest::newRow("the level's file gone: the days alone")
+            << QStringLiteral("2027-01-03") << QStringLiteral("6") << false << QStringLiteral("検定日まで あと 23日");
+        QTest::newRow("with the forecast") << QStringLiteral("2027-01-03") << QStringLiteral("6") << true
+                                           << QStringLiteral("検定日まで あと 23日\n６級の漢字で検定日に正解できそうなのは…");
+    }
+    void levelScreenNote()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, level);
+        QFETCH(bool, levelFile);
+        QFETCH(QString, expected);
+        ScratchFolder folder;
+        Settings.MondaiPath = folder.path() + QStringLiteral("mondai/");
+        QVERIFY(QDir().mkpath(Settings.MondaiPath));
+        if (levelFile) {
+            QFile f(Settings.MondaiPath + QStringLiteral("6.dat"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(EncodeFileText(QStringLiteral("休,9,30,85,,9\r\n池,85,9,30,,85\r\n海,85,9,30,,85\r\n"),
+                                   TextEncoding::Utf8Bom));
+        }
+        Settings.KenteiDate = date;
+        const THistoryAnswers history = level.isEmpty()
+            ? THistoryAnswers()
+            : THistoryAnswers{Ans(Now - 2 * Day, QStringLiteral("休"), 9, 9, true, level)};
+        TWeakFirstSession session(TWeakFirstSession::Fitting::Never);
+        session.LogOn(history);
+        const QString note = TestDayNote(Settings, history, session, Now);
+        if (!expected.endsWith(u'…')) {
+            QCOMPARE(note, expected);
+            return;
+        }
+        QVERIFY2(note.startsWith(expected.chopped(1)), qPrintable(note));
+        const TTestDayForecast f =
+            session.Forecast(Rows(QStringLiteral("休:9 池:85 海:85")), history, Now, {TestDayOf(Settings), 2}, 10);
+        QCOMPARE(note.section(u'\n', 1), QStringLiteral("６級の漢字で検定日に正解できそうなのは　今やめると %1 %　毎日 2 回つづけると %2 %")
+                                              .arg(std::lround(100 * f.IfStopped))
+                                              .arg(std::lround(100 * f.IfGoalKept)));
+        QVERIFY(f.IfGoalKept > f.IfStopped);
     }
 };
 

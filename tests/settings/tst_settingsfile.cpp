@@ -34,6 +34,7 @@ QString settingText(const TSettings& s, const QString& name)
         {"UnderLevelHindo", QString::number(s.UnderLevelHindo)},
         {"RandomMondai", s.RandomMondai ? "true" : "false"},
         {"WeakFirstMondai", s.WeakFirstMondai ? "true" : "false"},
+        {"KenteiDate", s.KenteiDate},
         {"MondaiOrderStart", QString::number(s.MondaiOrderStart)},
         {"MondaiOrderNext", QString::number(s.MondaiOrderNext)},
         {"FullName", s.FullName},
@@ -61,6 +62,7 @@ TSettings unusualSettings()
     s.UnderLevelHindo = 5;
     s.RandomMondai = false;
     s.WeakFirstMondai = true;
+    s.KenteiDate = "2031-02-03";
     s.MondaiOrderStart = 55;
     s.MondaiOrderNext = 66;
     s.FullName = "前の人";
@@ -76,7 +78,7 @@ TSettings unusualSettings()
 }
 
 const QStringList kAllSettings = {"MondaiKazu", "GokakuLine", "KanziFontName", "CheckUnderLevel",
-                                  "UnderLevelHindo", "RandomMondai", "WeakFirstMondai", "MondaiOrderStart", "MondaiOrderNext",
+                                  "UnderLevelHindo", "RandomMondai", "WeakFirstMondai", "KenteiDate", "MondaiOrderStart", "MondaiOrderNext",
                                   "FullName", "CheckSeisekiSave", "MondaiPath", "BusyuPath", "BusyuName",
                                   "BusyuItiPath", "BusyuItiName", "UserPath"};
 
@@ -363,15 +365,16 @@ private slots:
                                                "MondaiOrderStart=1\r\n"
                                                "FullName=\r\n"
                                                "CheckSeisekiSave=1\r\n"
-                                               "WeakFirstMondai=0\r\n")
+                                               "WeakFirstMondai=0\r\n"
+                                               "KenteiDate=\r\n")
             + kStartPathLines;
         QCOMPARE(fileBytes(), expected);
-        QCOMPARE(fileBytes().count("\r\n"), 23);
+        QCOMPARE(fileBytes().count("\r\n"), 24);
     }
 
-    // A file the program wrote before 苦手を優先 came reads with it off, and
-    // a save adds the key after the lines the file had, which stay as they
-    // were.
+    // A file the program wrote before 苦手を優先 and 検定日 came reads with the
+    // one off and no day for the other, and a save adds their keys after
+    // the lines the file had, which stay as they were.
     void olderFileReadsAndKeepsItsLines()
     {
         const QByteArray older = QByteArray("[IniFile]\r\n"
@@ -389,18 +392,22 @@ private slots:
                                             "CheckSeisekiSave=0\r\n");
         writeFile(older + kStartPathLines);
         Settings.WeakFirstMondai = true;
+        Settings.KenteiDate = "2027-06-20";
         ReadIni();
         QCOMPARE(Settings.WeakFirstMondai, false);
+        QCOMPARE(Settings.KenteiDate, QString());
         QCOMPARE(Settings.MondaiKazu, 20);
         QCOMPARE(Settings.CheckSeisekiSave, false);
 
         TSetupBoxes v = valuesShowing(Settings);
         v.Checked(SettingDef(u"WeakFirstMondai")) = true;
+        v.Text(SettingDef(u"KenteiDate")) = "2027-06-20";
         WriteIni(v);
-        QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\n" + kStartPathLines);
+        QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\nKenteiDate=2027-06-20\r\n" + kStartPathLines);
         Settings.WeakFirstMondai = false;
         ReadIni();
         QCOMPARE(Settings.WeakFirstMondai, true);
+        QCOMPARE(Settings.KenteiDate, QString("2027-06-20"));
     }
 
     void writeIniTakesTheBoxesAndChangesNoSetting()
@@ -691,7 +698,7 @@ private slots:
             {"LoadIniFile", "true"},     {"MondaiKazu", "10"},
             {"GokakuLine", "70"},        {"KanziFontName", "ＭＳ 明朝"},
             {"CheckUnderLevel", "false"}, {"UnderLevelHindo", "1"},
-            {"RandomMondai", "true"},    {"WeakFirstMondai", "false"},
+            {"RandomMondai", "true"},    {"WeakFirstMondai", "false"}, {"KenteiDate", ""},
             {"MondaiOrderStart", "1"},
             {"MondaiOrderNext", "66"},   {"FullName", ""},
             {"CheckSeisekiSave", "true"}, {"MondaiPath", folder + "mondai/"},
@@ -738,6 +745,8 @@ private slots:
                                                        << "false";
         QTest::newRow("unknown key passed by") << "[Option]\nSomethingLater=1\nMondaiKazu=12" << "MondaiKazu"
                                                << "12";
+        QTest::newRow("test day") << "[Option]\nKenteiDate=2027-06-20" << "KenteiDate" << "2027-06-20";
+        QTest::newRow("no test day") << "[Option]\nKenteiDate=" << "KenteiDate" << "";
         QTest::newRow("empty full name") << "[Option]\nFullName=" << "FullName" << "";
         QTest::newRow("full name trimmed") << "[Option]\nFullName=  山田　花子 " << "FullName" << "山田　花子";
         QTest::newRow("value with =") << "[Option]\nFullName=a=b" << "FullName" << "a=b";
