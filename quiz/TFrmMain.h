@@ -50,9 +50,9 @@ public:
     QPushButton* BtnLevel3;
     QPushButton* BtnLevel2;
     QPushButton* BtnLevel1;
-    // The learner's test day on the level screen (「検定日まで あと 23日」 and
-    // the forecast of the share of the level right on the day), while the
-    // level choice is on show and a day is set.
+    // The learner's test day on the level screen, under its title
+    // (「検定日まで あと 23日」 and the forecast of the share of the level right
+    // on the day), while the level choice is on show and a day is set.
     QLabel* LblKenteiDate;
     TCaptionPanel* PnlMondai;
     QLabel* LblLevel;

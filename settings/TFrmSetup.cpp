@@ -209,7 +209,8 @@ void TFrmSetup::createUserPage()
     LblFullName = label(caption(fullName), p, 8, 82);
     EdtFullName = textBox(fullName, p, 80, 78, 240);
     ChkSeisekiSave = checkBox(SettingDef(u"CheckSeisekiSave"), p, 8, 114);
-    DtpKenteiDate = dateBox(SettingDef(u"KenteiDate"), p, 8, 142);
+    // Beside 成績を保存する, to leave the rows below free.
+    DtpKenteiDate = dateBox(SettingDef(u"KenteiDate"), p, 150, 111);
     LblUserName->setBuddy(EdtUserName);
     LblPassword->setBuddy(EdtPassword);
     LblFullName->setBuddy(EdtFullName);

@@ -603,7 +603,8 @@ private slots:
         m_frm->ShowTestDay();
         QVERIFY(m_frm->LblKenteiDate->isVisible());
         QCOMPARE(m_frm->LblKenteiDate->text(), note);
-        QVERIFY(m_frm->PnlLevel->geometry().bottom() < m_frm->LblKenteiDate->geometry().top());
+        QVERIFY(m_frm->LblLevelChoice->geometry().bottom() < m_frm->LblKenteiDate->geometry().top());
+        QVERIFY(m_frm->LblKenteiDate->geometry().bottom() < m_frm->PnlLevel->geometry().top());
         startLevel6();
         QVERIFY(!m_frm->LblKenteiDate->isVisible());
         note = QStringLiteral("検定日まで あと 22日\n６級の漢字で…");
