@@ -13,7 +13,7 @@
 # The cells run in JOBS processes side by side (default 8, the most this
 # machine's developers may take); the whole table takes about JOBS times
 # less than its processor time, which the last line gives.
-#   scripts/bench-learning.sh [LEARNERS] [JOBS] [PART]
+#   [BASE_BUILD_DIR=dir] scripts/bench-learning.sh [LEARNERS] [JOBS] [PART]
 # PART: "speed" for the history's figures alone, "tables" for the tables
 # alone; both by default.
 set -euo pipefail
@@ -28,10 +28,22 @@ bench="$builddir/bench"
 log=$(mktemp)
 out=$(mktemp -d)
 trap 'rm -rf "$log" "$out"' EXIT
-if [ "$part" != tables ]; then
-  echo "== the answer history at 100,000 answers"
-  QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$bench/bench_learning" 2>"$log"
+# With BASE_BUILD_DIR (another build's folder, its bench_learning built),
+# its figures and these are measured side by side, in turns, twice.
+speed() {
+  echo "== the answer history at 100,000 answers${2:+, $2}"
+  QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$1/bench_learning" 2>"$log"
   grep -E 'Maximum resident set size' "$log" | sed 's/^\s*/whole run: /'
+}
+if [ "$part" != tables ]; then
+  if [ -n "${BASE_BUILD_DIR:-}" ]; then
+    for round in 1 2; do
+      speed "$BASE_BUILD_DIR/bench" "$BASE_BUILD_DIR, round $round"
+      speed "$bench" "$builddir, round $round"
+    done
+  else
+    speed "$bench"
+  fi
 fi
 [ "$part" = speed ] && exit 0
 
@@ -73,6 +85,8 @@ for level in 6 4; do
   echo "| family | random | weak first | change | below | with 検定日 | change | below |"
   echo "|---|---:|---:|---:|---:|---:|---:|---:|"
   for f in $families; do rows "$out/test-$level-$f"; done
+  echo
+  grep -E '^power law \+ transfer, sets by' "$out/test-$level-1" || true
 done
 for level in 6 4; do
   echo

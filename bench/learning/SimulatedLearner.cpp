@@ -182,6 +182,14 @@ double PowerLawLearner::OwnGain(int i, double days, double horizon) const
         + (1 - p) * MeanRecallOf(AfterStudy(k, false, p, days), days, horizon) - MeanRecallOf(k, days, horizon);
 }
 
+double PowerLawLearner::GainAt(int i, double days, double at) const
+{
+    const Kanzi& k = m_kanzi[size_t(i)];
+    const double p = Recall(i, days);
+    return p * RecallOf(AfterStudy(k, true, p, days), at) + (1 - p) * RecallOf(AfterStudy(k, false, p, days), at)
+        - RecallOf(k, at);
+}
+
 double PowerLawLearner::RadicalGain(int i, double days, double horizon) const
 {
     double gain = 0;

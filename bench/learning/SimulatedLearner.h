@@ -105,6 +105,8 @@ public:
     // (after a right answer and after a wrong one, by their chances). Read
     // off the learner's hidden memory: no scheduler can know it.
     double OwnGain(int i, double days, double horizon) const;
+    // What the same study adds to the kanji's recall at the moment `at`.
+    double GainAt(int i, double days, double at) const;
     // What the same study adds to the recall of the other kanji of its
     // radical, summed, by the transfer.
     double RadicalGain(int i, double days, double horizon) const;

@@ -151,8 +151,12 @@ int main(int argc, char* argv[])
                 runs);
     const TLearnerModel model = MakeLearnerModel(answers);
     const TTestDay test{now + 60 * 24 * 60 * 60, DailyGoalSets()};
-    std::printf("weak-first set of 10 planned for a test 60 days away (「検定日」), the session's model: %s over %d\n",
-                Show(MedianMs(runs, [&] { DrawTestDaySet(level4, model, 10, now, test, rng); })), runs);
+    std::printf("100 weak-first sets of 10 planned for a test 60 days away (「検定日」), the session's model: %s over %d\n",
+                Show(MedianMs(runs, [&] {
+                    for (int k = 0; k < 100; ++k)
+                        DrawTestDaySet(level4, model, 10, now, test, rng);
+                })),
+                runs);
     std::printf("forecast of the share of ４級 right on a test day 60 days away (the level screen): %s over %d\n",
                 Show(MedianMs(runs, [&] { ForecastTestDay(level4, model, now, test, 10); })), runs);
     std::printf("fitting the memory model's rates to 100,000 answers (on its own thread in the program): %s over %d\n",

@@ -15,6 +15,26 @@
 
 namespace {
 
+// For the power-law learners: sets of the ten kanji whose study now adds
+// the most to their recall at the test, read off each learner's hidden
+// memory (PowerLawLearner::GainAt); what no program can know, to show how
+// far sets can take these learners by the day.
+DrawSet ReferenceSets()
+{
+    return [](const SimulatedLearner& learner, const THistoryAnswers&, qint64 now, MondaiRandom&) {
+        const auto& power = dynamic_cast<const PowerLawLearner&>(learner);
+        const double day = double(now - BenchFirstSet) / BenchDay, at = double(BenchTestAt - BenchFirstSet) / BenchDay;
+        std::vector<std::pair<double, int>> order;
+        for (int i = 0; i < power.KanziCount(); ++i)
+            order.push_back({-power.GainAt(i, day, at), i});
+        std::sort(order.begin(), order.end());
+        TMondai set;
+        for (int k = 0; k < BenchSetSize && k < int(order.size()); ++k)
+            set.push_back(power.RowOf(order[size_t(k)].second));
+        return set;
+    };
+}
+
 struct Scores {
     std::vector<double> random, weak, planned;
     int weakBelow = 0, plannedBelow = 0;
@@ -65,6 +85,13 @@ int main(int argc, char* argv[])
         std::printf("| %s | %.1f %% | %.1f %% | %+.1f | %d | %.1f %% | %+.1f | %d |\n", FamilyName(Families()[f]), rnd,
                     weak, weak - rnd, s.weakBelow, planned, planned - rnd, s.plannedBelow);
         std::fflush(stdout);
+    }
+    if (only == 0 || Families()[size_t(only - 1)] == Family::PowerLaw) {
+        std::vector<double> reference;
+        for (int l = 0; l < learners; ++l)
+            reference.push_back(SimulateTestDay(rows, Family::PowerLaw, 1000 + std::uint32_t(l), ReferenceSets()));
+        std::printf("\npower law + transfer, sets by what a study adds at the test, read off the learner's hidden "
+                    "memory: %.1f %%\n", 100 * Median(reference));
     }
     return 0;
 }
