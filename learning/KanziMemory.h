@@ -49,20 +49,22 @@ struct TMemoryRates {
     // A kanji recalled is still answered wrong this often (a slip): the
     // chance of a fully right answer is (1 - Slip) R.
     double Slip = 0.05;
-    // A look soon after the one before multiplies the stability it leaves
-    // by MassedFactor: looks minutes apart make the memory more stable for
-    // a learner with Massed > 0 and speed forgetting for one with
-    // Massed < 0. 0 until the learner's own answers at such lags show
-    // otherwise (MemoryFit).
+    // A look soon after a miss multiplies the stability it leaves by
+    // MassedFactor: coming back minutes after a miss makes the memory more
+    // stable for a learner with Massed > 0 and speeds forgetting for one
+    // with Massed < 0. 0 until the learner's own answers soon after misses
+    // show otherwise (MemoryFit).
     double Massed = 0;
 
     bool operator==(const TMemoryRates&) const = default;
 };
 
-// The two numbers the model keeps of a kanji.
+// The two numbers the model keeps of a kanji, and whether its last answer
+// was a miss (not fully right).
 struct TMemoryState {
     double Stability = 0;  // days
     double Difficulty = 0; // 1 .. 10
+    bool AfterMiss = false;
 };
 
 // R after `days` at stability `stability`.
@@ -75,7 +77,7 @@ TMemoryState NextMemoryState(const TMemoryState& state, bool first, double days,
 // The chance of a fully right answer at recall R.
 double ChanceRight(double recall, const TMemoryRates& rates);
 
-// What a look `days` after the one before does to the stability it leaves:
+// What a look `days` after a miss does to the stability it leaves:
 // e^(Massed e^(-days / MassedDays)), 1 for looks days apart.
 constexpr double MassedDays = 2.0 / 24;
 double MassedFactor(double days, const TMemoryRates& rates);
@@ -87,6 +89,8 @@ struct TKanziMemory {
     int Asked = 0;
     int Missed = 0;         // answers not fully right
     int MissedInARow = 0;   // answers not fully right since the last fully right one
+
+    TMemoryState State() const { return {Stability, Difficulty, MissedInARow > 0}; }
     int Seikai = 0;         // the right radical of the last answer
 };
 

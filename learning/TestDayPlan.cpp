@@ -52,7 +52,7 @@ double gainAtTest(const TKanziMemory& m, qint64 now, qint64 test, double known, 
         return (1 - known) * chanceAfter(rates.FirstStability[int(TGrade::Again)], left, rates);
     const double age = daysBetween(m.LastAsked, now);
     const double right = chanceAfter(m.Stability, age, rates);
-    const TMemoryState state{m.Stability, m.Difficulty};
+    const TMemoryState state = m.State();
     const double good = NextMemoryState(state, false, age, TGrade::Good, rates).Stability;
     const double again = NextMemoryState(state, false, age, TGrade::Again, rates).Stability;
     return right * chanceAfter(good, left, rates) + (1 - right) * chanceAfter(again, left, rates)

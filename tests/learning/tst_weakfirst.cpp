@@ -92,6 +92,40 @@ private slots:
         QVERIFY(spaced.Stability > 2 * massed.Stability);
     }
 
+    // The rate for looks soon after another acts on a look minutes after a
+    // miss, as a same-day coming back is, and on nothing else: not on a
+    // look minutes after a right answer, nor on one days after a miss.
+    void massedRateActsSoonAfterAMiss_data()
+    {
+        QTest::addColumn<QString>("first"); // the first answer: g or a
+        QTest::addColumn<int>("minutesLater");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("a miss, fifteen minutes later") << QStringLiteral("a") << 15 << true;
+        QTest::newRow("a right answer, fifteen minutes later") << QStringLiteral("g") << 15 << false;
+        QTest::newRow("a miss, three days later") << QStringLiteral("a") << 3 * 24 * 60 << false;
+    }
+    void massedRateActsSoonAfterAMiss()
+    {
+        QFETCH(QString, first);
+        QFETCH(int, minutesLater);
+        QFETCH(bool, acts);
+        const auto stability = [&](double massed) {
+            TMemoryRates rates;
+            rates.Massed = massed;
+            TKanziMemory m;
+            Review(m, Ans(T0, QStringLiteral("休"), 9, first == u'a' ? 8 : 9, first == u'g'), rates);
+            Review(m, Ans(T0 + minutesLater * 60, QStringLiteral("休"), 9, 9, true), rates);
+            return m.Stability;
+        };
+        if (acts) {
+            QVERIFY(stability(1) > 2 * stability(0));
+            QVERIFY(stability(-1) < stability(0) / 2);
+        } else {
+            QVERIFY(qAbs(stability(1) / stability(0) - 1) < 0.01);
+            QVERIFY(qAbs(stability(-1) / stability(0) - 1) < 0.01);
+        }
+    }
+
     // What a review now adds to the recall of the next two weeks.
     void reviewGain_data()
     {
