@@ -16,6 +16,7 @@
 #include "learning/HistoryDeletion.h"
 #include "learning/LevelMapWindow.h"
 #include "learning/SessionHistory.h"
+#include "learning/TestDayNote.h"
 #include "learning/WeakFirstSession.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
@@ -212,6 +213,10 @@ int main(int argc, char* argv[])
         [&weakFirst](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
             return DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), SessionHistory.Summary(), &weakFirst);
         });
+    frmMain.FTestDayNote = [&weakFirst] {
+        return TestDayNote(Settings, SessionHistory.Answers(), weakFirst, HistoryNow());
+    };
+    frmMain.ShowTestDay();
     QObject::connect(&frmMain, &TFrmMain::BusyuSeisekiRequested, &app,
                      [](QWidget* owner) { ShowBusyuSeisekiWindow(owner, SessionHistory); });
     // 級の地図, of a guest's answers too.

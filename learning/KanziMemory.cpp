@@ -60,12 +60,19 @@ double RecallAfter(double stability, double days, const TMemoryRates& rates)
 
 TMemoryState NextMemoryState(const TMemoryState& state, bool first, double days, TGrade g, const TMemoryRates& rates)
 {
+    const bool missed = g != TGrade::Good;
     if (first)
-        return {rates.FirstStability[index(g)], rates.FirstDifficulty[index(g)]};
+        return {rates.FirstStability[index(g)], rates.FirstDifficulty[index(g)], missed};
     const double stability = g == TGrade::Again
         ? std::max(rates.LapseFloor, state.Stability * rates.LapseShare)
         : grownStability(state, RecallAfter(state.Stability, days, rates), g, rates);
-    return {stability, nextDifficulty(state.Difficulty, g, rates)};
+    return {stability * (state.AfterMiss ? MassedFactor(days, rates) : 1.0), nextDifficulty(state.Difficulty, g, rates),
+            missed};
+}
+
+double MassedFactor(double days, const TMemoryRates& rates)
+{
+    return rates.Massed == 0 ? 1.0 : std::exp(rates.Massed * std::exp(-days / MassedDays));
 }
 
 double ChanceRight(double recall, const TMemoryRates& rates)
@@ -86,7 +93,7 @@ double ReviewGain(const TKanziMemory& memory, qint64 now, double days, const TMe
         return 0;
     const double age = daysBetween(memory.LastAsked, now);
     const double right = ChanceRight(RecallAfter(memory.Stability, age, rates), rates);
-    const TMemoryState state{memory.Stability, memory.Difficulty};
+    const TMemoryState state = memory.State();
     const double good = NextMemoryState(state, false, age, TGrade::Good, rates).Stability;
     const double again = NextMemoryState(state, false, age, TGrade::Again, rates).Stability;
     return right * meanRecall(good, 0, days, rates) + (1 - right) * meanRecall(again, 0, days, rates)
@@ -96,7 +103,7 @@ double ReviewGain(const TKanziMemory& memory, qint64 now, double days, const TMe
 void Review(TKanziMemory& memory, const THistoryAnswer& answer, const TMemoryRates& rates)
 {
     const TGrade g = GradeOf(answer);
-    const TMemoryState next = NextMemoryState({memory.Stability, memory.Difficulty}, memory.Asked == 0,
+    const TMemoryState next = NextMemoryState(memory.State(), memory.Asked == 0,
                                               daysBetween(memory.LastAsked, answer.When), g, rates);
     memory.Stability = next.Stability;
     memory.Difficulty = next.Difficulty;
@@ -115,7 +122,12 @@ double SmoothedShare(int allRight, int asked)
 
 void TLearnerModel::Add(const THistoryAnswer& answer)
 {
-    Review(Kanzi[answer.Kanzi], answer, Rates);
+    TKanziMemory& memory = Kanzi[answer.Kanzi];
+    if (memory.Asked == 0) {
+        ++FirstAnswers.Asked;
+        FirstAnswers.AllRight += answer.allRight();
+    }
+    Review(memory, answer, Rates);
     TBusyuRecord& b = Busyu[answer.Seikai];
     ++b.Asked;
     if (answer.allRight())

@@ -49,14 +49,22 @@ struct TMemoryRates {
     // A kanji recalled is still answered wrong this often (a slip): the
     // chance of a fully right answer is (1 - Slip) R.
     double Slip = 0.05;
+    // A look soon after a miss multiplies the stability it leaves by
+    // MassedFactor: coming back minutes after a miss makes the memory more
+    // stable for a learner with Massed > 0 and speeds forgetting for one
+    // with Massed < 0. 0 until the learner's own answers soon after misses
+    // show otherwise (MemoryFit).
+    double Massed = 0;
 
     bool operator==(const TMemoryRates&) const = default;
 };
 
-// The two numbers the model keeps of a kanji.
+// The two numbers the model keeps of a kanji, and whether its last answer
+// was a miss (not fully right).
 struct TMemoryState {
     double Stability = 0;  // days
     double Difficulty = 0; // 1 .. 10
+    bool AfterMiss = false;
 };
 
 // R after `days` at stability `stability`.
@@ -69,6 +77,11 @@ TMemoryState NextMemoryState(const TMemoryState& state, bool first, double days,
 // The chance of a fully right answer at recall R.
 double ChanceRight(double recall, const TMemoryRates& rates);
 
+// What a look `days` after a miss does to the stability it leaves:
+// e^(Massed e^(-days / MassedDays)), 1 for looks days apart.
+constexpr double MassedDays = 2.0 / 24;
+double MassedFactor(double days, const TMemoryRates& rates);
+
 struct TKanziMemory {
     double Stability = 0;   // days
     double Difficulty = 0;  // 1 .. 10
@@ -76,6 +89,8 @@ struct TKanziMemory {
     int Asked = 0;
     int Missed = 0;         // answers not fully right
     int MissedInARow = 0;   // answers not fully right since the last fully right one
+
+    TMemoryState State() const { return {Stability, Difficulty, MissedInARow > 0}; }
     int Seikai = 0;         // the right radical of the last answer
 };
 
@@ -109,6 +124,8 @@ struct TLearnerModel {
     TMemoryRates Rates;
     QHash<QString, TKanziMemory> Kanzi;
     QHash<int, TBusyuRecord> Busyu;
+    // The first answer to each kanji (of the answers after the summary's).
+    TBusyuRecord FirstAnswers;
 
     // One more answer, after those the model holds.
     void Add(const THistoryAnswer& answer);

@@ -136,6 +136,7 @@ const std::vector<Knob>& knobs()
         {nullptr, [](TMemoryRates& r) { return &r.DifficultyStep[0]; }, Knob::Plain, 1.5},
         {nullptr, [](TMemoryRates& r) { return &r.DifficultyStep[2]; }, Knob::Plain, 1.5},
         {&TMemoryRates::Slip, nullptr, Knob::Share, 1.5},
+        {&TMemoryRates::Massed, nullptr, Knob::Plain, 1},
     };
     return list;
 }

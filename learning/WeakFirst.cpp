@@ -2,6 +2,7 @@
 #include "learning/WeakFirst.h"
 #include "common/StrictInt.h"
 #include "learning/LearningTexts.h"
+#include "learning/TestDayPlan.h"
 #include <QDateTime>
 #include <QSet>
 #include <algorithm>
@@ -12,11 +13,10 @@ namespace {
 constexpr qint64 kDay = 24 * 60 * 60;
 constexpr qint64 kWeek = 7 * kDay;
 constexpr double kTargetRecall = 0.9;
-// Due kanji last answered right are ranked by what a review now adds to
-// their recall over this many days.
+// Due kanji last answered right (and all due kanji, for a learner whose
+// answers are mostly wrong) are ranked by what a review now adds to their
+// recall over this many days.
 constexpr double kGainDays = 14;
-// While there are unseen kanji, they keep this share of a set at least.
-constexpr double kNewShare = 0.5;
 constexpr double kPullShare = 0.2;
 // A radical is weak when its smoothed share of fully right answers is below this.
 constexpr double kWeakBusyuShare = 0.75;
@@ -25,9 +25,20 @@ constexpr double kWeakBusyuShare = 0.75;
 constexpr int kRestAfterMisses = 3;
 constexpr int kMaxRestDays = 7;
 // A kanji missed today comes back once this long after the miss, in at
-// most this share of a set.
+// most this share of a set, for a learner whose memory a look at that lag
+// makes at least this much more stable (MassedFactor).
 constexpr qint64 kRelearnAfter = 10 * 60;
 constexpr double kRelearnShare = 0.5;
+constexpr double kRelearnFactor = 1.5;
+// A learner whose answers of the last week to kanji asked before it were
+// fully right less often than this (counted over this many answers at
+// least) reviews what a review helps most, not what was missed first.
+constexpr double kMostlyWrongShare = 0.4;
+constexpr int kMostlyWrongAnswers = 20;
+// With a test day set, the sets are planned for it (DrawTestDaySet) in its
+// last week, and before that for a learner whose answers do not show
+// mostly right reviews.
+constexpr int kPlanOnlyDays = 7;
 
 bool isResting(const TKanziMemory& m, qint64 now)
 {
@@ -40,12 +51,16 @@ qint64 startOfDay(qint64 now)
     return QDateTime::fromSecsSinceEpoch(now).date().startOfDay().toSecsSinceEpoch();
 }
 
+// What the learner's answers of the last week to kanji asked before it show.
+enum class Reviews { Few, MostlyWrong, MostlyRight };
+
 // The places a kanji can take in a set, in the order they are filled.
 enum class Pool { Relearn, Due, Unseen, Known, Held, Resting, Count };
 
 // What the last week's answers say about a kanji.
 struct Recent {
     int week = 0;               // answers in the last seven days
+    int weekRight = 0;          // of them fully right
     qint64 firstMissToday = -1; // the first answer today not fully right
     bool relearned = false;     // answered again today, long enough after that miss
 };
@@ -65,22 +80,27 @@ struct Candidate {
 
 class SetDrawing {
 public:
-    SetDrawing(const TMondai& rows, const TLearnerModel& model, const THistoryAnswers& history, qint64 now,
-               MondaiRandom& rng)
+    SetDrawing(const TMondai& rows, const TLearnerModel& model, const THistoryAnswers& history, qint64 now)
         : FModel(model), FNow(now)
     {
         collect(rows);
         placeInPools(readRecent(history));
-        rankPools(rng);
     }
 
-    TWeakFirstSet draw(int count)
+    Reviews reviewsShow() const { return FReviews; }
+    int unseen() const { return int(FPools[int(Pool::Unseen)].size()); }
+
+    // A set of `count`, at least `newOnes` of them never asked while there
+    // are any.
+    TWeakFirstSet draw(int count, MondaiRandom& rng, int newOnes = 0)
     {
+        rankPools(rng);
         std::vector<int> first, pulled, rest;
         int left = count;
         takeInOrder(FPools[int(Pool::Relearn)], left, first, int(count * kRelearnShare));
         const int unseen = int(FPools[int(Pool::Unseen)].size());
-        const int newReserve = std::min(unseen, unseen > 0 ? std::max(1, int(std::ceil(count * kNewShare))) : 0);
+        const int newReserve = std::min(
+            unseen, unseen > 0 ? std::max({1, int(std::ceil(count * NewKanziShare)), newOnes}) : 0);
         takeDue(left - newReserve, int(count * kPullShare), first, pulled);
         left = count - int(first.size() + pulled.size());
         for (Pool p : {Pool::Unseen, Pool::Due, Pool::Known, Pool::Held, Pool::Relearn, Pool::Resting})
@@ -125,6 +145,7 @@ private:
                 continue;
             Recent& r = recent[*i];
             ++r.week;
+            r.weekRight += a->allRight();
             ++FWeekAnswers;
             if (a->When < today)
                 continue;
@@ -140,8 +161,38 @@ private:
     // as many questions of the level in the last week as it has kanji.
     int weeklyCap() const { return FWeekAnswers >= int(FCandidates.size()) ? 2 : 1; }
 
+    // What the learner's answers of the last week to kanji asked before it
+    // show. Mostly wrong: a miss is mostly followed by another, and a review
+    // does the most where it is likely to be answered right.
+    Reviews reviewsOf(const std::vector<Recent>& recent) const
+    {
+        int answers = 0, right = 0;
+        for (int i = 0; i < int(FCandidates.size()); ++i) {
+            const auto memory = FModel.Kanzi.constFind((*FCandidates[i].row)[MondaiField::Kanzi]);
+            if (memory != FModel.Kanzi.cend() && memory->Asked > recent[i].week) {
+                answers += recent[i].week;
+                right += recent[i].weekRight;
+            }
+        }
+        if (answers < kMostlyWrongAnswers)
+            return Reviews::Few;
+        return right < kMostlyWrongShare * answers ? Reviews::MostlyWrong : Reviews::MostlyRight;
+    }
+
+    // Whether a kanji missed today, not come back yet, comes back now: when
+    // a look this long after the miss makes the learner's memory markedly
+    // more stable (the rates say so only where the learner's own answers
+    // soon after a miss show it).
+    bool relearnsNow(const Recent& r) const
+    {
+        const qint64 since = FNow - r.firstMissToday;
+        return r.firstMissToday >= 0 && !r.relearned && since >= kRelearnAfter
+            && MassedFactor(double(since) / kDay, FModel.Rates) >= kRelearnFactor;
+    }
+
     void placeInPools(const std::vector<Recent>& recent)
     {
+        FReviews = reviewsOf(recent);
         for (int i = 0; i < int(FCandidates.size()); ++i) {
             Candidate& c = FCandidates[i];
             const auto memory = FModel.Kanzi.constFind((*c.row)[MondaiField::Kanzi]);
@@ -159,7 +210,7 @@ private:
         c.recall = RecallAt(memory, FNow, FModel.Rates);
         c.missedShare = double(memory.Missed) / memory.Asked;
         c.firstMissToday = r.firstMissToday;
-        if (r.firstMissToday >= 0 && !r.relearned && FNow - r.firstMissToday >= kRelearnAfter)
+        if (relearnsNow(r))
             c.pool = Pool::Relearn;
         else if (isResting(memory, FNow))
             c.pool = Pool::Resting;
@@ -167,7 +218,7 @@ private:
             c.pool = Pool::Held;
         else
             c.pool = c.recall < kTargetRecall ? Pool::Due : Pool::Known;
-        if (c.pool == Pool::Due && !c.lastMissed)
+        if (c.pool == Pool::Due && (!c.lastMissed || (FReviews == Reviews::MostlyWrong)))
             c.gain = ReviewGain(memory, FNow, kGainDays, FModel.Rates);
     }
 
@@ -175,7 +226,8 @@ private:
     // before those last answered right, the missed ones and the other seen
     // kanji by recall, the least first, then by how often they were missed,
     // the due ones last answered right by the gain of a review, the most
-    // first; unseen kanji in random order.
+    // first (for a learner whose answers are mostly wrong, every due kanji
+    // by the gain); unseen kanji in random order.
     void rankPools(MondaiRandom& rng)
     {
         const auto byNeed = [this](int a, int b) {
@@ -193,9 +245,9 @@ private:
         const auto dueByNeed = [this, &byNeed](int a, int b) {
             const Candidate& x = FCandidates[a];
             const Candidate& y = FCandidates[b];
-            if (x.lastMissed != y.lastMissed)
+            if (x.lastMissed != y.lastMissed && !(FReviews == Reviews::MostlyWrong))
                 return x.lastMissed;
-            if (!x.lastMissed && x.gain != y.gain)
+            if ((!x.lastMissed || (FReviews == Reviews::MostlyWrong)) && x.gain != y.gain)
                 return x.gain > y.gain;
             return byNeed(a, b);
         };
@@ -291,6 +343,7 @@ private:
     QHash<int, std::vector<int>> FByBusyu;
     std::vector<bool> FTaken;
     int FWeekAnswers = 0; // to the rows' kanji
+    Reviews FReviews = Reviews::Few;
 };
 
 } // namespace
@@ -308,9 +361,15 @@ QString WeakFirstNote(const TWeakFirstSet& set)
 }
 
 TWeakFirstSet DrawWeakFirstSet(const TMondai& rows, const TLearnerModel& model, const THistoryAnswers& history,
-                               int count, qint64 now, MondaiRandom& rng)
+                               int count, qint64 now, MondaiRandom& rng, qint64 testAt)
 {
-    return SetDrawing(rows, model, history, now, rng).draw(count);
+    SetDrawing drawing(rows, model, history, now);
+    const TTestDay test{testAt, DailyGoalSets()};
+    if (!test.Ahead(now))
+        return drawing.draw(count, rng);
+    if (drawing.reviewsShow() != Reviews::MostlyRight || testAt - now < kPlanOnlyDays * kDay)
+        return DrawTestDaySet(rows, model, count, now, test, rng);
+    return drawing.draw(count, rng, NewForTest(drawing.unseen(), count, now, test));
 }
 
 TMondai MakeWeakFirstSet(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,

@@ -7,13 +7,23 @@
 
 // 「苦手を優先」: a set drawn by what the history says about the learner.
 // - A kanji missed earlier today comes back once in a later set of the same
-//   day, ten minutes after the miss at the soonest (never in the set it was
-//   missed in, which has ended by then); these come first, at most half
-//   the set, the earliest missed first.
+//   day only for a learner whose memory, by the rates fitted to their own
+//   answers, a look that soon after a miss makes markedly more stable
+//   (MassedFactor at least 1.5): ten minutes after the miss at the soonest
+//   (never in the set it was missed in, which has ended by then), and only
+//   while a look at that lag still does so. These come first, at most half
+//   the set, the earliest missed first. With the fixed rates, and for a learner whose
+//   answers show no such gain, a miss waits for another day: looks minutes
+//   apart give little to many learners and speed their forgetting.
 // - Kanji that are due (their estimated recall has fallen below 90 %) come
 //   next: those last answered wrong first, the most forgotten first; then
 //   those last answered right, by how much a review now is expected to raise
-//   their recall over the next two weeks (ReviewGain), the most first.
+//   their recall over the next two weeks (ReviewGain), the most first. For a
+//   learner whose answers of the last week to kanji asked before were
+//   mostly wrong (fewer than 40 % fully right, of 20 at least), every due
+//   kanji is ranked by that gain: a miss is then mostly followed by
+//   another, and a review does more where it is likely to be answered
+//   right.
 // - Kanji never asked are mixed in: while there are any, they get at least
 //   half the set, and every place the due kanji leave free.
 // - A due kanji whose radical is weak (its answers are seldom fully right)
@@ -34,6 +44,15 @@
 // rows with the same kanji the first is taken. `rng` decides only the order
 // in which unseen kanji are taken. "Today" is the local calendar day of
 // `now`.
+// With a test day ahead (`testAt`, 「検定日」), the sets are those of the
+// test-day plan (TestDayPlan.h) in the last week before it, and before that
+// for a learner whose answers of the last week do not show mostly right
+// reviews (too few of them, or mostly wrong); the others keep the rules
+// above, with as many kanji never asked as the plan needs to have every
+// kanji asked in good time.
+
+// While there are kanji never asked, they keep this share of a set at least.
+constexpr double NewKanziShare = 0.5;
 
 // A weak-first set, and how many of its kanji are of each kind.
 struct TWeakFirstSet {
@@ -49,9 +68,10 @@ struct TWeakFirstSet {
 QString WeakFirstNote(const TWeakFirstSet& set);
 
 // Draws from `model`, which holds every answer of `history` (the answers of
-// the last week are read from the history's end).
+// the last week are read from the history's end); for a test at `testAt`
+// when it is after `now` (0: none).
 TWeakFirstSet DrawWeakFirstSet(const TMondai& rows, const TLearnerModel& model, const THistoryAnswers& history,
-                               int count, qint64 now, MondaiRandom& rng);
+                               int count, qint64 now, MondaiRandom& rng, qint64 testAt = 0);
 
 // The same, with a model made from the whole history with the fixed rates.
 // The answers rolled over into the history's summary count through it.

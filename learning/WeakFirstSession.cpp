@@ -62,14 +62,14 @@ void TWeakFirstSession::LogOn(const THistoryAnswers& history, const THistorySumm
 }
 
 TWeakFirstSet TWeakFirstSession::Draw(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
-                                      MondaiRandom& rng)
+                                      MondaiRandom& rng, qint64 testAt)
 {
     TakeMadeModel(history);
     TakeFinishedFit(history);
     const size_t fitAt = std::max(size_t(MinReviewsToFit), FFitStartedAt + FFitStartedAt / 2);
     if (FFitting != Fitting::Never && !FFit && history.size() >= fitAt)
         StartFit(history, false);
-    return DrawWeakFirstSet(rows, Model(history), history, count, now, rng);
+    return DrawWeakFirstSet(rows, Model(history), history, count, now, rng, testAt);
 }
 
 void TWeakFirstSession::WaitForFit()
@@ -162,6 +162,14 @@ const TLearnerModel& TWeakFirstSession::Model(const THistoryAnswers& history)
     return FModel;
 }
 
+TTestDayForecast TWeakFirstSession::Forecast(const TMondai& rows, const THistoryAnswers& history, qint64 now,
+                                            const TTestDay& test, int count)
+{
+    TakeMadeModel(history);
+    TakeFinishedFit(history);
+    return ForecastTestDay(rows, Model(history), now, test, count);
+}
+
 TLearnerModel TWeakFirstSession::StartModel(const TMemoryRates& rates) const
 {
     TLearnerModel model = FSummaryModel;
@@ -169,11 +177,18 @@ TLearnerModel TWeakFirstSession::StartModel(const TMemoryRates& rates) const
     return model;
 }
 
+qint64 TestDayOf(const TSettings& settings)
+{
+    return TestMoment(QDate::fromString(settings.KenteiDate.trimmed(), Qt::ISODate));
+}
+
 QString DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
                                const THistoryAnswers& history, const THistorySummary& summary,
                                TWeakFirstSession* session)
 {
-    if (!settings.WeakFirstMondai || !settings.RandomMondai) {
+    const qint64 now = HistoryNow();
+    const qint64 testAt = TestDayOf(settings);
+    if (!(settings.WeakFirstMondai || testAt > now) || !settings.RandomMondai) {
         MakeMondaiSet(set, text, settings, rng);
         return {};
     }
@@ -182,7 +197,7 @@ QString DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& set
     if (!session)
         oneSet.LogOn(history, summary);
     TWeakFirstSession& drawing = session ? *session : oneSet;
-    const TWeakFirstSet drawn = drawing.Draw(MondaiRows(text), history, settings.MondaiKazu, HistoryNow(), rng);
+    const TWeakFirstSet drawn = drawing.Draw(MondaiRows(text), history, settings.MondaiKazu, now, rng, testAt);
     CheckMondaiDrawn(drawn.Set);
     set = drawn.Set;
     return WeakFirstNote(drawn);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "learning/MemoryFit.h"
+#include "learning/TestDayPlan.h"
 #include "learning/WeakFirst.h"
 #include <memory>
 
@@ -31,9 +32,19 @@ public:
     void LogOn(const THistoryAnswers& history, const THistorySummary& summary = THistorySummary());
 
     // A set of up to `count` of `rows`' kanji; `history` holds every answer
-    // of the user, oldest first (the same history as at logon, grown).
+    // of the user, oldest first (the same history as at logon, grown); for
+    // a test at `testAt` when one is set (DrawWeakFirstSet).
     TWeakFirstSet Draw(const TMondai& rows, const THistoryAnswers& history, int count, qint64 now,
-                       MondaiRandom& rng);
+                       MondaiRandom& rng, qint64 testAt = 0);
+
+    // The model with every answer of `history` (the history as the sets
+    // see it), by the rates in use: what the level's map and the test
+    // day's forecast read (PredictedRecall, ForecastTestDay).
+    const TLearnerModel& Model(const THistoryAnswers& history);
+    // What the model expects of a test (ForecastTestDay) on the level of
+    // `rows`, for sets of `count`.
+    TTestDayForecast Forecast(const TMondai& rows, const THistoryAnswers& history, qint64 now, const TTestDay& test,
+                              int count);
 
     // The rates the sets are drawn by, and whether they were fitted.
     const TMemoryRates& Rates() const { return FRates; }
@@ -49,7 +60,6 @@ private:
     void TakeFinishedFit(const THistoryAnswers& history);
     // The model holds the first `n` answers of `history`, `last` the n-th.
     bool Holds(const THistoryAnswers& history, size_t n, const THistoryAnswer& last) const;
-    const TLearnerModel& Model(const THistoryAnswers& history);
     // The model of the summary alone, by `rates`.
     TLearnerModel StartModel(const TMemoryRates& rates) const;
 
@@ -65,11 +75,15 @@ private:
     THistoryAnswer FLastApplied;
 };
 
-// Draws a set as the settings say: 「苦手を優先」 by the history when it is on
-// and the set is drawn at random (through `session` when one is given), else
-// as MakeMondaiSet does (the file order takes no notice of the history).
-// Returns the line that tells what a weak-first set holds; empty for the
-// other drawings.
+// The day of the test the settings name (「検定日」), as the moment the
+// plan aims at; 0 for none.
+qint64 TestDayOf(const TSettings& settings);
+
+// Draws a set as the settings say: by the history when 「苦手を優先」 is on, or
+// a test day is ahead (「検定日」), and the set is drawn at random (through
+// `session` when one is given), else as MakeMondaiSet does (the file order
+// takes no notice of the history). Returns the line that tells what a set
+// drawn by the history holds; empty for the other drawings.
 QString DrawMondaiSetByHistory(TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng,
                                const THistoryAnswers& history, const THistorySummary& summary = THistorySummary(),
                                TWeakFirstSession* session = nullptr);

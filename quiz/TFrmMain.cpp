@@ -269,6 +269,7 @@ void TFrmMain::EnterRun(const QString& levelCaption)
     PnlLevel->hide();
     LblLevelChoice->hide();
     ShowProgressControls(false);
+    LblKenteiDate->hide();
     setAutoSizedText(LblLevel, levelCaption);
     SetRunMenusEnabled(false);
 }
@@ -280,6 +281,7 @@ void TFrmMain::ShowLevelChoice()
     LblLevelChoice->show();
     ShowProgressControls(true);
     SetRunMenusEnabled(true);
+    ShowTestDay();
     // An Enter starts the level just played again.
     QPushButton* played = BtnLevel6;
     for (QPushButton* b : {BtnLevel6, BtnLevel5, BtnLevel4, BtnLevel3, BtnLevel2, BtnLevel1})
@@ -294,6 +296,13 @@ void TFrmMain::AskName(const QString& line)
     LblAskName->setText(QString(line).replace(QStringLiteral("（"), QStringLiteral("\n（")));
     LblAskName->show();
     EdtBusyuMei->setFocus();
+}
+
+void TFrmMain::ShowTestDay()
+{
+    const QString note = FTestDayNote ? FTestDayNote() : QString();
+    LblKenteiDate->setText(note);
+    LblKenteiDate->setVisible(!note.isEmpty() && PnlLevel->isVisible());
 }
 
 void TFrmMain::SetBtnNext(const TNextButton& next)

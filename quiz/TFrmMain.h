@@ -52,6 +52,10 @@ public:
     QPushButton* BtnLevel3;
     QPushButton* BtnLevel2;
     QPushButton* BtnLevel1;
+    // The learner's test day on the level screen, under its title
+    // (「検定日まで あと 23日」 and the forecast of the share of the level right
+    // on the day), while the level choice is on show and a day is set.
+    QLabel* LblKenteiDate;
     TCaptionPanel* PnlMondai;
     QLabel* LblLevel;
     QLabel* LblBusyu;
@@ -128,6 +132,13 @@ public:
     // Counts today's sets again and shows them on the level screen (after a
     // logon, a set, a change of the settings, or a new day).
     void RenewDailyProgress();
+    // What the level screen says of the learner's test day; empty for
+    // nothing.
+    std::function<QString()> FTestDayNote;
+
+    // The level screen's line on the test day, afresh: after a logon, the
+    // settings dialog and each set.
+    void ShowTestDay();
 
 signals:
     // A set ended whose result is kept in the logged-on user's file.

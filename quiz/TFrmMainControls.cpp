@@ -94,6 +94,11 @@ void TFrmMain::CreateControls()
     BtnLevel3 = button(PnlLevel, "BtnLevel3", 285, 30, 160, 60, LevelCaption(3), 3);
     BtnLevel2 = button(PnlLevel, "BtnLevel2", 285, 120, 160, 60, LevelCaption(2), 2);
     BtnLevel1 = button(PnlLevel, "BtnLevel1", 285, 210, 160, 60, LevelCaption(1), 1);
+    // Between the title and the level buttons: the learner's test day, when
+    // one is set (below the buttons is the day's own line).
+    LblKenteiDate = label(client, "LblKenteiDate", 20, 76, 704, 40, QString(), 17, Qt::AlignHCenter | Qt::AlignTop);
+    SetTextColour(LblKenteiDate, clNavy);
+    LblKenteiDate->hide();
 
     PnlMondai = place<TCaptionPanel>(client, "PnlMondai", 0, 0, 744, 501);
     SetColours(PnlMondai, clWindowText, clWhite);

@@ -55,6 +55,8 @@ void TFrmMain::UpdateCaption()
     MnuFileSeisekiOpen->setEnabled(!guest);
     MnuLogOnOff->setText(guest ? MainText::LogOn : MainText::LogOff);
     MnuLogOnOff->setData(guest ? 0 : 1);
+    // The test day follows the logon and the settings, as the caption does.
+    ShowTestDay();
 }
 
 void TFrmMain::MnuFileSeisekiOpenClick()
@@ -85,6 +87,7 @@ void TFrmMain::MnuSetupClick(QAction* item)
     FSetupFlag = item->data().value<SetupPage>();
     OpenSetupDialog(FSetupFlag);
     RenewDailyProgress(); // the goal or the set size may have changed
+    ShowTestDay();
 }
 
 void TFrmMain::MnuLogOnOffClick()

@@ -63,3 +63,8 @@ bool IsFolderBox(const TSettingDef& def)
 {
     return HasWidget(def) && !def.BrowsePattern.empty();
 }
+
+bool IsDateBox(const TSettingDef& def)
+{
+    return HasWidget(def) && def.Date;
+}

@@ -26,12 +26,14 @@ struct TSettingDef {
     int Min = 0;                        // a number's range
     int Max = 0;
     bool Inverted = false;              // the file and the dialog hold its opposite
+    bool Date = false;                  // a text that is a date, yyyy-MM-dd, or empty
     bool KeepIfEmpty = false;           // an empty value leaves the setting as it was
     // A folder the settings file lacks reads as the program's folder followed by this.
     std::u16string_view InProgramFolder = {};
 
     // The settings dialog's widget for it, by its object name: a check box
-    // for a yes-or-no setting, a text box (or the font list) for the others.
+    // for a yes-or-no setting, a date box (TDateBox) for a date, a text box
+    // (or the font list) for the others.
     // The dialog shows nothing of a setting without one.
     std::u16string_view Widget = {};
     std::optional<SetupPage> Page = {}; // the dialog page of its widget, put back by リセット
@@ -94,6 +96,9 @@ inline constexpr TSettingDef SettingDefs[] = {
     {.Field = &TSettings::DailyGoal, .Name = u"DailyGoal", .Section = TIniSection::Option, .Key = u"DailyGoal",
      .Start = 2, .Min = 1, .Max = 20, .Widget = u"EdtDailyGoal", .Page = SetupPage::User,
      .Caption = u"1日の目標"},
+    {.Field = &TSettings::KenteiDate, .Name = u"KenteiDate", .Section = TIniSection::Option, .Key = u"KenteiDate",
+     .StartText = u"", .Date = true, .Widget = u"DtpKenteiDate", .Page = SetupPage::User, .UserOnly = true,
+     .Caption = u"検定日(&K)"},
     {.Field = &TSettings::MondaiPath, .Name = u"MondaiPath", .Section = TIniSection::Path, .Key = u"MondaiPath",
      .StartText = u"./mondai/", .InProgramFolder = u"mondai/", .Widget = u"EdtMondaiPath",
      .Page = SetupPage::Env, .Caption = u"問題データ", .BrowsePattern = u"*.dat",
@@ -154,3 +159,4 @@ bool HasWidget(const TSettingDef& def);   // any
 bool IsCheckBox(const TSettingDef& def);  // a check box: a yes-or-no setting
 bool IsNumberBox(const TSettingDef& def); // a text box that must hold a number within the range
 bool IsFolderBox(const TSettingDef& def); // a text box for a folder, with a browse button
+bool IsDateBox(const TSettingDef& def);   // a date that may be left empty

@@ -15,6 +15,7 @@ struct TSettings {
     int UnderLevelHindo{};     // weight of the chosen level
     bool RandomMondai{};       // false: take lines in file order
     bool WeakFirstMondai{};    // 「苦手を優先」: draw by the answer history
+    QString KenteiDate;        // 「検定日」: the day of the learner's test, yyyy-MM-dd; empty for none
     int MondaiOrderStart{};    // first line for file order
     int MondaiOrderNext{};     // running line for file order
     QString FullName;

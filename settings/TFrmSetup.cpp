@@ -10,6 +10,7 @@
 #include "common/WindowKeys.h"
 #include "common/WindowLook.h"
 #include "settings/SetupTexts.h"
+#include "settings/TDateBox.h"
 #include "settings/TUpDown.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +77,14 @@ QCheckBox* checkBox(const TSettingDef& def, QWidget* parent, int x, int y)
     return c;
 }
 
+TDateBox* dateBox(const TSettingDef& def, QWidget* parent, int x, int y)
+{
+    auto* d = named(new TDateBox(caption(def), parent), def);
+    d->move(x, y);
+    d->adjustSize();
+    return d;
+}
+
 QPushButton* button(const QString& text, QWidget* parent, int x, int y, int w, int h)
 {
     auto* b = new QPushButton(text, parent);
@@ -99,6 +108,8 @@ QString widgetText(const QWidget* w)
 {
     if (const auto* e = qobject_cast<const QLineEdit*>(w))
         return e->text();
+    if (const auto* d = qobject_cast<const TDateBox*>(w))
+        return d->text();
     return qobject_cast<const QComboBox*>(w)->currentText();
 }
 
@@ -108,6 +119,8 @@ void showInWidget(QWidget* w, const TSettingDef& def, const TSetupBoxes& boxes)
         c->setChecked(boxes.Checked(def));
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(boxes.Text(def));
+    else if (auto* d = qobject_cast<TDateBox*>(w))
+        d->setText(boxes.Text(def));
     else
         showInList(qobject_cast<QComboBox*>(w), boxes.Text(def));
 }
@@ -201,6 +214,8 @@ void TFrmSetup::createUserPage()
     EdtDailyGoal = numberBox(goal, p, 80, 146, 32, &UpDownDailyGoal);
     dailyGoal->setBuddy(EdtDailyGoal);
     label(SetupText::DailyGoalTail, p, 132, 150);
+    // Beside 成績を保存する, to leave the rows below free.
+    DtpKenteiDate = dateBox(SettingDef(u"KenteiDate"), p, 150, 111);
     LblUserName->setBuddy(EdtUserName);
     LblPassword->setBuddy(EdtPassword);
     LblFullName->setBuddy(EdtFullName);

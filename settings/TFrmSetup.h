@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TDateBox;
 class TUpDown;
 
 // The settings dialog: three pages (options, user, folders), OK applies,
@@ -65,6 +66,7 @@ public:
     QCheckBox* ChkSeisekiSave;
     QLineEdit* EdtDailyGoal;
     TUpDown* UpDownDailyGoal;
+    TDateBox* DtpKenteiDate;
 
     QLineEdit* EdtMondaiPath;
     QLineEdit* EdtBusyuPath;

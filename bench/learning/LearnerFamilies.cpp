@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LearnerFamilies.h"
+#include "SpacingLearners.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -126,31 +127,11 @@ ConfusionLearner::ConfusionLearner(const TMondai& rows, const Params& params, st
         k.difficulty = difficulty(m_rng);
         m_kanzi.push_back(k);
     }
-    // A radical's twin is the choice most often put beside it.
-    QHash<int, QHash<int, int>> beside;
-    for (int i = 0; i < KanziCount(); ++i)
-        for (int c = 1; c <= 4; ++c) {
-            const int other = RowOf(i)[size_t(c)].toInt();
-            if (other != 0 && other != BusyuOf(i))
-                ++beside[BusyuOf(i)][other];
-        }
-    std::vector<int> radicals;
-    for (int i = 0; i < KanziCount(); ++i)
-        if (!m_busyu.contains(BusyuOf(i))) {
-            m_busyu.insert(BusyuOf(i), Busyu{});
-            radicals.push_back(BusyuOf(i));
-        }
-    for (int b : radicals) {
+    for (int b : Radicals()) {
         Busyu& busyu = m_busyu[b];
         if (!Chance(params.twinShare))
             continue;
-        int best = 0, most = 0;
-        for (auto it = beside[b].cbegin(); it != beside[b].cend(); ++it)
-            if (it.value() > most || (it.value() == most && it.key() < best)) {
-                best = it.key();
-                most = it.value();
-            }
-        busyu.twin = best;
+        busyu.twin = TwinOf(b);
         busyu.confusion = params.confusion;
     }
 }
@@ -244,8 +225,22 @@ const char* FamilyName(Family family)
         return "ACT-R activation";
     case Family::Confusion:
         return "radical-pair confusion";
+    case Family::LagWeighed:
+        return "every lag weighed (PPE)";
+    case Family::SpacedContrast:
+        return "pairs told apart by spaced contrast";
+    case Family::RightCount:
+        return "counts of right answers";
     }
     return "?";
+}
+
+const std::vector<Family>& Families()
+{
+    static const std::vector<Family> list{Family::PowerLaw,   Family::HalfLife,       Family::Activation,
+                                          Family::Confusion,  Family::LagWeighed,     Family::SpacedContrast,
+                                          Family::RightCount};
+    return list;
 }
 
 std::unique_ptr<SimulatedLearner> MakeLearner(Family family, const LearnerTraits& traits, const TMondai& rows,
@@ -260,6 +255,12 @@ std::unique_ptr<SimulatedLearner> MakeLearner(Family family, const LearnerTraits
         return std::make_unique<ActivationLearner>(rows, ActivationLearner::ParamsFor(traits), seed);
     case Family::Confusion:
         return std::make_unique<ConfusionLearner>(rows, ConfusionLearner::ParamsFor(traits), seed);
+    case Family::LagWeighed:
+        return std::make_unique<LagWeighedLearner>(rows, LagWeighedLearner::ParamsFor(traits), seed);
+    case Family::SpacedContrast:
+        return std::make_unique<SpacedContrastLearner>(rows, SpacedContrastLearner::ParamsFor(traits), seed);
+    case Family::RightCount:
+        return std::make_unique<RightCountLearner>(rows, RightCountLearner::ParamsFor(traits), seed);
     }
     return nullptr;
 }

@@ -145,7 +145,10 @@ private:
 };
 
 // The families by name, for the benchmark's table.
-enum class Family { PowerLaw, HalfLife, Activation, Confusion };
+// The last three are those of SpacingLearners.h.
+enum class Family { PowerLaw, HalfLife, Activation, Confusion, LagWeighed, SpacedContrast, RightCount };
+// Every family, in the benchmark's order.
+const std::vector<Family>& Families();
 const char* FamilyName(Family family);
 std::unique_ptr<SimulatedLearner> MakeLearner(Family family, const LearnerTraits& traits, const TMondai& rows,
                                               std::uint32_t seed);

@@ -13,6 +13,8 @@ SimulatedLearner::SimulatedLearner(const TMondai& rows, std::uint32_t seed) : m_
         if (m_index.contains(row[0]))
             continue;
         m_index.insert(row[0], int(m_rows.size()));
+        if (!m_byBusyu.contains(SeikaiOf(row)))
+            m_radicals.push_back(SeikaiOf(row));
         m_byBusyu[SeikaiOf(row)].push_back(int(m_rows.size()));
         m_rows.push_back(row);
     }
@@ -65,6 +67,24 @@ const std::vector<int>& SimulatedLearner::Siblings(int busyu) const
     static const std::vector<int> none;
     const auto it = m_byBusyu.constFind(busyu);
     return it == m_byBusyu.cend() ? none : *it;
+}
+
+int SimulatedLearner::TwinOf(int busyu) const
+{
+    QHash<int, int> beside;
+    for (int i : Siblings(busyu))
+        for (int c = 1; c <= 4; ++c) {
+            const int other = RowOf(i)[size_t(c)].toInt();
+            if (other != 0 && other != busyu)
+                ++beside[other];
+        }
+    int best = 0, most = 0;
+    for (auto it = beside.cbegin(); it != beside.cend(); ++it)
+        if (it.value() > most || (it.value() == most && it.key() < best)) {
+            best = it.key();
+            most = it.value();
+        }
+    return best;
 }
 
 // ---- power-law forgetting with transfer ----
@@ -160,6 +180,14 @@ double PowerLawLearner::OwnGain(int i, double days, double horizon) const
     const double p = Recall(i, days);
     return p * MeanRecallOf(AfterStudy(k, true, p, days), days, horizon)
         + (1 - p) * MeanRecallOf(AfterStudy(k, false, p, days), days, horizon) - MeanRecallOf(k, days, horizon);
+}
+
+double PowerLawLearner::GainAt(int i, double days, double at) const
+{
+    const Kanzi& k = m_kanzi[size_t(i)];
+    const double p = Recall(i, days);
+    return p * RecallOf(AfterStudy(k, true, p, days), at) + (1 - p) * RecallOf(AfterStudy(k, false, p, days), at)
+        - RecallOf(k, at);
 }
 
 double PowerLawLearner::RadicalGain(int i, double days, double horizon) const

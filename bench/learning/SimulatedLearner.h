@@ -55,6 +55,11 @@ protected:
     int BusyuOf(int i) const { return SeikaiOf(m_rows[size_t(i)]); }
     // The other kanji of the level with the same right radical.
     const std::vector<int>& Siblings(int busyu) const;
+    // The right radicals of the level, in the order of the rows.
+    const std::vector<int>& Radicals() const { return m_radicals; }
+    // The radical a learner who confuses pairs takes `busyu` for: the
+    // choice most often put beside it (0: none).
+    int TwinOf(int busyu) const;
 
     std::mt19937 m_rng;
 
@@ -62,6 +67,7 @@ private:
     std::vector<TMondaiRow> m_rows; // the first row of each kanji
     QHash<QString, int> m_index;
     QHash<int, std::vector<int>> m_byBusyu;
+    std::vector<int> m_radicals;
 };
 
 // Power-law forgetting towards a prior, with transfer between kanji of a
@@ -99,6 +105,8 @@ public:
     // (after a right answer and after a wrong one, by their chances). Read
     // off the learner's hidden memory: no scheduler can know it.
     double OwnGain(int i, double days, double horizon) const;
+    // What the same study adds to the kanji's recall at the moment `at`.
+    double GainAt(int i, double days, double at) const;
     // What the same study adds to the recall of the other kanji of its
     // radical, summed, by the transfer.
     double RadicalGain(int i, double days, double horizon) const;

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How many answers simulated learners need until their expected recall
 // over a whole level stays at 90 % or above, with sets of 10 drawn at
-// random (the program's own random drawing) or weak first, for four
-// families of learners (SimulatedLearner, LearnerFamilies) under five
-// conditions; then how well the memory model fitted to each family's
-// histories predicts answers held out, against the fixed rates.
+// random (the program's own random drawing) or weak first, for seven
+// families of learners (SimulatedLearner, LearnerFamilies, SpacingLearners)
+// under seven conditions; then how well the memory model fitted to each
+// family's histories predicts answers held out, against the fixed rates.
 //   bench_efficiency [LEARNERS] [FILE] [FAMILY] [CONDITION]
 //   (default 30 learners, file 6 = ６級, every family and condition;
-//   FAMILY 1..4 and CONDITION 1..5 run one)
+//   FAMILY 1..7 and CONDITION 1..7 run one cell, without the log-loss;
+//   CONDITION "logloss" runs only the log-loss)
 #include "BenchData.h"
 #include "BenchProcess.h"
 #include "LearnerRun.h"
@@ -19,8 +20,6 @@
 #include <ctime>
 
 namespace {
-
-const Family kFamilies[] = {Family::PowerLaw, Family::HalfLife, Family::Activation, Family::Confusion};
 
 struct Cell {
     std::vector<double> random, weak, fixedWeak;
@@ -84,11 +83,13 @@ void PrintLogLoss(const TMondai& rows, Family family, int learners)
 
 int main(int argc, char* argv[])
 {
+    const BenchArgs args = StartLearnerBench(argc, argv);
     QCoreApplication app(argc, argv);
-    const int learners = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 30;
-    const int file = argc > 2 ? QByteArray(argv[2]).toInt() : 6;
-    const int only = argc > 3 ? QByteArray(argv[3]).toInt() : 0;
-    const int onlyCondition = argc > 4 ? QByteArray(argv[4]).toInt() : 0;
+    const int learners = args.learners, file = args.file;
+    const int only = args.Number(1, 0);
+    const bool logLossOnly = args.own.size() > 1 && args.own[1] == "logloss";
+    const int onlyCondition = args.Number(2, 0);
+    const auto wanted = [&](Family family) { return only == 0 || family == Families()[size_t(only - 1)]; };
     const TMondai rows = ShippedRows(file);
     const QString text = LevelText(rows);
 
@@ -101,8 +102,8 @@ int main(int argc, char* argv[])
                 BenchTargetRecall * 100, BenchStaysDays);
     std::printf("\n| family | condition | random | weak first | change | worse | fixed rates | change | worse |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
-    for (const Family family : kFamilies) {
-        if (only > 0 && family != kFamilies[only - 1])
+    for (const Family family : Families()) {
+        if (!wanted(family) || logLossOnly)
             continue;
         for (const Condition& condition : Conditions()) {
             if (onlyCondition > 0 && &condition != &Conditions()[size_t(onlyCondition - 1)])
@@ -115,12 +116,14 @@ int main(int argc, char* argv[])
             std::fflush(stdout);
         }
     }
+    if (onlyCondition > 0)
+        return 0;
     std::printf("\nthe memory model fitted to the first 70 %% of each learner's %d days of weak-first sets (one a "
                 "day), predicting the last 30 %%: mean log-loss per answer (medians over the learners)\n\n",
                 kHistoryDays);
     std::printf("| family | learners | fixed | fitted | change | fitted better |\n|---|---:|---:|---:|---:|---:|\n");
-    for (const Family family : kFamilies)
-        if (only == 0 || family == kFamilies[only - 1])
+    for (const Family family : Families())
+        if (wanted(family))
             PrintLogLoss(rows, family, learners);
     std::printf("\nrun time %.0f s (processor %.0f s)\n", clock.elapsed() / 1000.0, double(std::clock()) / CLOCKS_PER_SEC);
     return 0;

@@ -14,6 +14,7 @@
 #include "learning/HistoryFile.h"
 #include "learning/TFrmBusyuSeiseki.h"
 #include "learning/MemoryFit.h"
+#include "learning/TestDayPlan.h"
 #include "learning/WeakFirst.h"
 #include "learning/WeakFirstSession.h"
 #include "settings/Settings.h"
@@ -120,6 +121,16 @@ int main(int argc, char* argv[])
                     keptModel.Draw(level4, grown, 10, now, rng);
                 })),
                 runs);
+    const TLearnerModel model = MakeLearnerModel(answers);
+    const TTestDay test{now + 60 * 24 * 60 * 60, DailyGoalSets()};
+    std::printf("100 weak-first sets of 10 planned for a test 60 days away (「検定日」), the session's model: %s over %d\n",
+                ShowTimes(TimeMedians(runs, [&] {
+                    for (int k = 0; k < 100; ++k)
+                        DrawTestDaySet(level4, model, 10, now, test, rng);
+                })),
+                runs);
+    std::printf("forecast of the share of ４級 right on a test day 60 days away (the level screen): %s over %d\n",
+                ShowTimes(TimeMedians(runs, [&] { ForecastTestDay(level4, model, now, test, 10); })), runs);
     std::printf("fitting the memory model's rates to 100,000 answers (on its own thread in the program): %s over %d\n",
                 ShowTimes(TimeMedians(5, [&] { FitMemoryRates(answers); })), 5);
     // Sets drawn after logon while the fit runs in the background: none

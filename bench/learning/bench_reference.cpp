@@ -76,10 +76,10 @@ DrawSet ReferenceSets(const Reference& ref)
 
 int main(int argc, char* argv[])
 {
+    const BenchArgs args = StartLearnerBench(argc, argv);
     QCoreApplication app(argc, argv);
-    const int learners = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 30;
-    const int file = argc > 2 ? QByteArray(argv[2]).toInt() : 6;
-    const int conditionNumber = std::clamp(argc > 3 ? QByteArray(argv[3]).toInt() : 5, 1, int(Conditions().size()));
+    const int learners = args.learners, file = args.file;
+    const int conditionNumber = std::clamp(args.Number(1, 5), 1, int(Conditions().size()));
     const Condition& condition = Conditions()[size_t(conditionNumber - 1)];
     const TMondai rows = ShippedRows(file);
     std::printf("level file %d.dat: %zu questions; power law + transfer, %s; %d simulated learners; sets of %d\n",

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The memory model's rates fitted to a learner: on answers made by the
-// model itself with known rates, the fit finds rates near them and predicts
-// later answers better than the fixed rates; a short history keeps the
-// fixed ones.
+// model itself with known rates, the fit finds rates near them (also what a
+// review minutes after a miss does) and predicts later answers better than
+// the fixed rates; a short history keeps the fixed ones.
 #include "LearningFixtures.h"
 #include "learning/MemoryFit.h"
 #include <QtTest>
@@ -16,8 +16,10 @@ namespace {
 // A learner whose memory is the model's own with `truth`: 150 kanji, 20
 // answers a day for `days` days; each day the kanji answered longest ago
 // come first, with a few new ones, and each answer is fully right with the
-// model's chance, else half the time with the radical right.
-THistoryAnswers ModelLearner(const TMemoryRates& truth, int days, std::uint32_t seed)
+// model's chance, else half the time with the radical right. With
+// `reviews`, every other miss is answered again three minutes after the
+// day's set, as in 「間違えた問題をもう一度」.
+THistoryAnswers ModelLearner(const TMemoryRates& truth, int days, std::uint32_t seed, bool reviews = false)
 {
     constexpr int kKanzi = 150;
     std::mt19937 rng(seed);
@@ -28,7 +30,26 @@ THistoryAnswers ModelLearner(const TMemoryRates& truth, int days, std::uint32_t 
     };
     std::vector<Kanzi> kanzi(kKanzi);
     THistoryAnswers answers;
-    int introduced = 0;
+    int introduced = 0, misses = 0;
+    const auto answer = [&](int i, double now, bool review) {
+        Kanzi& k = kanzi[size_t(i)];
+        const bool first = k.last < 0;
+        TGrade g = TGrade::Again;
+        if (!first && uniform(rng) < ChanceRight(RecallAfter(k.state.Stability, now - k.last, truth), truth))
+            g = TGrade::Good;
+        else if (first ? uniform(rng) < 0.3 : false)
+            g = TGrade::Good;
+        else if (uniform(rng) < 0.5)
+            g = TGrade::Hard;
+        k.state = NextMemoryState(k.state, first, first ? 0 : now - k.last, g, truth);
+        k.last = now;
+        const int seikai = 1 + i % 40;
+        THistoryAnswer a = Ans(T0 + qint64(now * Day), QString(QChar(0x4E00 + i)), seikai,
+                               g == TGrade::Again ? seikai + 1 : seikai, g == TGrade::Good);
+        a.Review = review;
+        answers.push_back(a);
+        return g;
+    };
     for (int day = 0; day < days; ++day) {
         std::vector<int> order;
         for (int i = 0; i < introduced; ++i)
@@ -38,23 +59,12 @@ THistoryAnswers ModelLearner(const TMemoryRates& truth, int days, std::uint32_t 
         order.resize(std::min<size_t>(order.size(), 15));
         while (order.size() < 20 && introduced < kKanzi)
             order.push_back(introduced++);
-        for (size_t q = 0; q < order.size(); ++q) {
-            Kanzi& k = kanzi[order[q]];
-            const double now = day + q * 30.0 / Day;
-            const bool first = k.last < 0;
-            TGrade g = TGrade::Again;
-            if (!first && uniform(rng) < ChanceRight(RecallAfter(k.state.Stability, now - k.last, truth), truth))
-                g = TGrade::Good;
-            else if (first ? uniform(rng) < 0.3 : false)
-                g = TGrade::Good;
-            else if (uniform(rng) < 0.5)
-                g = TGrade::Hard;
-            k.state = NextMemoryState(k.state, first, first ? 0 : now - k.last, g, truth);
-            k.last = now;
-            const int seikai = 1 + order[q] % 40;
-            answers.push_back(Ans(T0 + qint64(now * Day), QString(QChar(0x4E00 + order[q])), seikai,
-                                  g == TGrade::Again ? seikai + 1 : seikai, g == TGrade::Good));
-        }
+        std::vector<int> again;
+        for (size_t q = 0; q < order.size(); ++q)
+            if (answer(order[q], day + q * 30.0 / Day, false) != TGrade::Good && reviews && misses++ % 2 == 0)
+                again.push_back(order[q]);
+        for (size_t q = 0; q < again.size(); ++q)
+            answer(again[q], day + (order.size() * 30.0 + 180 + q * 30.0) / Day, true);
     }
     return answers;
 }
@@ -91,18 +101,24 @@ private slots:
         r = {};
         r.Slip = 0.2;
         QTest::newRow("slips often") << r << "Slip";
+        r = {};
+        r.Massed = 1.5;
+        QTest::newRow("a review minutes after a miss helps") << r << "Massed";
+        r.Massed = -2.5;
+        QTest::newRow("a review minutes after a miss speeds forgetting") << r << "Massed";
     }
     void recoversTheRatesItWasMadeWith()
     {
         QFETCH(TMemoryRates, truth);
         QFETCH(QString, rate);
-        const THistoryAnswers answers = ModelLearner(truth, 150, 11);
+        const THistoryAnswers answers = ModelLearner(truth, 150, 11, rate == "Massed");
         const size_t split = answers.size() * 7 / 10;
         const TMemoryFit fit = FitMemoryRates(THistoryAnswers(answers.begin(), answers.begin() + split));
         QVERIFY(fit.Fitted);
         const auto value = [&](const TMemoryRates& r) {
             return rate == "Growth" ? std::exp(r.Growth) : rate == "LapseShare" ? r.LapseShare
                 : rate == "Decay"   ? r.Decay
+                : rate == "Massed"  ? std::exp(r.Massed)
                                     : r.Slip;
         };
         const TMemoryRates fixed;
@@ -114,15 +130,29 @@ private slots:
         QVERIFY2(fittedLoss < fixedLoss, qPrintable(QString("%1 >= %2").arg(fittedLoss).arg(fixedLoss)));
     }
 
-    // Answers made with the fixed rates leave the fit near them.
+    // Answers made with the fixed rates leave the fit near them; with no
+    // looks soon after another, nothing says what such looks do, and the fit
+    // keeps the fixed rates' none, also when a miss is reviewed minutes
+    // later by a learner to whom that does nothing.
+    void fixedRatesStayNearlyFixed_data()
+    {
+        QTest::addColumn<bool>("reviews");
+        QTest::newRow("no reviews") << false;
+        QTest::newRow("misses reviewed minutes later") << true;
+    }
     void fixedRatesStayNearlyFixed()
     {
-        const TMemoryFit fit = FitMemoryRates(ModelLearner(TMemoryRates{}, 120, 5));
+        QFETCH(bool, reviews);
+        const TMemoryFit fit = FitMemoryRates(ModelLearner(TMemoryRates{}, 120, 5, reviews));
         QVERIFY(fit.Fitted);
         const TMemoryRates fixed;
         QVERIFY(std::abs(fit.Rates.Growth - fixed.Growth) < 0.4);
         QVERIFY(distance(fit.Rates.LapseShare, fixed.LapseShare) < 0.5);
         QVERIFY(distance(fit.Rates.Decay, fixed.Decay) < 0.5);
+        QVERIFY2(MassedFactor(10.0 / 60 / 24, fit.Rates) < 1.25 && MassedFactor(10.0 / 60 / 24, fit.Rates) > 0.8,
+                 qPrintable(QString::number(fit.Rates.Massed)));
+        if (!reviews)
+            QCOMPARE(fit.Rates.Massed, 0.0);
     }
 
     // A fit that has too little to go on, or is told to stop, keeps the

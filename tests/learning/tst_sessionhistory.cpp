@@ -231,22 +231,28 @@ private slots:
         QCOMPARE(QSet<QString>(drawn.begin(), drawn.end()).size(), drawn.size());
     }
 
-    // Without 「苦手を優先」, or in file order, the set is drawn as it always
-    // was, whatever the history says.
+    // Without 「苦手を優先」 or a test day ahead, or in file order, the set is
+    // drawn as it always was, whatever the history says.
     void otherDrawingsTakeNoNoticeOfTheHistory_data()
     {
         QTest::addColumn<bool>("weakFirst");
         QTest::addColumn<bool>("random");
-        QTest::newRow("random") << false << true;
-        QTest::newRow("file order") << false << false;
-        QTest::newRow("weak-first ticked, file order") << true << false;
+        QTest::addColumn<int>("testInDays"); // 0: no test day
+        QTest::newRow("random") << false << true << 0;
+        QTest::newRow("file order") << false << false << 0;
+        QTest::newRow("weak-first ticked, file order") << true << false << 0;
+        QTest::newRow("a test day ahead, file order") << false << false << 10;
+        QTest::newRow("the test day gone by") << false << true << -1;
     }
     void otherDrawingsTakeNoNoticeOfTheHistory()
     {
         QFETCH(bool, weakFirst);
         QFETCH(bool, random);
+        QFETCH(int, testInDays);
         Settings.WeakFirstMondai = weakFirst;
         Settings.RandomMondai = random;
+        if (testInDays != 0)
+            Settings.KenteiDate = QDate::currentDate().addDays(testInDays).toString(Qt::ISODate);
         Settings.MondaiKazu = 5;
         Settings.MondaiOrderNext = 2;
         TSettings plain = Settings;
@@ -259,6 +265,36 @@ private slots:
         DrawMondaiSetByHistory(drawn, kSixDat, Settings, rng2, history);
         QCOMPARE(drawn, expected);
         QCOMPARE(Settings.MondaiOrderNext, plain.MondaiOrderNext);
+    }
+
+    // A test day ahead plans the sets for it, 「苦手を優先」 ticked or not: the
+    // set is the plan's, and the line tells what it holds.
+    void aTestDayAheadPlansTheSets_data()
+    {
+        QTest::addColumn<bool>("weakFirst");
+        QTest::newRow("weak-first ticked") << true;
+        QTest::newRow("weak-first not ticked") << false;
+    }
+    void aTestDayAheadPlansTheSets()
+    {
+        QFETCH(bool, weakFirst);
+        Settings.WeakFirstMondai = weakFirst;
+        Settings.RandomMondai = true;
+        Settings.MondaiKazu = 3;
+        const QDate day = QDate::currentDate().addDays(3);
+        Settings.KenteiDate = day.toString(Qt::ISODate);
+        const THistoryAnswers history{Ans(HistoryNow() - 9 * Day, QStringLiteral("休"), 9, 9, true),
+                                      Ans(HistoryNow() - 2 * Day, QStringLiteral("池"), 85, 9, false)};
+        MondaiRandom a, b;
+        a.seed(2);
+        b.seed(2);
+        TMondai set;
+        const QString note = DrawMondaiSetByHistory(set, kSixDat, Settings, a, history);
+        const TWeakFirstSet planned =
+            DrawTestDaySet(MondaiRows(kSixDat), MakeLearnerModel(history), 3, HistoryNow(), {TestMoment(day), 2}, b);
+        QCOMPARE(KanziOf(set), KanziOf(planned.Set));
+        QCOMPARE(note, WeakFirstNote(planned));
+        QVERIFY(!note.isEmpty());
     }
 
     void weakFirstRefusesWhatRandomDrawingRefuses()

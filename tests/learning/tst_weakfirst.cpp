@@ -92,6 +92,40 @@ private slots:
         QVERIFY(spaced.Stability > 2 * massed.Stability);
     }
 
+    // The rate for looks soon after another acts on a look minutes after a
+    // miss, as a same-day coming back is, and on nothing else: not on a
+    // look minutes after a right answer, nor on one days after a miss.
+    void massedRateActsSoonAfterAMiss_data()
+    {
+        QTest::addColumn<QString>("first"); // the first answer: g or a
+        QTest::addColumn<int>("minutesLater");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("a miss, fifteen minutes later") << QStringLiteral("a") << 15 << true;
+        QTest::newRow("a right answer, fifteen minutes later") << QStringLiteral("g") << 15 << false;
+        QTest::newRow("a miss, three days later") << QStringLiteral("a") << 3 * 24 * 60 << false;
+    }
+    void massedRateActsSoonAfterAMiss()
+    {
+        QFETCH(QString, first);
+        QFETCH(int, minutesLater);
+        QFETCH(bool, acts);
+        const auto stability = [&](double massed) {
+            TMemoryRates rates;
+            rates.Massed = massed;
+            TKanziMemory m;
+            Review(m, Ans(T0, QStringLiteral("休"), 9, first == u'a' ? 8 : 9, first == u'g'), rates);
+            Review(m, Ans(T0 + minutesLater * 60, QStringLiteral("休"), 9, 9, true), rates);
+            return m.Stability;
+        };
+        if (acts) {
+            QVERIFY(stability(1) > 2 * stability(0));
+            QVERIFY(stability(-1) < stability(0) / 2);
+        } else {
+            QVERIFY(qAbs(stability(1) / stability(0) - 1) < 0.01);
+            QVERIFY(qAbs(stability(-1) / stability(0) - 1) < 0.01);
+        }
+    }
+
     // What a review now adds to the recall of the next two weeks.
     void reviewGain_data()
     {
@@ -328,37 +362,101 @@ private slots:
     }
 
     // A kanji missed earlier today comes back once, in a later set, some
-    // minutes after the miss. Every kanji was answered right 60, 30 and 3
-    // days ago.
+    // minutes after the miss, for a learner whom a look that soon after a
+    // miss helps: by the rates fitted to their answers, it makes their
+    // memory several times as stable (Massed 2: 5.8 times ten minutes
+    // after, 1.6 times three hours after). For one whom it helps less (1:
+    // 2.3 times at ten minutes, below 1.5 from about 110 minutes on),
+    // only while it still helps that much; for the fixed rates, and a
+    // learner whom it makes forget faster, never the same day. Every kanji
+    // was answered right 60, 30 and 3 days ago.
     void relearningTheSameDay_data()
     {
+        QTest::addColumn<double>("massed");
         QTest::addColumn<QString>("history");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missed a quarter of an hour ago") << QStringLiteral("M-15ma") << QStringLiteral("M@1");
-        QTest::newRow("the name missed") << QStringLiteral("M-15mh") << QStringLiteral("M@1");
-        QTest::newRow("missed five minutes ago: not yet") << QStringLiteral("M-5ma") << QStringLiteral("M@-");
-        QTest::newRow("missed, then asked again") << QStringLiteral("M-40ma M-20mg") << QStringLiteral("M@-");
-        QTest::newRow("missed again on coming back") << QStringLiteral("M-40ma M-20ma") << QStringLiteral("M@-");
+        QTest::newRow("missed a quarter of an hour ago") << 2.0 << QStringLiteral("M-15ma") << QStringLiteral("M@1");
+        QTest::newRow("the name missed") << 2.0 << QStringLiteral("M-15mh") << QStringLiteral("M@1");
+        QTest::newRow("missed five minutes ago: not yet") << 2.0 << QStringLiteral("M-5ma") << QStringLiteral("M@-");
+        QTest::newRow("missed, then asked again") << 2.0 << QStringLiteral("M-40ma M-20mg") << QStringLiteral("M@-");
+        QTest::newRow("missed again on coming back") << 2.0 << QStringLiteral("M-40ma M-20ma") << QStringLiteral("M@-");
         QTest::newRow("the review right after the set is no coming back")
-            << QStringLiteral("M-40ma M-39mg") << QStringLiteral("M@1");
-        QTest::newRow("answered right today") << QStringLiteral("M-15mg") << QStringLiteral("M@-");
-        QTest::newRow("missed yesterday is not today's") << QStringLiteral("M-1a") << QStringLiteral("M@-");
-        QTest::newRow("resting, missed today") << QStringLiteral("M-2a M-1a M-15ma") << QStringLiteral("M@1");
+            << 2.0 << QStringLiteral("M-40ma M-39mg") << QStringLiteral("M@1");
+        QTest::newRow("answered right today") << 2.0 << QStringLiteral("M-15mg") << QStringLiteral("M@-");
+        QTest::newRow("missed yesterday is not today's") << 2.0 << QStringLiteral("M-1a") << QStringLiteral("M@-");
+        QTest::newRow("resting, missed today") << 2.0 << QStringLiteral("M-2a M-1a M-15ma") << QStringLiteral("M@1");
         QTest::newRow("eight missed: half the set, in the order they were missed")
-            << QStringLiteral("E-150ma A-180ma G-100ma C-170ma H-90ma B-175ma D-160ma F-120ma")
+            << 2.0 << QStringLiteral("E-150ma A-180ma G-100ma C-170ma H-90ma B-175ma D-160ma F-120ma")
             << QStringLiteral("A@1 B@2 C@3 D@4 E@5 F@- G@- H@-");
+        QTest::newRow("helped less: an hour after the miss, back")
+            << 1.0 << QStringLiteral("M-60ma") << QStringLiteral("M@1");
+        QTest::newRow("helped less: two hours after the miss, no longer")
+            << 1.0 << QStringLiteral("M-120ma") << QStringLiteral("M@-");
+        QTest::newRow("the fixed rates: a miss minutes ago waits for another day")
+            << 0.0 << QStringLiteral("M-15ma") << QStringLiteral("M@-");
+        QTest::newRow("... also when the review right after the set was right")
+            << 0.0 << QStringLiteral("M-40ma M-39mg") << QStringLiteral("M@-");
+        QTest::newRow("forgets faster after looks minutes apart: not the same day")
+            << -1.0 << QStringLiteral("M-15ma") << QStringLiteral("M@-");
+        QTest::newRow("... nor any of eight misses")
+            << -1.0 << QStringLiteral("E-150ma A-180ma G-100ma C-170ma H-90ma B-175ma D-160ma F-120ma")
+            << QStringLiteral("A@- B@- C@- D@- E@- F@- G@- H@-");
     }
     void relearningTheSameDay()
     {
+        QFETCH(double, massed);
         QFETCH(QString, history);
         QFETCH(QString, expected);
         const TMondai r = LevelRows(QStringLiteral("M:1 A:2 B:3 C:4 D:5 E:6 F:7 G:8 H:9"), 313);
         THistoryAnswers h = Everyone(r, 0, QStringLiteral("60 30 3"));
         const THistoryAnswers today = History(history, r);
         h.insert(h.end(), today.begin(), today.end());
+        h = Sorted(h);
+        TMemoryRates rates;
+        rates.Massed = massed;
         MondaiRandom rng;
         rng.seed(5);
-        CheckPlaces(Kanzi(MakeWeakFirstSet(r, Sorted(h), 10, Now, rng)), expected);
+        CheckPlaces(Kanzi(DrawWeakFirstSet(r, MakeLearnerModel(h, rates), h, 10, Now, rng).Set), expected);
+    }
+
+    // What a learner's answers of the last week to kanji asked before show
+    // decides the order of the due kanji. A was missed twice, the last time
+    // ten days ago; B answered right once, 20 days ago, so that a review
+    // does more for B. 25 more kanji were answered 20 days ago and once in
+    // the last week (which holds them back): right or wrong.
+    void dueOrderFollowsTheReviews_data()
+    {
+        QTest::addColumn<QString>("week"); // how the 25 were answered in the last week
+        QTest::addColumn<int>("answeredThisWeek");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("mostly right: the one missed first") << QStringLiteral("g") << 25 << QStringLiteral("A B");
+        QTest::newRow("mostly wrong: the one a review helps most first")
+            << QStringLiteral("a") << 25 << QStringLiteral("B A");
+        QTest::newRow("too few answers to tell: the one missed first")
+            << QStringLiteral("a") << 15 << QStringLiteral("A B");
+    }
+    void dueOrderFollowsTheReviews()
+    {
+        QFETCH(QString, week);
+        QFETCH(int, answeredThisWeek);
+        QFETCH(QString, expected);
+        QStringList rows{QStringLiteral("A:9"), QStringLiteral("B:30")}, history{QStringLiteral("A-30a A-10a"),
+                                                                                   QStringLiteral("B-20g")};
+        for (int i = 0; i < 25; ++i) {
+            const QString kanzi(QChar(0x5000 + i));
+            rows << kanzi + QStringLiteral(":60");
+            history << kanzi + QStringLiteral("-20g");
+            if (i < answeredThisWeek)
+                history << kanzi + u'-' + QString::number(1 + i % 5) + week;
+        }
+        const TMondai r = Rows(rows.join(u' '));
+        const THistoryAnswers h = History(history.join(u' '), r);
+        const TLearnerModel model = MakeLearnerModel(h);
+        const TKanziMemory a = model.Kanzi.value(QStringLiteral("A")), b = model.Kanzi.value(QStringLiteral("B"));
+        QVERIFY(RecallAt(a, Now) < 0.9 && RecallAt(b, Now) < 0.9);
+        QVERIFY(ReviewGain(b, Now, 14) > ReviewGain(a, Now, 14));
+        MondaiRandom rng;
+        QCOMPARE(Kanzi(DrawWeakFirstSet(r, model, h, 2, Now, rng).Set).join(u' '), expected);
     }
 
     // ---- what a set holds ----
@@ -403,7 +501,8 @@ private slots:
         QTest::newRow("the first set") << QString() << 20 << 0 << 0 << 10;
         QTest::newRow("the name missed is weak, a miss made good is not")
             << QStringLiteral("A-30a A-20g B-30g B-20h C-20h D-20h") << 4 << 1 << 3 << 0;
-        QTest::newRow("missed earlier today") << QStringLiteral("A-15ma") << 20 << 0 << 1 << 9;
+        QTest::newRow("missed earlier today, by a learner whom coming back that day helps")
+            << QStringLiteral("A-15ma") << 20 << 0 << 1 << 9;
     }
     void setCountsItsKinds()
     {
@@ -414,8 +513,10 @@ private slots:
         QFETCH(int, fresh);
         const TMondai r = LevelRows(QStringLiteral("A:1 B:2 C:3 D:4"), size);
         const THistoryAnswers h = History(history, r);
+        TMemoryRates rates;
+        rates.Massed = 2;
         MondaiRandom rng;
-        const TWeakFirstSet set = DrawWeakFirstSet(r, MakeLearnerModel(h), h, 10, Now, rng);
+        const TWeakFirstSet set = DrawWeakFirstSet(r, MakeLearnerModel(h, rates), h, 10, Now, rng);
         QCOMPARE(int(set.Set.size()), std::min(size, 10));
         QCOMPARE(set.Review, review);
         QCOMPARE(set.Weak, weak);

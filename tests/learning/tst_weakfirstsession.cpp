@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The weak-first sets of a session: the model kept from set to set, the
-// sets of a whole day, and the rates fitted in the background.
+// The weak-first sets of a whole day, and those of a session: the model
+// kept from set to set and the rates fitted in the background.
 #include "WeakFirstFixtures.h"
 #include "learning/WeakFirstSession.h"
 
@@ -10,24 +10,34 @@ class TstWeakFirstSession : public QObject {
 private slots:
     // Sets of ten, one after the other, by a learner who misses the kanji
     // that `missEvery` picks the first time they are asked (and, when
-    // `missAgain`, again when they come back). Before each set the test
-    // works out which misses may come back: missed today, ten minutes
-    // before the set or earlier, not come back yet. The set starts with
-    // the earliest missed of them, as many as there are but at most half
-    // the set, and holds no other kanji asked before today. (Too few
-    // answers here for a kanji to come twice a week otherwise.)
+    // `missAgain`, again when they come back), and whom a look soon after a
+    // miss helps as much as `massed` says (the rates the sets are drawn
+    // by). Before each set the test works out which misses may come back:
+    // missed today, ten minutes before the set or earlier, not come back
+    // yet, and while a look then still makes the memory at least 1.5 times
+    // as stable (never, for the fixed rates and a learner whom such looks
+    // make forget faster). The set starts with the earliest missed of them,
+    // as many as there are but at most half the set, and holds no other
+    // kanji asked before, that day or earlier. (Too few answers here for a
+    // kanji to come twice a week otherwise.)
     void setsOfOneDay_data()
     {
         QTest::addColumn<QTime>("start");
         QTest::addColumn<int>("minutesApart");
         QTest::addColumn<int>("missEvery");
         QTest::addColumn<bool>("missAgain");
-        QTest::newRow("six minutes apart, every third kanji missed") << QTime(9, 0) << 6 << 3 << false;
-        QTest::newRow("two minutes apart: a miss waits ten minutes") << QTime(9, 0) << 2 << 3 << false;
-        QTest::newRow("an hour apart") << QTime(9, 0) << 60 << 3 << false;
-        QTest::newRow("every kanji missed: half of each set comes back") << QTime(9, 0) << 6 << 1 << false;
-        QTest::newRow("missed again on coming back: not a third time") << QTime(9, 0) << 6 << 2 << true;
-        QTest::newRow("yesterday's misses do not come back after midnight") << QTime(23, 20) << 6 << 2 << false;
+        QTest::addColumn<double>("massed");
+        QTest::newRow("six minutes apart, every third kanji missed") << QTime(9, 0) << 6 << 3 << false << 2.0;
+        QTest::newRow("two minutes apart: a miss waits ten minutes") << QTime(9, 0) << 2 << 3 << false << 2.0;
+        QTest::newRow("an hour apart: the misses of some hours before no longer")
+            << QTime(9, 0) << 60 << 3 << false << 2.0;
+        QTest::newRow("every kanji missed: half of each set comes back") << QTime(9, 0) << 6 << 1 << false << 2.0;
+        QTest::newRow("missed again on coming back: not a third time") << QTime(9, 0) << 6 << 2 << true << 2.0;
+        QTest::newRow("yesterday's misses do not come back after midnight")
+            << QTime(23, 20) << 6 << 2 << false << 2.0;
+        QTest::newRow("the fixed rates: no miss comes back the same day") << QTime(9, 0) << 6 << 3 << false << 0.0;
+        QTest::newRow("looks minutes apart speed forgetting: none either")
+            << QTime(9, 0) << 20 << 1 << false << -1.0;
     }
     void setsOfOneDay()
     {
@@ -35,10 +45,12 @@ private slots:
         QFETCH(int, minutesApart);
         QFETCH(int, missEvery);
         QFETCH(bool, missAgain);
+        QFETCH(double, massed);
         constexpr int kSets = 12, kCount = 10;
         const TMondai rows = LevelRows(QString(), 193);
         THistoryAnswers history;
-        TWeakFirstSession session(TWeakFirstSession::Fitting::Never);
+        TMemoryRates rates;
+        rates.Massed = massed;
         MondaiRandom rng;
         rng.seed(9);
         const qint64 first = QDateTime(QDate(2026, 12, 11), start).toSecsSinceEpoch();
@@ -51,10 +63,12 @@ private slots:
             const qint64 today = QDateTime::fromSecsSinceEpoch(setStart).date().startOfDay().toSecsSinceEpoch();
             QStringList due;
             for (const auto& [when, kanzi] : misses)
-                if (when >= today && when <= setStart - 10 * Minute)
+                if (when >= today && when <= setStart - 10 * Minute
+                    && MassedFactor(double(setStart - when) / Day, rates) >= 1.5)
                     due.append(kanzi);
             due = due.mid(0, kCount / 2);
-            const QStringList drawn = Kanzi(session.Draw(rows, history, kCount, setStart, rng).Set);
+            const QStringList drawn =
+                Kanzi(DrawWeakFirstSet(rows, MakeLearnerModel(history, rates), history, kCount, setStart, rng).Set);
             QCOMPARE(drawn.size(), kCount);
             QCOMPARE(drawn.mid(0, due.size()), due);
             for (const QString& kanzi : drawn.mid(due.size()))
@@ -73,7 +87,10 @@ private slots:
                 history.push_back(Ans(when, kanzi, seikai, miss ? seikai + 1 : seikai, !miss));
             }
         }
-        QVERIFY2(cameBack >= 3, qPrintable(QString::number(cameBack)));
+        if (massed > 0)
+            QVERIFY2(cameBack >= 3, qPrintable(QString::number(cameBack)));
+        else
+            QVERIFY(misses.size() >= 10); // missed, and none came back
     }
 
     // ---- the session ----

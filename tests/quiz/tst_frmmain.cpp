@@ -870,6 +870,42 @@ private slots:
         QCOMPARE(m_frm->LblSeigo->text(), QString("正解"));
     }
 
+    // The test day under the level buttons: what the program hands the
+    // window says, read afresh each time the level choice comes back and
+    // after the settings dialog; hidden while a set runs and when there is
+    // nothing to say.
+    void testDayOnTheLevelScreen()
+    {
+        LogonUserName = "taro";
+        createWindow();
+        QVERIFY(!m_frm->LblKenteiDate->isVisible());
+        int asked = 0;
+        QString note = QStringLiteral("検定日まで あと 23日");
+        m_frm->FTestDayNote = [&] {
+            ++asked;
+            return note;
+        };
+        m_frm->ShowTestDay();
+        QVERIFY(m_frm->LblKenteiDate->isVisible());
+        QCOMPARE(m_frm->LblKenteiDate->text(), note);
+        QVERIFY(m_frm->LblLevelChoice->geometry().bottom() < m_frm->LblKenteiDate->geometry().top());
+        QVERIFY(m_frm->LblKenteiDate->geometry().bottom() < m_frm->PnlLevel->geometry().top());
+        startLevel6();
+        QVERIFY(!m_frm->LblKenteiDate->isVisible());
+        note = QStringLiteral("検定日まで あと 22日\n６級の漢字で…");
+        const int before = asked;
+        QTest::mouseClick(m_frm->BtnEnd, Qt::LeftButton);
+        QTRY_VERIFY(m_frm->LblKenteiDate->isVisible());
+        QVERIFY(asked > before);
+        QCOMPARE(m_frm->LblKenteiDate->text(), note);
+        note.clear();
+        bool dialogShown = false;
+        connect(&AppEvents(), &TAppEvents::SetupRequested, this, [&] { dialogShown = true; });
+        m_frm->MnuSetupUser->trigger();
+        QVERIFY(dialogShown);
+        QVERIFY(!m_frm->LblKenteiDate->isVisible());
+    }
+
     void resultsItemKeepsItsStateDuringARun()
     {
         LogonUserName = "taro";

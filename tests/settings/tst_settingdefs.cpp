@@ -10,6 +10,7 @@
 #include "settings/SettingDefs.h"
 #include "settings/SetupLogic.h"
 #include "settings/TFrmSetup.h"
+#include "settings/TDateBox.h"
 #include "settings/TUpDown.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
@@ -49,7 +50,7 @@ TSettings unusualSettings()
         std::visit(Overloaded{
                        [&](int TSettings::*f) { s.*f = def.Min + 1; },
                        [&](bool TSettings::*f) { s.*f = def.Start == 0; },
-                       [&](QString TSettings::*f) { s.*f = "/unusual/" + name(def) + "/"; },
+                       [&](QString TSettings::*f) { s.*f = def.Date ? "2031-02-03" : "/unusual/" + name(def) + "/"; },
                    },
                    def.Field);
     return s;
@@ -226,6 +227,9 @@ private slots:
             if (IsCheckBox(def)) {
                 QVERIFY2(qobject_cast<QCheckBox*>(w), qPrintable(name(def)));
                 QCOMPARE(shown.Checked(def), expected.Checked(def));
+            } else if (IsDateBox(def)) {
+                QVERIFY2(qobject_cast<TDateBox*>(w), qPrintable(name(def)));
+                QCOMPARE(shown.Text(def), expected.Text(def));
             } else {
                 QVERIFY2(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w), qPrintable(name(def)));
                 QCOMPARE(shown.Text(def), expected.Text(def));
@@ -235,7 +239,7 @@ private slots:
             else
                 QVERIFY2(!dlg.PgCntSetup->isAncestorOf(w), qPrintable(name(def)));
         }
-        QCOMPARE(widgets, 16);
+        QCOMPARE(widgets, 17);
         dlg.BtnOk->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(m_boxes->shown.isEmpty());

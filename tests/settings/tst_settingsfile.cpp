@@ -34,6 +34,7 @@ QString settingText(const TSettings& s, const QString& name)
         {"UnderLevelHindo", QString::number(s.UnderLevelHindo)},
         {"RandomMondai", s.RandomMondai ? "true" : "false"},
         {"WeakFirstMondai", s.WeakFirstMondai ? "true" : "false"},
+        {"KenteiDate", s.KenteiDate},
         {"MondaiOrderStart", QString::number(s.MondaiOrderStart)},
         {"MondaiOrderNext", QString::number(s.MondaiOrderNext)},
         {"FullName", s.FullName},
@@ -62,6 +63,7 @@ TSettings unusualSettings()
     s.UnderLevelHindo = 5;
     s.RandomMondai = false;
     s.WeakFirstMondai = true;
+    s.KenteiDate = "2031-02-03";
     s.MondaiOrderStart = 55;
     s.MondaiOrderNext = 66;
     s.FullName = "前の人";
@@ -78,7 +80,7 @@ TSettings unusualSettings()
 }
 
 const QStringList kAllSettings = {"MondaiKazu", "GokakuLine", "KanziFontName", "CheckUnderLevel",
-                                  "UnderLevelHindo", "RandomMondai", "WeakFirstMondai", "MondaiOrderStart", "MondaiOrderNext",
+                                  "UnderLevelHindo", "RandomMondai", "WeakFirstMondai", "KenteiDate", "MondaiOrderStart", "MondaiOrderNext",
                                   "FullName", "CheckSeisekiSave", "DailyGoal", "MondaiPath", "BusyuPath", "BusyuName",
                                   "BusyuItiPath", "BusyuItiName", "UserPath"};
 
@@ -367,15 +369,16 @@ private slots:
                                                "FullName=\r\n"
                                                "CheckSeisekiSave=1\r\n"
                                                "WeakFirstMondai=0\r\n"
-                                               "DailyGoal=2\r\n")
+                                               "DailyGoal=2\r\n"
+                                               "KenteiDate=\r\n")
             + kStartPathLines;
         QCOMPARE(fileBytes(), expected);
-        QCOMPARE(fileBytes().count("\r\n"), 24);
+        QCOMPARE(fileBytes().count("\r\n"), 25);
     }
 
-    // A file the program wrote before 苦手を優先 and 1日の目標 came reads
-    // with the one off and the other at 2, and a save adds the keys after
-    // the lines the file had, which stay as they were.
+    // A file the program wrote before 苦手を優先, 1日の目標 and 検定日 came
+    // reads with the first off, the goal at 2 and no test day, and a save
+    // adds their keys after the lines the file had, which stay as they were.
     void olderFileReadsAndKeepsItsLines()
     {
         const QByteArray older = QByteArray("[IniFile]\r\n"
@@ -394,21 +397,25 @@ private slots:
         writeFile(older + kStartPathLines);
         Settings.WeakFirstMondai = true;
         Settings.DailyGoal = 9;
+        Settings.KenteiDate = "2027-06-20";
         ReadIni();
         QCOMPARE(Settings.WeakFirstMondai, false);
         QCOMPARE(Settings.DailyGoal, 2);
+        QCOMPARE(Settings.KenteiDate, QString());
         QCOMPARE(Settings.MondaiKazu, 20);
         QCOMPARE(Settings.CheckSeisekiSave, false);
 
         TSetupBoxes v = valuesShowing(Settings);
         v.Checked(SettingDef(u"WeakFirstMondai")) = true;
         v.Text(SettingDef(u"DailyGoal")) = "3";
+        v.Text(SettingDef(u"KenteiDate")) = "2027-06-20";
         WriteIni(v);
-        QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\nDailyGoal=3\r\n" + kStartPathLines);
+        QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\nDailyGoal=3\r\nKenteiDate=2027-06-20\r\n" + kStartPathLines);
         Settings.WeakFirstMondai = false;
         ReadIni();
         QCOMPARE(Settings.WeakFirstMondai, true);
         QCOMPARE(Settings.DailyGoal, 3);
+        QCOMPARE(Settings.KenteiDate, QString("2027-06-20"));
     }
 
     void writeIniTakesTheBoxesAndChangesNoSetting()
@@ -699,7 +706,7 @@ private slots:
             {"LoadIniFile", "true"},     {"MondaiKazu", "10"},
             {"GokakuLine", "70"},        {"KanziFontName", "ＭＳ 明朝"},
             {"CheckUnderLevel", "false"}, {"UnderLevelHindo", "1"},
-            {"RandomMondai", "true"},    {"WeakFirstMondai", "false"},
+            {"RandomMondai", "true"},    {"WeakFirstMondai", "false"}, {"KenteiDate", ""},
             {"MondaiOrderStart", "1"},
             {"MondaiOrderNext", "66"},   {"FullName", ""},
             {"CheckSeisekiSave", "true"}, {"DailyGoal", "2"}, {"MondaiPath", folder + "mondai/"},
@@ -750,6 +757,8 @@ private slots:
         QTest::newRow("goal letters give the default") << "[Option]\nDailyGoal=two" << "DailyGoal" << "2";
         QTest::newRow("unknown key passed by") << "[Option]\nSomethingLater=1\nMondaiKazu=12" << "MondaiKazu"
                                                << "12";
+        QTest::newRow("test day") << "[Option]\nKenteiDate=2027-06-20" << "KenteiDate" << "2027-06-20";
+        QTest::newRow("no test day") << "[Option]\nKenteiDate=" << "KenteiDate" << "";
         QTest::newRow("empty full name") << "[Option]\nFullName=" << "FullName" << "";
         QTest::newRow("full name trimmed") << "[Option]\nFullName=  山田　花子 " << "FullName" << "山田　花子";
         QTest::newRow("value with =") << "[Option]\nFullName=a=b" << "FullName" << "a=b";

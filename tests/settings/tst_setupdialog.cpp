@@ -5,6 +5,7 @@
 #include "common/AppEvents.h"
 #include "settings/Settings.h"
 #include "settings/TFrmSetup.h"
+#include "settings/TDateBox.h"
 #include "settings/TUpDown.h"
 #include "settings/SetupBoxes.h"
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include "support/TestState.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
@@ -238,6 +240,47 @@ private slots:
         QCOMPARE(Settings.RandomMondai, random);
     }
 
+    // 検定日 with the keyboard alone: Alt+K ticks it and opens its date, the
+    // arrows move the day, OK takes it and 保存 writes it; unticked, there is
+    // no test day. The day a settings file names shows when the dialog opens.
+    void testDayByTheKeyboard()
+    {
+        LogonUserName = "taro";
+        Settings.KenteiDate = "2027-06-20";
+        auto dlg = open(1);
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QDateEdit* date = dlg->DtpKenteiDate->dateEdit();
+        QVERIFY(dlg->DtpKenteiDate->checkBox()->isChecked() && date->isEnabled());
+        QCOMPARE(date->date(), QDate(2027, 6, 20));
+        QTest::keyClick(dlg.get(), Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!dlg->DtpKenteiDate->checkBox()->isChecked());
+        QVERIFY(!date->isEnabled());
+        click(dlg->BtnOk);
+        QCOMPARE(Settings.KenteiDate, QString());
+
+        dlg = open(1);
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QTest::keyClick(dlg.get(), Qt::Key_K, Qt::AltModifier);
+        date = dlg->DtpKenteiDate->dateEdit();
+        QTRY_VERIFY(date->isEnabled());
+        QTest::keyClick(dlg->DtpKenteiDate->checkBox(), Qt::Key_Tab);
+        QTRY_VERIFY(date->hasFocus());
+        date->setSelectedSection(QDateTimeEdit::DaySection);
+        const QDate shown = date->date();
+        QTest::keyClick(date, Qt::Key_Up);
+        QTest::keyClick(date, Qt::Key_Up);
+        QCOMPARE(date->date(), shown.addDays(2));
+        QTest::keyClick(dlg.get(), Qt::Key_S, Qt::AltModifier);
+        const QByteArray line = "\r\nKenteiDate=" + shown.addDays(2).toString(Qt::ISODate).toLatin1() + "\r\n";
+        QTRY_VERIFY(readAll(IniFilePath("taro")).contains(line));
+        QTRY_VERIFY(date->hasFocus());
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(Settings.KenteiDate, shown.addDays(2).toString(Qt::ISODate));
+    }
+
     // Ctrl+Tab and Ctrl+PageUp turn the pages from whichever control has
     // the focus: a drop-down list would otherwise keep them.
     // 1日の目標 sits on the user page for a guest too: OK applies it for the
@@ -290,6 +333,7 @@ private slots:
     void pagesTurnFromEveryControl()
     {
         LogonUserName = "taro";
+        Settings.KenteiDate = "2027-06-20"; // its date box open too
         auto dlg = open();
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
@@ -354,7 +398,7 @@ private slots:
         for (QWidget* w : std::initializer_list<QWidget*>{dlg->EdtUserName, dlg->EdtPassword, dlg->EdtFullName,
                                                           dlg->LblUserName, dlg->LblPassword, dlg->LblFullName,
                                                           dlg->BtnPasswordChange, dlg->ChkSeisekiSave, dlg->ChkIni,
-                                                          dlg->BtnSave})
+                                                          dlg->DtpKenteiDate, dlg->BtnSave})
             QVERIFY2(!w->isEnabled(), qPrintable(w->metaObject()->className()));
         QCOMPARE(dlg->EdtFullName->text(), QString());
         QVERIFY(dlg->ChkSeisekiSave->isChecked());
