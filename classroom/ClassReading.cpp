@@ -6,11 +6,13 @@
 #include "common/FileReader.h"
 #include "common/StrictInt.h"
 #include "common/TextFile.h"
+#include "learning/LearnerFiles.h"
 #include "settings/IniFile.h"
 #include "settings/SettingDefs.h"
 #include "users/Password.h"
 #include "users/SeisekiRecord.h"
 #include "users/UserFile.h"
+#include "users/UserFolderNames.h"
 #include "users/UserNames.h"
 #include <QDateTime>
 #include <QDir>
@@ -20,18 +22,6 @@
 #include <new>
 
 namespace {
-
-const QString kUserSuffix = QStringLiteral(".snb");
-const QString kHistorySuffix = QStringLiteral(".snh");
-
-// Files the program itself keeps in the user folder beside the learners'
-// own: locks (and a stale lock's take-over), temporary files of a write in
-// flight, settings files.
-bool isProgramsOwnFile(const QString& name)
-{
-    return name.startsWith(u'.') || name.endsWith(QLatin1String(".lock"))
-        || name.endsWith(QLatin1String(".rmlock")) || name.endsWith(QLatin1String(".ini"));
-}
 
 TFileProblem problem(const QString& fileName, TFileProblemKind kind, const QString& why)
 {
@@ -66,7 +56,7 @@ QString shownName(QString name)
 std::optional<QString> learnerName(const TLearnerFiles& files, const QStringList& lines)
 {
     const QString& nameLine = lines.at(0);
-    if (!nameLine.isEmpty() && MakeUserFileName(nameLine) + kUserSuffix == files.FileName)
+    if (!nameLine.isEmpty() && MakeUserFileName(nameLine) + UserFileSuffix == files.FileName)
         return nameLine;
     if (lines.size() < 2 || !isPasswordLine(lines.at(1)))
         return std::nullopt;
@@ -263,24 +253,35 @@ TClassFolder ListClassFolder(const QString& folder)
     }
     const QStringList names =
         dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    const QSet<QString> nameSet(names.begin(), names.end());
+    QSet<QString> userFiles;
+    for (const QString& name : names)
+        if (LearnerFileNameOf(name).Kind == TLearnerFileKind::UserFile)
+            userFiles.insert(LearnerFileNameOf(name).Base);
     for (const QString& name : names) {
-        if (isProgramsOwnFile(name))
-            continue;
-        if (name.endsWith(kUserSuffix)) {
-            const QString base = name.chopped(kUserSuffix.size());
-            const QString padded = PaddedUserNameOfFile(base);
+        const TLearnerFileName file = LearnerFileNameOf(name);
+        switch (file.Kind) {
+        case TLearnerFileKind::UserFile: {
+            const QString padded = PaddedUserNameOfFile(file.Base);
             if (padded.isEmpty()) {
                 list.Problems.push_back(problem(name, TFileProblemKind::Foreign, ClassText::FileOtherKeys));
-                continue;
+                break;
             }
-            list.Learners.push_back(TLearnerFiles{name, dir.filePath(name),
-                                                  dir.filePath(base + kHistorySuffix), padded});
-        } else if (name.endsWith(kHistorySuffix)) {
-            if (!nameSet.contains(name.chopped(kHistorySuffix.size()) + kUserSuffix))
+            list.Learners.push_back(
+                TLearnerFiles{name, dir.filePath(name), dir.filePath(file.Base + HistorySuffix), padded});
+            break;
+        }
+        case TLearnerFileKind::History:
+        case TLearnerFileKind::Summary:
+        case TLearnerFileKind::Journal:
+        case TLearnerFileKind::SetAside:
+            if (!userFiles.contains(file.Base))
                 list.Problems.push_back(problem(name, TFileProblemKind::Damaged, ClassText::HistoryWithoutUser));
-        } else {
+            break;
+        case TLearnerFileKind::ProgramsOwn:
+            break;
+        case TLearnerFileKind::Other:
             list.Problems.push_back(problem(name, TFileProblemKind::Foreign, ClassText::FileNotOurs));
+            break;
         }
     }
     return list;

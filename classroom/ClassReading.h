@@ -34,11 +34,12 @@ struct TClassFolder {
     std::vector<TFileProblem> Problems; // files no learner's, found by their names
 };
 
-// Lists `folder` (the user folder): user files named as the program names
-// them, with their histories; a history without a user file and any file
-// that is not the program's are problems. Lock files, temporary files and
-// settings files are passed over. Uses the installation's keys: call it on
-// the window's thread.
+// Lists `folder` (the user folder), telling its names apart as the files'
+// owners do (learning/LearnerFiles.h): user files named as the program
+// names them, with their histories; a history's file without its user file
+// and any file that is not the program's are problems. Lock files,
+// temporary files and settings files are passed over. Uses the
+// installation's keys: call it on the window's thread.
 TClassFolder ListClassFolder(const QString& folder);
 
 // Texts that many learners hold alike (kanji, radical names, position

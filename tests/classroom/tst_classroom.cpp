@@ -136,6 +136,55 @@ private slots:
         QCOMPARE(problems.value("notes.txt"), TFileProblemKind::Foreign);
     }
 
+    // Every file the program keeps for a learner is the learner's, whatever
+    // its kind; one without its learner's user file is a history left
+    // behind; only what is not the program's is called foreign.
+    void fileKindsOfTheFolder_data()
+    {
+        QTest::addColumn<QString>("name"); // "taro" and "ghost" stand for their scrambled base names
+        QTest::addColumn<int>("listed");   // -1: passed over, else the problem's kind
+        QTest::addColumn<QString>("why");
+        const int damaged = int(TFileProblemKind::Damaged), foreign = int(TFileProblemKind::Foreign);
+        for (const char* suffix : {".snh", ".sns", ".snj", ".snx"}) {
+            QTest::newRow(qPrintable(QStringLiteral("the learner's %1").arg(suffix)))
+                << QStringLiteral("taro") + suffix << -1 << QString();
+            QTest::newRow(qPrintable(QStringLiteral("a %1 without its user file").arg(suffix)))
+                << QStringLiteral("ghost") + suffix << damaged << ClassText::HistoryWithoutUser;
+        }
+        QTest::newRow("the user file's lock") << "taro.lock" << -1 << QString();
+        QTest::newRow("a stale lock's guard") << "taro.lock.rmlock" << -1 << QString();
+        QTest::newRow("a settings file beside the user file") << "Kentahotaru.ini" << -1 << QString();
+        QTest::newRow("a writer's temporary file") << ".hotaru-0123abcd.tmp" << -1 << QString();
+        QTest::newRow("an ini file that is no settings file") << "notes.ini" << foreign << ClassText::FileNotOurs;
+        QTest::newRow("a suffix alone") << ".snh" << -1 << QString(); // hidden
+        QTest::newRow("a look-alike suffix") << "taro.snh2" << foreign << ClassText::FileNotOurs;
+    }
+    void fileKindsOfTheFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, listed);
+        const QString folder = m_folder->path() + QStringLiteral("kinds/");
+        QVERIFY(QDir().mkpath(folder));
+        const QString taro = MakeUserFileName(QStringLiteral("taro"));
+        QVERIFY(QFile::copy(UserFilePath(QStringLiteral("taro")), folder + taro + ".snb"));
+        name.replace(QStringLiteral("taro"), taro).replace(QStringLiteral("ghost"), MakeUserFileName("ghost"));
+        QFile file(folder + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x\r\n");
+        file.close();
+        const TClassFolder list = ListClassFolder(folder);
+        QDir(folder).removeRecursively();
+        QCOMPARE(list.Learners.size(), size_t(1));
+        if (listed < 0) {
+            QVERIFY2(list.Problems.empty(), qPrintable(list.Problems.empty() ? QString() : list.Problems[0].Why));
+            return;
+        }
+        QCOMPARE(list.Problems.size(), size_t(1));
+        QCOMPARE(list.Problems[0].FileName, name);
+        QCOMPARE(int(list.Problems[0].Kind), listed);
+        QTEST(list.Problems[0].Why, "why");
+    }
+
     // Reading writes, creates and locks nothing, takes no lock (the held one
     // stays held by its holder), and does not wait for it.
     void readingChangesNothing()
