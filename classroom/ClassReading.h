@@ -3,7 +3,6 @@
 #include "classroom/ClassSeiseki.h"
 #include "learning/HistoryFile.h"
 #include <QLocale>
-#include <QMutex>
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -42,17 +41,6 @@ struct TClassFolder {
 // installation's keys: call it on the window's thread.
 TClassFolder ListClassFolder(const QString& folder);
 
-// Texts that many learners hold alike (kanji, radical names, position
-// words), kept once for the whole class; the workers share it.
-class TSharedTexts {
-public:
-    QString Shared(const QString& text);
-
-private:
-    QMutex FMutex;
-    QSet<QString> FTexts;
-};
-
 // What reading every learner shares.
 struct TClassReadContext {
     qint64 Now = 0;              // answers later than a day after this are damage
@@ -61,7 +49,7 @@ struct TClassReadContext {
     QLocale Locale = QLocale::system(); // the result records' dates
     // Where a learner's settings file (with the full name) lies.
     std::function<QString(const QString& userName)> SettingsPathOf;
-    std::shared_ptr<TSharedTexts> Texts = std::make_shared<TSharedTexts>();
+    std::shared_ptr<TClassTexts> Texts = std::make_shared<TClassTexts>(); // the class's, shared by the workers
 
     QDate today() const;
 };

@@ -41,7 +41,13 @@ inline const QString SetNotWritable = QStringLiteral(
 inline const QString PeriodLabel = QStringLiteral("期間：");
 inline const QString PeriodWeek = QStringLiteral("最近の7日間");
 inline const QString PeriodMonth = QStringLiteral("最近の30日間");
+inline const QString PeriodTerm = QStringLiteral("期間を指定");
 inline const QString PeriodAll = QStringLiteral("すべて");
+inline const QString TermTo = QStringLiteral("～");
+inline const QString TermFromName = QStringLiteral("期間の初めの日");
+inline const QString TermToName = QStringLiteral("期間の終わりの日");
+inline const QString Days = QStringLiteral("%1～%2");
+inline const QString ChoiceText = QStringLiteral("%1、%2");
 inline const QString BtnRenew = QStringLiteral("更新");
 inline const QString BtnStop = QStringLiteral("中止");
 inline const QString BtnExport = QStringLiteral("書き出す");
@@ -56,6 +62,7 @@ inline const QString TabBusyu = QStringLiteral("部首別（クラス全体）")
 inline const QString TabProblems = QStringLiteral("読めなかったファイル（%1）");
 inline const QString NotPractisedTitle = QStringLiteral("この期間に練習していない人");
 inline const QString MissedKanziTitle = QStringLiteral("クラスでよく間違える漢字");
+inline const QString ChartNote = QStringLiteral("%1回以上出された部首から、苦手な順に表示しています");
 inline const QString Reading = QStringLiteral("読み込んでいます（%1 / %2 人）");
 inline const QString Stopped = QStringLiteral("読み込みを中止しました。「更新」でもう一度読み込みます。");
 inline const QString Summary = QStringLiteral("%1 人　%2");
@@ -77,6 +84,10 @@ inline const QString ExportLearnerBusyuFile = QStringLiteral("一人ずつの部
 inline const QString ExportMissedKanziFile = QStringLiteral("よく間違える漢字_%1.csv");
 inline const QString ExportNotPractisedFile = QStringLiteral("練習していない人_%1.csv");
 inline const QString ExportProblemsFile = QStringLiteral("読めなかったファイル_%1.csv");
+
+// The line that heads every CSV file: the days and the level it counts.
+inline const QString CsvPeriod = QStringLiteral("期間");
+inline const QString CsvLevel = QStringLiteral("級");
 
 // The learners' table; the level columns show the best and the latest rate.
 inline const QString ColName = QStringLiteral("名前");
@@ -113,9 +124,14 @@ inline const QString HistoryDamagedLines = QStringLiteral("解答の履歴に読
 inline const QString RecordsDamaged = QStringLiteral("読めない成績が %1 件あります");
 inline const QString OutOfMemory = QStringLiteral("メモリが足りないため読み込めません");
 
-// Printing the learners' table.
-inline const QString PrintTitle =
-    QStringLiteral("クラスの成績（%1、%2 現在）　級の欄は正解率の 最高/最新");
+// The print menu, and each table's title on paper: its name, the days and
+// the level, the day it was read.
+inline const QString PrintLearnersItem = QStringLiteral("クラスの表を印刷(&C)");
+inline const QString PrintNotPractisedItem = QStringLiteral("練習していない人を印刷(&N)");
+inline const QString PrintBusyuItem = QStringLiteral("部首別の成績（クラス全体）を印刷(&B)");
+inline const QString PrintMissedKanziItem = QStringLiteral("よく間違える漢字を印刷(&K)");
+inline const QString PrintTitle = QStringLiteral("%1（%2、%3 現在）%4");
+inline const QString PrintLevelNote = QStringLiteral("　級の欄は正解率の 最高/最新");
 
 // Setting a learner's password anew.
 inline const QString ResetTitle = QStringLiteral("パスワードの再設定");

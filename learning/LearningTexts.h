@@ -49,6 +49,8 @@ inline const QString ConfusionTitle = QStringLiteral("取り違えた部首");
 inline const QString ItiTitle = QStringLiteral("部首の位置ごとの正解率");
 inline const QString Times = QStringLiteral("%1 回");
 inline const QString Percent = QStringLiteral("%1 %");
+// Beside a bar of the chart: the share, and the fully right answers of all answers.
+inline const QString ChartBar = QStringLiteral("%1 %（%2/%3）");
 
 // Column titles of the tables (SeisekiColumns.cpp) and their CSV files.
 namespace Column {

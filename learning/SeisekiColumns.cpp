@@ -171,8 +171,13 @@ TCell NumberCell(int n)
     return TCell{QString::number(n), 0, Qt::AlignRight, QColor()};
 }
 
+QColor PassColour(bool passed)
+{
+    return passed ? Colour::clGreen : Colour::clOrangeRed;
+}
+
 TCell RateCell(int part, int whole, int gokakuLine)
 {
-    const QColor colour = IsGokaku(part, whole, gokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
-    return TCell{LearningText::Percent.arg(PercentOf(part, whole)), 0, Qt::AlignRight, colour};
+    return TCell{LearningText::Percent.arg(PercentOf(part, whole)), 0, Qt::AlignRight,
+                 PassColour(IsGokaku(part, whole, gokakuLine))};
 }
