@@ -190,6 +190,7 @@ void groupAnswers(TLearner& learner, const THistoryRead& history, const TClassRe
     learner.Answers = grouping.Take();
     if (!learner.Answers.empty())
         learner.LastAnswer = learner.Answers.back().When;
+    learner.Kadai = KadaiProgress(history.Answers);
 }
 
 void readAnswers(TLearner& learner, const TLearnerFiles& files, const TClassReadContext& context,
@@ -297,6 +298,7 @@ TClassFolder ListClassFolder(const QString& folder)
             if (!userFiles.contains(file.Base))
                 list.Problems.push_back(problem(name, TFileProblemKind::Damaged, ClassText::HistoryWithoutUser));
             break;
+        case TLearnerFileKind::Kadai: // read apart from the learners
         case TLearnerFileKind::ProgramsOwn:
             break;
         case TLearnerFileKind::Other:
@@ -327,6 +329,19 @@ TLearnerRead ReadLearner(const TLearnerFiles& files, const TClassReadContext& co
     return read;
 }
 
+void ReadClassKadai(TClassSeiseki& cls)
+{
+    try {
+        cls.Kadai = ReadKadaiFile(cls.Folder);
+        if (cls.Kadai.Unreadable > 0)
+            cls.Problems.push_back(problem(KadaiFileName, TFileProblemKind::Damaged,
+                                           ClassText::KadaiDamagedLines.arg(cls.Kadai.Unreadable)));
+    } catch (const FileError& e) {
+        cls.Kadai = {};
+        cls.Problems.push_back(problem(KadaiFileName, TFileProblemKind::Damaged, ClassText::KadaiUnreadable.arg(e.reason())));
+    }
+}
+
 TClassSeiseki AssembleClass(const TClassFolder& folder, std::vector<TLearnerRead> reads,
                             const TClassReadContext& context)
 {
@@ -337,16 +352,15 @@ TClassSeiseki AssembleClass(const TClassFolder& folder, std::vector<TLearnerRead
     cls.Texts = context.Texts;
     cls.DataKanzi = context.DataKanzi;
     cls.Problems = folder.Problems;
+    if (!folder.Missing && !folder.Unreadable)
+        ReadClassKadai(cls);
     for (TLearnerRead& read : reads) {
         if (read.Learner)
             cls.Learners.push_back(std::move(*read.Learner));
         for (TFileProblem& p : read.Problems)
             cls.Problems.push_back(std::move(p));
     }
-    std::sort(cls.Learners.begin(), cls.Learners.end(), [](const TLearner& a, const TLearner& b) {
-        const int c = a.UserName.compare(b.UserName, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.UserName < b.UserName;
-    });
+    std::sort(cls.Learners.begin(), cls.Learners.end(), LearnerBefore);
     std::stable_sort(cls.Problems.begin(), cls.Problems.end(),
                      [](const TFileProblem& a, const TFileProblem& b) { return a.FileName < b.FileName; });
     return cls;

@@ -69,8 +69,12 @@ TLearnerRead ReadLearner(const TLearnerFiles& files, const TClassReadContext& co
 // A learner's whole answer history: the one place the class reads one.
 THistoryRead ReadLearnerHistory(const QString& path, qint64 now);
 
+// The class's assignments read again (after the teacher changed them); a
+// file that cannot be read, or lines of it, are problems.
+void ReadClassKadai(TClassSeiseki& cls);
+
 // The class from the folder's list and each learner's read (in the list's
-// order): learners by name, problems by file name.
+// order), with the class's assignments: learners by name, problems by file name.
 TClassSeiseki AssembleClass(const TClassFolder& folder, std::vector<TLearnerRead> reads,
                             const TClassReadContext& context);
 

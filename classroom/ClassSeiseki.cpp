@@ -57,6 +57,12 @@ int ClassLevelOf(const QString& code)
     return -1;
 }
 
+bool LearnerBefore(const TLearner& a, const TLearner& b)
+{
+    const int c = a.UserName.compare(b.UserName, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.UserName < b.UserName;
+}
+
 // ---- Texts -----------------------------------------------------------------------
 
 quint32 TClassTexts::KanziId(const QString& kanzi)

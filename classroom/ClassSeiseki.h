@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "learning/BusyuSeiseki.h"
+#include "learning/Kadai.h"
 #include <QDate>
 #include <QHash>
 #include <QMutex>
@@ -101,7 +102,11 @@ struct TLearner {
     std::vector<TClassRecord> Records;
     std::vector<TClassAnswerGroup> Answers; // oldest first, the summary's among them
     qint64 LastAnswer = 0; // seconds since 1970 UTC; 0 when never
+    std::vector<TKadaiDone> Kadai; // how far the learner got with each assignment
 };
+
+// The class's order of learners: by user name, letter case aside first.
+bool LearnerBefore(const TLearner& a, const TLearner& b);
 
 // A file of the user folder that is no learner's readable file.
 enum class TFileProblemKind { Damaged, Foreign };
@@ -120,6 +125,7 @@ struct TClassSeiseki {
     std::vector<TFileProblem> Problems; // by file name
     std::shared_ptr<TClassTexts> Texts = std::make_shared<TClassTexts>();
     QSet<QString> DataKanzi;           // the data set's kanji when the class was read (MakeBusyuSeiseki)
+    TKadaiList Kadai;                  // the class's assignments
 };
 
 // ---- What a learner's answers came to ---------------------------------------

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassTable.h"
 #include "classroom/ClassroomTexts.h"
+#include "common/Drill.h"
 #include "learning/LearningCsv.h"
 #include "learning/LearningTexts.h"
 #include <utility>
@@ -35,11 +36,9 @@ QString lastPracticeText(const TLearnerRow& row)
     return row.LastPractice ? DayText(row.LastPractice) : ClassText::NeverPractised;
 }
 
-// The class's order of names: letter case aside first.
 bool nameBefore(const TLearnerRow& x, const TLearnerRow& y)
 {
-    const int c = x.Learner->UserName.compare(y.Learner->UserName, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : x.Learner->UserName < y.Learner->UserName;
+    return LearnerBefore(*x.Learner, *y.Learner);
 }
 
 using LearnerColumn = TSeisekiColumn<TLearnerRow>;
@@ -195,6 +194,96 @@ TSeisekiTable<TFileProblem> makeProblemTable()
     };
 }
 
+QString dayText(const QDate& day)
+{
+    return DayText(std::optional<QDate>(day));
+}
+
+TSeisekiTable<TKadaiRow> makeKadaiTable()
+{
+    const QStringList titles = ClassText::KadaiColumns.split(u',');
+    const QStringList csv = ClassText::KadaiCsvColumns.split(u',');
+    using R = TKadaiRow;
+    return {
+        {
+            {titles.at(0), {csv.at(0)}, 70, Qt::AscendingOrder,
+             [](const R& r, const TCellLook&) { return textCell(LevelCaptionOfCode(r.Kadai.Level)); },
+             [](const R& r, const TCellLook&) { return QStringList{LevelCaptionOfCode(r.Kadai.Level)}; },
+             [](const R& r) { return double(KadaiTag(r.Kadai)); }},
+            {titles.at(1), {csv.at(1), csv.at(2)}, 300, Qt::AscendingOrder,
+             [](const R& r, const TCellLook&) {
+                 return textCell(r.Kadai.Busyu.empty() ? ClassText::KadaiAllBusyu : KadaiBusyuText(r.Kadai));
+             },
+             [](const R& r, const TCellLook&) {
+                 QStringList numbers;
+                 for (int b : r.Kadai.Busyu)
+                     numbers.append(number(b));
+                 return QStringList{numbers.join(u'+'), KadaiBusyuText(r.Kadai)};
+             },
+             nullptr, [](const R& r) { return KadaiBusyuText(r.Kadai); }},
+            {titles.at(2), {csv.at(3)}, 50, Qt::DescendingOrder,
+             [](const R& r, const TCellLook&) { return NumberCell(r.Kadai.Sets); },
+             [](const R& r, const TCellLook&) { return QStringList{number(r.Kadai.Sets)}; },
+             [](const R& r) { return double(r.Kadai.Sets); }},
+            {titles.at(3), {csv.at(4)}, 100, Qt::DescendingOrder,
+             [](const R& r, const TCellLook&) { return textCell(dayText(r.Kadai.Due)); },
+             [](const R& r, const TCellLook&) { return QStringList{dayText(r.Kadai.Due)}; },
+             [](const R& r) { return double(r.Kadai.Due.toJulianDay()); }},
+            {titles.at(4), {csv.at(5), csv.at(6)}, 100, Qt::DescendingOrder,
+             [](const R& r, const TCellLook&) {
+                 return TCell{ClassText::KadaiFinishedOf.arg(r.Finished).arg(r.Learners), 0, Qt::AlignRight, QColor()};
+             },
+             [](const R& r, const TCellLook&) { return QStringList{number(r.Finished), number(r.Learners)}; },
+             [](const R& r) { return double(r.Finished); }},
+        },
+        [](const R& x, const R& y) { return x.Kadai.Number < y.Kadai.Number; },
+    };
+}
+
+TSeisekiTable<TKadaiLearnerRow> makeKadaiLearnerTable()
+{
+    const QStringList titles = ClassText::KadaiLearnerColumns.split(u',');
+    using R = TKadaiLearnerRow;
+    return {
+        {
+            {titles.at(0), {titles.at(0)}, 110, Qt::AscendingOrder,
+             [](const R& r, const TCellLook&) { return textCell(r.Learner->UserName); },
+             [](const R& r, const TCellLook&) { return QStringList{r.Learner->UserName}; }, nullptr,
+             [](const R& r) { return r.Learner->UserName; }},
+            {titles.at(1), {titles.at(1)}, 140, Qt::AscendingOrder,
+             [](const R& r, const TCellLook&) { return textCell(r.Learner->FullName); },
+             [](const R& r, const TCellLook&) { return QStringList{r.Learner->FullName}; }, nullptr,
+             [](const R& r) { return r.Learner->FullName; }},
+            {titles.at(2), {titles.at(2), ClassText::ColSets}, 90, Qt::DescendingOrder,
+             [](const R& r, const TCellLook&) {
+                 return TCell{ClassText::KadaiSetsOf.arg(r.Done.Sets).arg(r.Kadai.Sets), 0, Qt::AlignRight,
+                              PassColour(r.finished())};
+             },
+             [](const R& r, const TCellLook&) { return QStringList{number(r.Done.Sets), number(r.Kadai.Sets)}; },
+             [](const R& r) { return double(r.Done.Sets); }},
+            {titles.at(3), {titles.at(3)}, 70, Qt::DescendingOrder,
+             [](const R& r, const TCellLook&) { return NumberCell(r.Done.Answers); },
+             [](const R& r, const TCellLook&) { return QStringList{number(r.Done.Answers)}; },
+             [](const R& r) { return double(r.Done.Answers); }},
+            {titles.at(4), {titles.at(4)}, 100, Qt::DescendingOrder,
+             [](const R& r, const TCellLook& l) {
+                 return textCell(r.Done.Last > 0 ? DateText(r.Done.Last, l.Zone) : QString());
+             },
+             [](const R& r, const TCellLook& l) {
+                 return QStringList{r.Done.Last > 0 ? DateText(r.Done.Last, l.Zone) : QString()};
+             },
+             [](const R& r) { return double(r.Done.Last); }},
+            {titles.at(5), {titles.at(5)}, 60, Qt::DescendingOrder,
+             [](const R& r, const TCellLook&) {
+                 return TCell{r.finished() ? ClassText::KadaiFinishedMark : QString(), 0, Qt::AlignHCenter, QColor()};
+             },
+             [](const R& r, const TCellLook&) { return QStringList{r.finished() ? ClassText::KadaiFinishedMark : QString()}; },
+             [](const R& r) { return r.finished() ? 1.0 : 0.0; }},
+        },
+        [](const R& x, const R& y) { return LearnerBefore(*x.Learner, *y.Learner); },
+    };
+}
+
 QString levelText(int level)
 {
     return level >= 0 ? ClassLevelCaption(level) : LearningText::AllLevels;
@@ -240,6 +329,18 @@ const TSeisekiTable<TKanziMisses>& MissedKanziTable()
 const TSeisekiTable<TFileProblem>& ProblemTable()
 {
     static const TSeisekiTable<TFileProblem> table = makeProblemTable();
+    return table;
+}
+
+const TSeisekiTable<TKadaiRow>& KadaiTable()
+{
+    static const TSeisekiTable<TKadaiRow> table = makeKadaiTable();
+    return table;
+}
+
+const TSeisekiTable<TKadaiLearnerRow>& KadaiLearnerTable()
+{
+    static const TSeisekiTable<TKadaiLearnerRow> table = makeKadaiLearnerTable();
     return table;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "classroom/ClassKadai.h"
 #include "classroom/ClassSeiseki.h"
 #include "learning/SeisekiColumns.h"
 #include <QList>
@@ -25,6 +26,11 @@ const TSeisekiTable<TLearnerRow>& NotPractisedTable();
 const TSeisekiTable<TKanziMisses>& MissedKanziTable();
 // The files that could not be read.
 const TSeisekiTable<TFileProblem>& ProblemTable();
+// The assignments: level, radicals, sets, last day, who did it of the class.
+const TSeisekiTable<TKadaiRow>& KadaiTable();
+// One assignment's learners: name, full name, sets done of those asked,
+// answers, the last day, done or not.
+const TSeisekiTable<TKadaiLearnerRow>& KadaiLearnerTable();
 
 // The line that heads every CSV file of the choice: 期間, its days, 級, its level.
 QStringList ChoiceCsvLine(const TClassChoice& choice);

@@ -123,6 +123,8 @@ inline const QString HistoryUnreadableWhy = QStringLiteral("解答の履歴を�
 inline const QString HistoryDamagedLines = QStringLiteral("解答の履歴に読めない行が %1 行あります");
 inline const QString RecordsDamaged = QStringLiteral("読めない成績が %1 件あります");
 inline const QString OutOfMemory = QStringLiteral("メモリが足りないため読み込めません");
+inline const QString KadaiUnreadable = QStringLiteral("かだいのファイルを読み込めません（%1）");
+inline const QString KadaiDamagedLines = QStringLiteral("かだいのファイルに読めない行が %1 行あります");
 
 // The print menu, and each table's title on paper: its name, the days and
 // the level, the day it was read.
@@ -149,4 +151,39 @@ inline const QString ResetDone =
 inline const QString FolderChanged =
     QStringLiteral("ユーザーデータのフォルダの設定が変わりました。「更新」で読み込み直してから、もう一度してください");
 inline const QString ChooseLearner = QStringLiteral("表から学習者を選んでください");
+
+// The class's assignments (「かだい」).
+inline const QString TabKadai = QStringLiteral("かだい");
+inline const QString BtnKadaiNew = QStringLiteral("新しいかだい...");
+inline const QString BtnKadaiRemove = QStringLiteral("かだいを取り消す");
+inline const QString KadaiLearnersTitle = QStringLiteral("だれが、どこまでできたか");
+inline const QString KadaiLearnersOf = QStringLiteral("だれが、どこまでできたか：%1");
+inline const QString ChooseKadai = QStringLiteral("表からかだいを選んでください");
+inline const QString AskRemoveKadai =
+    QStringLiteral("このかだいを取り消しますか？\n%1\n学習者がしたことは、成績にそのまま残ります。");
+inline const QString KadaiColumns = QStringLiteral("級,部首,回数,しめきり,できた人");
+inline const QString KadaiCsvColumns = QStringLiteral("級,部首番号,部首名,回数,しめきり,できた人,クラスの人数");
+inline const QString KadaiAllBusyu = QStringLiteral("（すべての部首）");
+inline const QString KadaiFinishedOf = QStringLiteral("%1 / %2 人");
+inline const QString KadaiLearnerColumns = QStringLiteral("名前,フルネーム,できた回数,解答数,最後にした日,できた");
+inline const QString KadaiSetsOf = QStringLiteral("%1 / %2");
+inline const QString KadaiFinishedMark = QStringLiteral("○");
+inline const QString KadaiPastDueMark = QStringLiteral("（しめきりが過ぎました）");
+inline const QString ExportKadai = QStringLiteral("かだいのようすを書き出す(&A)");
+inline const QString ExportKadaiFile = QStringLiteral("かだい_%1.csv");
+inline const QString PrintKadaiItem = QStringLiteral("かだいのようすを印刷(&A)");
+inline const QString PrintKadaiTitle = QStringLiteral("かだい：%1、%2 まで（%3 現在）");
+// The dialog that gives one.
+inline const QString KadaiTitle = QStringLiteral("新しいかだい");
+inline const QString KadaiLevel = QStringLiteral("級(&L)");
+inline const QString KadaiBusyu = QStringLiteral("部首(&B)");
+inline const QString KadaiBusyuNote = QStringLiteral("何も選ばなければ、その級のすべての部首から出ます");
+inline const QString KadaiBusyuItem = QStringLiteral("%1（%2問）");
+inline const QString KadaiSets = QStringLiteral("回数(&S)");
+inline const QString KadaiSetsSuffix = QStringLiteral(" 回");
+inline const QString KadaiDue = QStringLiteral("しめきり(&D)");
+inline const QString KadaiOk = QStringLiteral("出す");
+inline const QString KadaiNoLevel = QStringLiteral("級を選んでください");
+inline const QString KadaiBadSets = QStringLiteral("回数は 1 回から %1 回までにしてください");
+inline const QString KadaiPastDue = QStringLiteral("しめきりの日が、もう過ぎています");
 } // namespace ClassText

@@ -4,6 +4,10 @@
 #include "classroom/ClassTable.h"
 #include "classroom/ClassroomTexts.h"
 #include "classroom/LearnerWindows.h"
+#include "classroom/ClassReading.h"
+#include "classroom/TFrmKadai.h"
+#include "learning/LearnerFiles.h"
+#include "quiz/MondaiSet.h"
 #include "common/CsvFile.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
@@ -43,6 +47,11 @@ constexpr int MissedKanziShown = 30;
 TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
     : QWidget(parent, Qt::Window),
       FSendToPrinter(SendToPrintSystem),
+      FLevelRows([](int tag) {
+          TSettings ownLevel = Settings;
+          ownLevel.CheckUnderLevel = false;
+          return MondaiRows(MakeMondaiText(tag, ownLevel));
+      }),
       FRunResetDialog(RunPasswordResetDialog),
       FNow([] { return QDateTime::currentSecsSinceEpoch(); }),
       FLearnerModel(new TCellTableModel(FPictures, this)),
@@ -50,11 +59,15 @@ TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
       FBusyuModel(new TCellTableModel(FPictures, this)),
       FKanziModel(new TCellTableModel(FPictures, this)),
       FProblemModel(new TCellTableModel(FPictures, this)),
+      FKadaiModel(new TCellTableModel(FPictures, this)),
+      FKadaiLearnerModel(new TCellTableModel(FPictures, this)),
       FLearners(LearnerTable(), FLearnerModel),
       FNotPractised(NotPractisedTable(), FNotPractisedModel),
       FBusyu(BusyuSeisekiTable(), FBusyuModel),
       FKanzi(MissedKanziTable(), FKanziModel),
       FProblems(ProblemTable(), FProblemModel),
+      FKadai(KadaiTable(), FKadaiModel),
+      FKadaiLearners(KadaiLearnerTable(), FKadaiLearnerModel),
       FPoll(new QTimer(this)),
       FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -166,6 +179,7 @@ TCellLook TFrmClassSeiseki::Look() const
 void TFrmClassSeiseki::ShowClass()
 {
     ShowChoice();
+    ShowKadai();
     ShowProblems();
     ShowStatus();
 }
@@ -208,6 +222,80 @@ void TFrmClassSeiseki::ChoiceChange()
     LblTermTo->setVisible(term);
     DteTo->setVisible(term);
     ShowChoice();
+}
+
+// ---- Assignments ------------------------------------------------------------------
+
+void TFrmClassSeiseki::ShowKadai()
+{
+    const std::optional<TKadai> selected = SelectedKadai();
+    FKadai.Show(MakeKadaiRows(FClass), Look());
+    int row = FKadai.Rows().empty() ? -1 : 0;
+    for (size_t i = 0; selected && i < FKadai.Rows().size(); ++i)
+        if (FKadai.Rows()[i].Kadai.Number == selected->Number)
+            row = int(i);
+    if (row >= 0)
+        StGrdKadai->selectRow(row);
+    BtnKadaiRemove->setEnabled(row >= 0);
+    ShowKadaiLearners();
+}
+
+void TFrmClassSeiseki::ShowKadaiLearners()
+{
+    const std::optional<TKadai> kadai = SelectedKadai();
+    FKadaiLearners.Show(kadai ? MakeKadaiLearnerRows(FClass, *kadai) : std::vector<TKadaiLearnerRow>(), Look());
+    LblKadaiLearners->setText(kadai ? ClassText::KadaiLearnersOf.arg(KadaiText(*kadai, TKadaiDone{}).section(u'　', 0, 0))
+                                    : ClassText::KadaiLearnersTitle);
+}
+
+std::optional<TKadai> TFrmClassSeiseki::SelectedKadai() const
+{
+    const QModelIndexList rows = StGrdKadai->selectionModel()->selectedRows();
+    if (rows.isEmpty() || rows.first().row() >= int(FKadai.Rows().size()))
+        return std::nullopt;
+    return FKadai.Rows()[size_t(rows.first().row())].Kadai;
+}
+
+void TFrmClassSeiseki::RenewKadai()
+{
+    std::erase_if(FClass.Problems, [](const TFileProblem& p) { return p.FileName == KadaiFileName; });
+    ReadClassKadai(FClass);
+    ShowKadai();
+    ShowProblems();
+    ShowStatus();
+}
+
+void TFrmClassSeiseki::BtnKadaiNewClick()
+{
+    if (Reading() || FClass.Folder.isEmpty())
+        return;
+    TFrmKadai dialog(FClass.Today.isValid() ? FClass.Today : QDate::currentDate(), this);
+    dialog.FLevelRows = FLevelRows;
+    const QString folder = FClass.Folder;
+    dialog.FGiveKadai = [folder](const TKadai& kadai) {
+        ChangeKadaiFile(folder, [&kadai](TKadaiList& list) { AddKadai(list, kadai); });
+    };
+    dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() == QDialog::Accepted)
+        RenewKadai();
+}
+
+void TFrmClassSeiseki::BtnKadaiRemoveClick()
+{
+    const std::optional<TKadai> kadai = SelectedKadai();
+    if (!kadai) {
+        ShowMessage(ClassText::ChooseKadai);
+        return;
+    }
+    if (AskConfirmation(ClassText::AskRemoveKadai.arg(KadaiText(*kadai, TKadaiDone{}))) != MsgAnswer::Yes)
+        return;
+    try {
+        ChangeKadaiFile(FClass.Folder, [number = kadai->Number](TKadaiList& list) { RemoveKadai(list, number); });
+    } catch (...) {
+        RenewKadai(); // what the file holds now, whatever the failure left
+        throw;
+    }
+    RenewKadai();
 }
 
 // ---- A learner ------------------------------------------------------------------
@@ -282,6 +370,16 @@ void TFrmClassSeiseki::Export(QAction* item)
         name = ClassText::ExportMissedKanziFile;
         rows = ClassCsvRows(MissedKanziTable(), MostMissedKanzi(FClass, FCounts, std::numeric_limits<int>::max()),
                             choice, look);
+    } else if (item == MnuExportKadai) {
+        const std::optional<TKadai> kadai = SelectedKadai();
+        if (!kadai) {
+            ShowMessage(ClassText::ChooseKadai);
+            return;
+        }
+        name = ClassText::ExportKadaiFile;
+        rows = QList<QStringList>{{ClassText::TabKadai, KadaiText(*kadai, TKadaiDone{}).section(u'　', 0, 0),
+                                   ClassText::KadaiColumns.section(u',', 3, 3), DayText(kadai->Due)}}
+            + CsvRows(KadaiLearnerTable(), FKadaiLearners.Rows(), look);
     } else {
         name = ClassText::ExportProblemsFile;
         rows = CsvRows(ProblemTable(), FClass.Problems, look);
@@ -299,6 +397,8 @@ void TFrmClassSeiseki::Print(QAction* item)
         PrintTable(FNotPractised, ClassText::NotPractisedTitle);
     else if (item == MnuPrintBusyu)
         PrintTable(FBusyu, ClassText::TabBusyu);
+    else if (item == MnuPrintKadai)
+        PrintKadai();
     else
         PrintTable(FKanzi, ClassText::MissedKanziTitle);
 }
@@ -308,11 +408,34 @@ void TFrmClassSeiseki::PrintShownPage()
     const QWidget* page = PgCntClass->currentWidget();
     if (page == StGrdProblems)
         return;
-    Print(page && page->isAncestorOf(StGrdBusyu) ? MnuPrintBusyu : MnuPrintLearners);
+    if (page && page->isAncestorOf(StGrdKadai))
+        Print(MnuPrintKadai);
+    else
+        Print(page && page->isAncestorOf(StGrdBusyu) ? MnuPrintBusyu : MnuPrintLearners);
+}
+
+// The chosen assignment's learners, the assignment in the title (not the
+// days and level the other pages count).
+void TFrmClassSeiseki::PrintKadai()
+{
+    const std::optional<TKadai> kadai = SelectedKadai();
+    if (!kadai) {
+        ShowMessage(ClassText::ChooseKadai);
+        return;
+    }
+    PrintPaper(ClassPrintTable(KadaiLearnerTable(), FKadaiLearners.Rows(), Look()),
+               ClassText::PrintKadaiTitle.arg(KadaiText(*kadai, TKadaiDone{}).section(u'　', 0, 0), DayText(kadai->Due),
+                                              Today()));
 }
 
 template <typename Row>
 void TFrmClassSeiseki::PrintTable(const TShownTable<Row>& table, const QString& name, const QString& note)
+{
+    PrintPaper(ClassPrintTable(table.Table(), table.Rows(), Look()),
+               ClassText::PrintTitle.arg(name, ChoiceText(Choice()), Today(), note));
+}
+
+void TFrmClassSeiseki::PrintPaper(const TClassPrintTable& paper, const QString& title)
 {
     if (Reading() || !messageBoxes().runPrintDialog(*FPrinter, this))
         return;
@@ -324,13 +447,11 @@ void TFrmClassSeiseki::PrintTable(const TShownTable<Row>& table, const QString& 
         options.toPage = FPrinter->toPage();
     }
     FPrinter->setCopyCount(1);
-    const TClassPrintTable paper = ClassPrintTable(table.Table(), table.Rows(), Look());
     SeisekiPrintSource source;
     source.windowFont = font();
     source.screenDpiX = logicalDpiX();
     source.screenDpiY = logicalDpiY();
     source.gokakuLine = Settings.GokakuLine;
-    const QString title = ClassText::PrintTitle.arg(name, ChoiceText(Choice()), Today(), note);
     FLastPrint = RunSpooledPrintJob(this, *FPrinter, FSendToPrinter, 500,
                                     [&](QPagedPaintDevice& device, const PrintProgress& progress) {
                                         return PrintClassTableJob(device, paper, title, source, options, progress);

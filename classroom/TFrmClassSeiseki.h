@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "classroom/ClassKadai.h"
 #include "classroom/ClassLoader.h"
+#include "classroom/ClassPrint.h"
 #include "classroom/ClassSeiseki.h"
 #include "learning/BusyuPictures.h"
 #include "learning/TCellTable.h"
@@ -10,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -34,7 +37,9 @@ class TBusyuChart;
 // read-only, and lets the teacher set a new password. Each table is
 // written as CSV and printed. Everything shown is counted by the classroom
 // model and laid out by its column tables; reading runs on worker threads
-// while a progress bar and 中止 show.
+// while a progress bar and 中止 show. The page 「かだい」 gives the class
+// assignments and shows who did how much of each; it writes the one file of
+// the folder the window changes besides a learner's password.
 class TFrmClassSeiseki final : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +50,9 @@ public:
     std::function<QSet<QString>()> FDataKanzi;
     // The print system.
     SendToPrinterFunc FSendToPrinter;
+    // A level's own questions (for the radicals an assignment may ask); the
+    // program reads the problem files.
+    std::function<TMondai(int tag)> FLevelRows;
     // Sets a learner's new password: the reset dialog, modal.
     std::function<void(QWidget* parent, const TLearner& learner, const QString& folder)> FRunResetDialog;
     // The clock and the zone the days are counted in.
@@ -70,11 +78,13 @@ public:
     QAction* MnuExportLearnerBusyu;
     QAction* MnuExportMissedKanzi;
     QAction* MnuExportProblems;
+    QAction* MnuExportKadai;
     QPushButton* BtnPrint;
     QAction* MnuPrintLearners;
     QAction* MnuPrintNotPractised;
     QAction* MnuPrintBusyu;
     QAction* MnuPrintMissedKanzi;
+    QAction* MnuPrintKadai;
     QPushButton* BtnClose;
     QTabWidget* PgCntClass;
     QTableView* StGrdLearners;
@@ -88,6 +98,11 @@ public:
     QLabel* LblChartNote;
     QLabel* LblMissedKanzi;
     QTableView* StGrdKanzi;
+    QTableView* StGrdKadai;
+    QPushButton* BtnKadaiNew;
+    QPushButton* BtnKadaiRemove;
+    QLabel* LblKadaiLearners;
+    QTableView* StGrdKadaiLearners;
     QTableView* StGrdProblems;
     QLabel* LblStatus;
 
@@ -101,6 +116,10 @@ public:
     const TCellTableModel& KanziCells() const { return *FKanziModel; }
     const TCellTableModel& NotPractisedCells() const { return *FNotPractisedModel; }
     const TCellTableModel& ProblemCells() const { return *FProblemModel; }
+    const TCellTableModel& KadaiCells() const { return *FKadaiModel; }
+    const TCellTableModel& KadaiLearnerCells() const { return *FKadaiLearnerModel; }
+    // The assignment of the selected row, if any.
+    std::optional<TKadai> SelectedKadai() const;
     TClassPeriod Period() const;
     // The days and the level every table counts.
     TClassChoice Choice() const;
@@ -118,6 +137,9 @@ public:
     void BtnSeisekiClick();
     void BtnBusyuSeisekiClick();
     void BtnResetPasswordClick();
+    // A new assignment (its dialog, modal); the chosen one taken back.
+    void BtnKadaiNewClick();
+    void BtnKadaiRemoveClick();
     void Export(QAction* item);
     void Print(QAction* item);
     // Ctrl+P: the main table of the page on show.
@@ -130,6 +152,7 @@ private:
     void CreateControls();
     QWidget* CreateLearnersPage();
     QWidget* CreateBusyuPage();
+    QWidget* CreateKadaiPage();
     void CreateExportMenu();
     void CreatePrintMenu();
     template <typename Row>
@@ -139,12 +162,18 @@ private:
     void ShowClass();
     void ShowChoice();
     void ShowProblems();
+    void ShowKadai();
+    void ShowKadaiLearners();
+    // Reads the class's assignments again, after the teacher changed them.
+    void RenewKadai();
     void ShowStatus();
     TCellLook Look() const;
     QString Today() const;
     bool NeedLearner(const TLearner*& learner) const;
     template <typename Row>
     void PrintTable(const TShownTable<Row>& table, const QString& name, const QString& note = QString());
+    void PrintKadai();
+    void PrintPaper(const TClassPrintTable& paper, const QString& title);
 
     TBusyuPictures FPictures;
     TCellTableModel* FLearnerModel;
@@ -152,11 +181,15 @@ private:
     TCellTableModel* FBusyuModel;
     TCellTableModel* FKanziModel;
     TCellTableModel* FProblemModel;
+    TCellTableModel* FKadaiModel;
+    TCellTableModel* FKadaiLearnerModel;
     TShownTable<TLearnerRow> FLearners;
     TShownTable<TLearnerRow> FNotPractised;
     TShownTable<TBusyuRow> FBusyu;
     TShownTable<TKanziMisses> FKanzi;
     TShownTable<TFileProblem> FProblems;
+    TShownTable<TKadaiRow> FKadai;
+    TShownTable<TKadaiLearnerRow> FKadaiLearners;
     QTimer* FPoll;
     std::unique_ptr<TClassLoader> FLoader;
     TClassSeiseki FClass;

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -90,6 +91,7 @@ void TFrmClassSeiseki::CreateControls()
     PgCntClass = new QTabWidget(this);
     PgCntClass->addTab(CreateLearnersPage(), ClassText::TabLearners);
     PgCntClass->addTab(CreateBusyuPage(), ClassText::TabBusyu);
+    PgCntClass->addTab(CreateKadaiPage(), ClassText::TabKadai);
     StGrdProblems = CreateTable(FProblems, FProblemModel, false);
     PgCntClass->addTab(StGrdProblems, ClassText::TabProblems.arg(0));
     LblStatus = new QLabel(this);
@@ -183,6 +185,32 @@ std::function<QAction*(const QString&)> buttonMenu(QPushButton* button, QWidget*
 
 } // namespace
 
+QWidget* TFrmClassSeiseki::CreateKadaiPage()
+{
+    auto* page = new QWidget(this);
+    StGrdKadai = CreateTable(FKadai, FKadaiModel, false);
+    StGrdKadai->setSelectionMode(QAbstractItemView::SingleSelection);
+    StGrdKadai->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(StGrdKadai->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Guarded([this] { ShowKadaiLearners(); }); });
+    BtnKadaiNew = new QPushButton(ClassText::BtnKadaiNew, page);
+    BtnKadaiRemove = new QPushButton(ClassText::BtnKadaiRemove, page);
+    ConnectGuarded(BtnKadaiNew, &QPushButton::clicked, this, [this] { BtnKadaiNewClick(); });
+    ConnectGuarded(BtnKadaiRemove, &QPushButton::clicked, this, [this] { BtnKadaiRemoveClick(); });
+    LblKadaiLearners = NewTableHeading(ClassText::KadaiLearnersTitle, page);
+    StGrdKadaiLearners = CreateTable(FKadaiLearners, FKadaiLearnerModel, true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnKadaiNew);
+    buttons->addWidget(BtnKadaiRemove);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(StGrdKadai, 2);
+    layout->addLayout(buttons);
+    layout->addWidget(LblKadaiLearners);
+    layout->addWidget(StGrdKadaiLearners, 3);
+    return page;
+}
+
 void TFrmClassSeiseki::CreateExportMenu()
 {
     const auto item = buttonMenu(BtnExport, this, [this](QAction* a) { Export(a); });
@@ -192,6 +220,7 @@ void TFrmClassSeiseki::CreateExportMenu()
     MnuExportLearnerBusyu = item(ClassText::ExportLearnerBusyu);
     MnuExportMissedKanzi = item(ClassText::ExportMissedKanzi);
     MnuExportProblems = item(ClassText::ExportProblems);
+    MnuExportKadai = item(ClassText::ExportKadai);
 }
 
 void TFrmClassSeiseki::CreatePrintMenu()
@@ -201,4 +230,5 @@ void TFrmClassSeiseki::CreatePrintMenu()
     MnuPrintNotPractised = item(ClassText::PrintNotPractisedItem);
     MnuPrintBusyu = item(ClassText::PrintBusyuItem);
     MnuPrintMissedKanzi = item(ClassText::PrintMissedKanziItem);
+    MnuPrintKadai = item(ClassText::PrintKadaiItem);
 }

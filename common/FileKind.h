@@ -12,6 +12,7 @@ enum class FileKind {
     AnswerHistory,   // a learner's answer history
     UserSettings,    // a learner's settings file
     Export,          // a file a learner exports to
+    Kadai,           // the class's assignments, in the user folder
 };
 
 struct FileKindRules {

@@ -6,6 +6,8 @@
 
 TLearnerFileName LearnerFileNameOf(const QString& fileName)
 {
+    if (fileName == KadaiFileName)
+        return {TLearnerFileKind::Kadai, {}};
     switch (UserFolderNameKind(fileName)) {
     case TUserFolderName::UserFile:
         return {TLearnerFileKind::UserFile, fileName.chopped(UserFileSuffix.size())};

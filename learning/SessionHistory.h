@@ -17,8 +17,8 @@ extern TAnswerHistory SessionHistory;
 void SwitchHistoryUser(TAnswerHistory& history, const QString& userName);
 
 // Each judged question of the run goes into the history (marked as a
-// review in a set of 「間違えた問題をもう一度」), and each set's end saves the
-// answers of the set.
+// review in a set of 「間違えた問題をもう一度」, with the assignment's number
+// in a set drawn for one), and each set's end saves the answers of the set.
 void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history);
 
 // The kanji of the problem files 1..7 in the settings' folder, to tell the

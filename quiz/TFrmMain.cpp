@@ -16,6 +16,7 @@
 #include "quiz/TCaptionPanel.h"
 #include "quiz/TMissedList.h"
 #include "settings/Settings.h"
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -135,6 +136,24 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // The run of a set: the events go to the run, and the window shows what it says.
 
+void TFrmMain::BtnKadaiClick()
+{
+    const int i = CobKadai->currentIndex();
+    if (i < 0 || i >= int(FKadai.size()))
+        return;
+    ShowRunView(FRun.ChooseLevel(FKadai[size_t(i)].Tag, FKadai[size_t(i)].Kadai));
+}
+
+void TFrmMain::ShowKadai()
+{
+    FKadai = FOpenKadai ? FOpenKadai() : std::vector<TKadaiChoice>();
+    CobKadai->clear();
+    for (const TKadaiChoice& k : FKadai)
+        CobKadai->addItem(k.Text);
+    for (QWidget* w : std::initializer_list<QWidget*>{LblKadai, CobKadai, BtnKadai})
+        w->setVisible(!FKadai.empty() && !PnlLevel->isHidden());
+}
+
 void TFrmMain::BtnLevelClick(QPushButton* button)
 {
     ShowRunView(FRun.ChooseLevel(button->property("Tag").toInt()));
@@ -225,6 +244,8 @@ void TFrmMain::EnterRun(const QString& levelCaption)
     PnlMondai->show();
     PnlLevel->hide();
     LblLevelChoice->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{LblKadai, CobKadai, BtnKadai})
+        w->hide();
     setAutoSizedText(LblLevel, levelCaption);
     SetRunMenusEnabled(false);
 }
@@ -235,6 +256,7 @@ void TFrmMain::ShowLevelChoice()
     PnlLevel->show();
     LblLevelChoice->show();
     SetRunMenusEnabled(true);
+    ShowKadai();
     BtnLevel6->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -79,6 +80,11 @@ public:
     // What the set on show holds (「復習 3・苦手 2・新しい漢字 5」), while its
     // questions are on show.
     QLabel* LblSetNote;
+    // Under the level buttons: the learner's open assignments and the
+    // button that starts a set of the one chosen; hidden when there is none.
+    QLabel* LblKadai;
+    QComboBox* CobKadai;
+    QPushButton* BtnKadai;
 
     // The choice slots, indexed 1..ChoiceCount (index 0 unused).
     static constexpr int ChoiceCount = MondaiField::ChoiceCount;
@@ -111,6 +117,12 @@ public:
     std::function<bool(QWidget* parent)> FRunLogonDialog;
     // Makes the results window (owned by parent, not yet shown).
     std::function<QWidget*(QWidget* parent)> FMakeSeisekiWindow;
+    // The open assignments of the learner logged on, asked each time the
+    // level choice shows.
+    std::function<std::vector<TKadaiChoice>()> FOpenKadai;
+
+    // Asks for the open assignments again and shows them.
+    void ShowKadai();
 
 signals:
     // A set ended whose result is kept in the logged-on user's file.
@@ -139,6 +151,7 @@ private:
 
     void FormCreate();
     void BtnLevelClick(QPushButton* button);
+    void BtnKadaiClick();
     void BtnNextClick();
     void EnterPressed();
     void BtnEndClick();
@@ -170,4 +183,5 @@ private:
     void CloseSeiseki();
 
     bool FCentred = false;
+    std::vector<TKadaiChoice> FKadai; // as CobKadai lists them
 };

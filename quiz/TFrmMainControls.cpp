@@ -19,6 +19,8 @@
 #include "quiz/TMissedList.h"
 #include "settings/Settings.h"
 #include <QAction>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,6 +95,16 @@ void TFrmMain::CreateControls()
     BtnLevel3 = button(PnlLevel, "BtnLevel3", 285, 30, 160, 60, LevelCaption(3), 3);
     BtnLevel2 = button(PnlLevel, "BtnLevel2", 285, 120, 160, 60, LevelCaption(2), 2);
     BtnLevel1 = button(PnlLevel, "BtnLevel1", 285, 210, 160, 60, LevelCaption(1), 1);
+    LblKadai = label(client, "LblKadai", 40, 440, 78, 28, MainText::Kadai, 20, Qt::AlignRight | Qt::AlignVCenter);
+    CobKadai = place<QComboBox>(client, "CobKadai", 122, 438, 390, 32);
+    CobKadai->setFont(Font::Pixel(15));
+    LblKadai->setBuddy(CobKadai);
+    CobKadai->setAccessibleName(MainText::Kadai);
+    CobKadai->view()->setAccessibleName(MainText::Kadai); // its list, before it first drops down
+    BtnKadai = button(client, "BtnKadai", 522, 436, 100, 36, MainText::BtnKadai);
+    BtnKadai->setFont(Font::Pixel(15));
+    for (QWidget* w : std::initializer_list<QWidget*>{LblKadai, CobKadai, BtnKadai})
+        w->hide();
 
     PnlMondai = place<TCaptionPanel>(client, "PnlMondai", 0, 0, 744, 501);
     SetColours(PnlMondai, clWindowText, clWhite);
@@ -250,6 +262,7 @@ void TFrmMain::ConnectHandlers()
 {
     for (QPushButton* b : {BtnLevel6, BtnLevel5, BtnLevel4, BtnLevel3, BtnLevel2, BtnLevel1})
         ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnLevelClick(b); });
+    ConnectGuarded(BtnKadai, &QPushButton::clicked, this, [this] { BtnKadaiClick(); });
     ConnectGuarded(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
     ConnectGuarded(BtnEnd, &QPushButton::clicked, this, [this] { BtnEndClick(); });
     ConnectGuarded(BtnReview, &QPushButton::clicked, this, [this] { BtnReviewClick(); });

@@ -55,6 +55,7 @@ void TFrmMain::UpdateCaption()
     MnuFileSeisekiOpen->setEnabled(!guest);
     MnuLogOnOff->setText(guest ? MainText::LogOn : MainText::LogOff);
     MnuLogOnOff->setData(guest ? 0 : 1);
+    ShowKadai();
 }
 
 void TFrmMain::MnuFileSeisekiOpenClick()

@@ -3,6 +3,7 @@
 // sort, a learner's results and 「部首別の成績」 (read-only), the CSV files,
 // the print, the password reset, and the teacher's password that guards it.
 #include "ClassFixtures.h"
+#include "ClassWindowFixtures.h"
 #include "classroom/ClassPrint.h"
 #include "classroom/ClassTable.h"
 #include "classroom/ClassWindow.h"
@@ -45,24 +46,6 @@ using namespace ClassFixture;
 
 namespace {
 
-QStringList Column(const TCellTableModel& model, int column)
-{
-    QStringList out;
-    for (int r = 0; r < model.rowCount(); ++r)
-        out.append(model.Cell(r, column).Text);
-    return out;
-}
-
-template <class T>
-QList<T*> TopLevel()
-{
-    QList<T*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
-            found.append(t);
-    return found;
-}
-
 QList<QStringList> ReadCsv(const QString& path)
 {
     QFile f(path);
@@ -73,20 +56,6 @@ QList<QStringList> ReadCsv(const QString& path)
                                                                                          Qt::SkipEmptyParts))
         rows.append(SplitFields(line));
     return rows;
-}
-
-// Answers the dialog that exec() shows next, from inside its event loop.
-template <class Dialog>
-void WhenDialogShows(std::function<void(Dialog&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            WhenDialogShows<Dialog>(act); // not up yet
-            return;
-        }
-        act(*dialog);
-    });
 }
 
 } // namespace
@@ -163,7 +132,8 @@ private slots:
         QCOMPARE(Column(m_window->LearnerCells(), 4), (QStringList{"0", "3", "1", "4"}));
         QCOMPARE(Column(m_window->NotPractisedCells(), 0), QStringList{"hanako"});
         QCOMPARE(m_window->ProblemCells().rowCount(), 3);
-        QCOMPARE(m_window->PgCntClass->tabText(2), ClassText::TabProblems.arg(3));
+        QCOMPARE(m_window->PgCntClass->tabText(m_window->PgCntClass->indexOf(m_window->StGrdProblems)),
+                 ClassText::TabProblems.arg(3));
         QVERIFY(m_window->LblStatus->text().contains(QStringLiteral("4 人")));
         QCOMPARE(m_window->BusyuCells().rowCount(), int(ClassBusyuSeiseki(m_window->Counts()).Rows.size()));
         QCOMPARE(Column(m_window->KanziCells(), 0).first(), QStringLiteral("郡"));
@@ -280,12 +250,12 @@ private slots:
     void pagesTurnFromATable_data()
     {
         QTest::addColumn<QKeyCombination>("key");
-        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("page"); // -1: the last one
         QTest::newRow("Ctrl+Tab") << (Qt::CTRL | Qt::Key_Tab) << 1;
         QTest::newRow("Ctrl+PageDown") << (Qt::CTRL | Qt::Key_PageDown) << 1;
-        QTest::newRow("Ctrl+Shift+Tab, round to the last") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab) << 2;
-        QTest::newRow("Ctrl+Shift+Tab as Tab") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Tab) << 2;
-        QTest::newRow("Ctrl+PageUp, round to the last") << (Qt::CTRL | Qt::Key_PageUp) << 2;
+        QTest::newRow("Ctrl+Shift+Tab, round to the last") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab) << -1;
+        QTest::newRow("Ctrl+Shift+Tab as Tab") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Tab) << -1;
+        QTest::newRow("Ctrl+PageUp, round to the last") << (Qt::CTRL | Qt::Key_PageUp) << -1;
     }
     void pagesTurnFromATable()
     {
@@ -296,7 +266,7 @@ private slots:
         m_window->StGrdLearners->setFocus();
         QTRY_VERIFY(m_window->StGrdLearners->hasFocus());
         QTest::keyClick(m_window->StGrdLearners, key.key(), key.keyboardModifiers());
-        QCOMPARE(m_window->PgCntClass->currentIndex(), page);
+        QCOMPARE(m_window->PgCntClass->currentIndex(), page < 0 ? m_window->PgCntClass->count() - 1 : page);
         // The focus stays where the keyboard can use it.
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
     }
