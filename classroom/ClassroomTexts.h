@@ -26,10 +26,20 @@ inline const QString BtnCancel = QStringLiteral("キャンセル");
 inline const QString SetIntro = QStringLiteral("先生のパスワードを設定します（%1）。");
 inline const QString SetChangeIntro = QStringLiteral("先生のパスワードを設定し直します（%1）。");
 inline const QString SetRules = QStringLiteral(
-    "%1文字以上で、半角の英字、数字と ! # $ % & * + - ^ _ | が使えます。入力した文字は表示されません。");
+    "%1文字以上で、英小文字、英大文字、数字、記号のうち%2種類以上をまぜてください。"
+    "使える記号は ! # $ % & * + - ^ _ | です。辞書にある言葉や、その並べかえは使えません。入力した文字は表示されません。");
 inline const QString SetAsk = QStringLiteral("新しい先生のパスワード: ");
 inline const QString SetAskAgain = QStringLiteral("もう一度入力してください: ");
-inline const QString SetTooShort = QStringLiteral("先生のパスワードは%1文字以上にしてください。");
+inline const QString SetWeak = QStringLiteral("このパスワードは使えません：%1");
+// Why libpwquality refuses a teacher's password.
+inline const QString WeakTooShort = QStringLiteral("%1文字以上にしてください。");
+inline const QString WeakClasses = QStringLiteral("英小文字、英大文字、数字、記号のうち%1種類以上をまぜてください。");
+inline const QString WeakDictionary = QStringLiteral("辞書にある言葉をもとにしているか、かんたんすぎる文字の並びです。");
+inline const QString WeakPalindrome = QStringLiteral("前から読んでも後ろから読んでも同じです。");
+inline const QString WeakRepeats = QStringLiteral("同じ文字や、続いた文字の並びがくり返されています。");
+inline const QString WeakNames = QStringLiteral("ユーザー名や、その人の名前が入っています。");
+inline const QString WeakEmpty = QStringLiteral("何も入力されていません。");
+inline const QString WeakOther = QStringLiteral("安全なパスワードではありません（%1）。");
 inline const QString SetBadChar = QStringLiteral("パスワードに使えない文字があります。");
 inline const QString SetMismatch = QStringLiteral("2回の入力がちがいます。");
 inline const QString SetUnchanged = QStringLiteral("先生のパスワードは変わっていません。");
@@ -146,6 +156,7 @@ inline const QString ResetEnterAgain = QStringLiteral("新しいパスワード�
 inline const QString ResetBadChar = QStringLiteral(
     "パスワードに使えない文字があります。使えるのは、半角の英字、数字と ! # $ % & * + - ^ _ | です");
 inline const QString ResetMismatch = QStringLiteral("2回入力したパスワードがちがいます");
+inline const QString ResetTooShort = QStringLiteral("パスワードは %1 文字以上にしてください");
 inline const QString ResetDone =
     QStringLiteral("%1 さんのパスワードを設定し直しました。これまでの成績は、そのまま残っています。");
 inline const QString FolderChanged =

@@ -13,6 +13,8 @@ std::optional<TResetRefusal> PasswordResetRefusal(const QString& password, const
         return TResetRefusal{ClassText::ResetEnterNew, TResetBox::NewPassword};
     if (!IsValidPassword(password))
         return TResetRefusal{ClassText::ResetBadChar, TResetBox::NewPassword};
+    if (!IsLongEnoughPassword(password))
+        return TResetRefusal{ClassText::ResetTooShort.arg(LearnerPasswordMinLength), TResetBox::NewPassword};
     if (again.isEmpty())
         return TResetRefusal{ClassText::ResetEnterAgain, TResetBox::Again};
     if (again != password)

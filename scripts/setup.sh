@@ -4,7 +4,7 @@
 # Packages that are already there are left alone. dpkg-dev (dpkg-shlibdeps),
 # file and lintian make and check the Debian package.
 set -e
-packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev fonts-ipafont fonts-noto-cjk fontconfig qt6-translations-l10n appstream desktop-file-utils groff-base poppler-utils libcups2-dev dpkg-dev file lintian kanjidic-xml"
+packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev libpwquality-dev cracklib-runtime fonts-ipafont fonts-noto-cjk fontconfig qt6-translations-l10n appstream desktop-file-utils groff-base poppler-utils libcups2-dev dpkg-dev file lintian kanjidic-xml"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

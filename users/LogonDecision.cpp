@@ -8,6 +8,7 @@
 #include "common/MessageBoxes.h"
 #include "settings/Settings.h"
 #include "users/LogonTexts.h"
+#include "users/Password.h"
 #include "users/UnitCode.h"
 #include "users/UserNames.h"
 #include <QDir>
@@ -94,6 +95,8 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
         return refuse(LogonText::NameTooLong, {}, LogonBox::UserName);
     if (!IsValidPassword(password))
         return refuse(LogonText::BadPassword, {LogonBox::Password}, LogonBox::Password);
+    if (!IsLongEnoughPassword(password))
+        return refuse(LogonText::ShortPassword.arg(LearnerPasswordMinLength), {LogonBox::Password}, LogonBox::Password);
     return act(LogonAction::RegisterNew);
 }
 
@@ -115,6 +118,8 @@ LogonDecision DecidePasswordChange(const QString& userName, const QString& curre
     const QList<LogonBox> newAndReinput{LogonBox::NewPassword, LogonBox::NewPasswordReinput};
     if (!IsValidPassword(newPassword))
         return refuse(LogonText::BadNew, newAndReinput, LogonBox::NewPassword);
+    if (!IsLongEnoughPassword(newPassword))
+        return refuse(LogonText::ShortNew.arg(LearnerPasswordMinLength), newAndReinput, LogonBox::NewPassword);
     if (newPassword == currentPassword)
         return refuse(LogonText::SamePassword, newAndReinput, LogonBox::NewPassword);
     if (reinput != newPassword)

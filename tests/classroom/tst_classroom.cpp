@@ -529,6 +529,8 @@ private slots:
         QTest::newRow("nothing typed") << "" << "" << ClassText::ResetEnterNew << int(TResetBox::NewPassword);
         QTest::newRow("a sign no password holds") << "new pw" << "new pw" << ClassText::ResetBadChar
                                                   << int(TResetBox::NewPassword);
+        QTest::newRow("three characters") << "ne1" << "ne1" << ClassText::ResetTooShort.arg(4)
+                                          << int(TResetBox::NewPassword);
         QTest::newRow("not typed again") << "new1" << "" << ClassText::ResetEnterAgain << int(TResetBox::Again);
         QTest::newRow("typed differently") << "new1" << "New1" << ClassText::ResetMismatch << int(TResetBox::Again);
     }
@@ -778,15 +780,26 @@ private slots:
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("told"); // the last thing said
-        QTest::newRow("typed twice alike") << QStringList{"sensei123", "sensei123"} << 0 << ClassText::SetDone;
-        QTest::newRow("typed differently") << QStringList{"sensei123", "sensei124"} << 1
+        QTest::newRow("typed twice alike") << QStringList{"Kumo7-Sora#Ame", "Kumo7-Sora#Ame"} << 0 << ClassText::SetDone;
+        QTest::newRow("typed differently") << QStringList{"Kumo7-Sora#Ame", "Kumo7-Sora#Amf"} << 1
                                            << ClassText::SetMismatch + ClassText::SetUnchanged;
-        QTest::newRow("too short") << QStringList{"short1"} << 1
-                                   << ClassText::SetTooShort.arg(8) + ClassText::SetUnchanged;
-        QTest::newRow("a blank in it") << QStringList{"sensei 123"} << 1
+        // Weak passwords, told why in Japanese (libpwquality's judgement).
+        QTest::newRow("too short") << QStringList{"Short1-x"} << 1
+                                   << ClassText::SetWeak.arg(ClassText::WeakTooShort.arg(10)) + ClassText::SetUnchanged;
+        QTest::newRow("password") << QStringList{"password"} << 1
+                                  << ClassText::SetWeak.arg(ClassText::WeakTooShort.arg(10)) + ClassText::SetUnchanged;
+        QTest::newRow("12345678") << QStringList{"12345678"} << 1
+                                  << ClassText::SetWeak.arg(ClassText::WeakTooShort.arg(10)) + ClassText::SetUnchanged;
+        QTest::newRow("one kind of character") << QStringList{"abcdefghij"} << 1
+                                               << ClassText::SetWeak.arg(ClassText::WeakClasses.arg(3)) + ClassText::SetUnchanged;
+        QTest::newRow("a dictionary word") << QStringList{"Password12"} << 1
+                                           << ClassText::SetWeak.arg(ClassText::WeakDictionary) + ClassText::SetUnchanged;
+        QTest::newRow("too simple") << QStringList{"abcABC123def"} << 1
+                                    << ClassText::SetWeak.arg(ClassText::WeakDictionary) + ClassText::SetUnchanged;
+        QTest::newRow("a blank in it") << QStringList{"Kumo7 Sora#Ame"} << 1
                                        << ClassText::SetBadChar + ClassText::SetUnchanged;
         QTest::newRow("input ends") << QStringList{} << 1 << ClassText::SetUnchanged;
-        QTest::newRow("input ends before the second time") << QStringList{"sensei123"} << 1
+        QTest::newRow("input ends before the second time") << QStringList{"Kumo7-Sora#Ame"} << 1
                                                             << ClassText::SetMismatch + ClassText::SetUnchanged;
     }
     void command()
@@ -812,31 +825,31 @@ private slots:
         }
         if (status != 0) {
             QCOMPARE(after, before);
-            QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::NotSet);
+            QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::NotSet);
             return;
         }
         QVERIFY(after.startsWith(before)); // the keys and the comment kept
         QCOMPARE(ContentKey(), "classkey");
-        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::Right);
-        QCOMPARE(CheckTeacherPassword("sensei124"), TTeacherCheck::Wrong);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::Right);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Amf"), TTeacherCheck::Wrong);
         QCOMPARE(CheckTeacherPassword(""), TTeacherCheck::Wrong);
     }
 
     void changedPasswordReplacesTheOld()
     {
-        SetTeacherPassword("sensei123");
-        ScriptedTerminal terminal({"another99", "another99"});
+        SetTeacherPassword("Kumo7-Sora#Ame");
+        ScriptedTerminal terminal({"Tsuki5-Hoshi", "Tsuki5-Hoshi"});
         QCOMPARE(RunSetTeacherPassword(terminal), 0);
         QCOMPARE(terminal.Told.first(), ClassText::SetChangeIntro.arg(installFile()));
-        QCOMPARE(CheckTeacherPassword("another99"), TTeacherCheck::Right);
-        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::Wrong);
+        QCOMPARE(CheckTeacherPassword("Tsuki5-Hoshi"), TTeacherCheck::Right);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::Wrong);
         QCOMPARE(TeacherPasswordLine().count(QStringLiteral("$argon2id$")), 1);
     }
 
     void unusableLines_data()
     {
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("a password in the clear") << QByteArray("sensei123");
+        QTest::newRow("a password in the clear") << QByteArray("Kumo7-Sora#Ame");
         QTest::newRow("not a hash") << QByteArray("$2y$10$abcdefghijklmnopqrstuv");
         QTest::newRow("a cost the program never writes")
             << QByteArray("$argon2id$v=19$m=4194304,t=100,p=1$c29tZXNhbHQ$aGFzaGhhc2hoYXNoaGFzaA");
@@ -849,7 +862,7 @@ private slots:
         f.write("[Teacher]\r\nPasswordHash=" + line + "\r\n");
         f.close();
         QVERIFY(TeacherPasswordIsSet());
-        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::Unusable);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::Unusable);
     }
 
     // Whoever may not write the installation file may not set the password.
@@ -858,11 +871,11 @@ private slots:
         if (::geteuid() == 0)
             QSKIP("root writes anywhere");
         QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::ExeOwner);
-        ScriptedTerminal terminal({"sensei123", "sensei123"});
+        ScriptedTerminal terminal({"Kumo7-Sora#Ame", "Kumo7-Sora#Ame"});
         QCOMPARE(RunSetTeacherPassword(terminal), 1);
         QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(terminal.Told.last().endsWith(ClassText::SetUnchanged));
-        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::NotSet);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::NotSet);
     }
 };
 
