@@ -159,6 +159,10 @@ inline const QString ResetMismatch = QStringLiteral("2回入力したパスワ�
 inline const QString ResetTooShort = QStringLiteral("パスワードは %1 文字以上にしてください");
 inline const QString ResetDone =
     QStringLiteral("%1 さんのパスワードを設定し直しました。これまでの成績は、そのまま残っています。");
+// The user file belongs to the learner's account: the new password waits beside it.
+inline const QString ResetLeft = QStringLiteral(
+    "%1 さんの新しいパスワードを用意しました。%1 さんが次にそのパスワードでログオンしたときから使えます。"
+    "これまでの成績は、そのまま残っています。");
 inline const QString FolderChanged =
     QStringLiteral("ユーザーデータのフォルダの設定が変わりました。「更新」で読み込み直してから、もう一度してください");
 inline const QString ChooseLearner = QStringLiteral("表から学習者を選んでください");

@@ -33,7 +33,7 @@ void RunPasswordResetDialog(QWidget* parent, const TLearner& learner, const QStr
 {
     TFrmPasswordReset dialog(learner.UserName, parent);
     dialog.FResetPassword = [learner, folder](const QString& password) {
-        ResetLearnerPassword(learner, folder, password);
+        return ResetLearnerPassword(learner, folder, password);
     };
     dialog.setWindowModality(Qt::WindowModal);
     dialog.exec();

@@ -27,6 +27,7 @@ FileKindRules RulesOf(FileKind kind)
     case FileKind::UserSettings:
         return {1 * MiB, true, false};
     case FileKind::Kadai:
+    case FileKind::ResetRequest:
         return {1 * MiB, true, false};
     case FileKind::Export:
         break;

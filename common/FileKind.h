@@ -13,6 +13,7 @@ enum class FileKind {
     UserSettings,    // a learner's settings file
     Export,          // a file a learner exports to
     Kadai,           // the class's assignments, in the user folder
+    ResetRequest,    // a new password the teacher left for a learner
 };
 
 struct FileKindRules {

@@ -13,6 +13,7 @@ TLearnerFileName LearnerFileNameOf(const QString& fileName)
         return {TLearnerFileKind::UserFile, fileName.chopped(UserFileSuffix.size())};
     case TUserFolderName::Lock:
     case TUserFolderName::SettingsFile:
+    case TUserFolderName::ResetRequest:
     case TUserFolderName::Hidden:
         return {TLearnerFileKind::ProgramsOwn, {}};
     case TUserFolderName::Other:

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "users/LogonTexts.h"
 #include "users/Password.h"
+#include "users/ResetRequest.h"
 #include "users/UnitCode.h"
 #include "users/UserNames.h"
 #include <QDir>
@@ -50,6 +51,12 @@ LogonDecision CheckExistingUser(const QString& userName, const QString& password
 {
     if (CheckPassword(userName, password))
         return act(LogonAction::LogOnExisting);
+    // The teacher's new password, left where the teacher could not write it
+    // into the learner's own file: the learner's program writes it now.
+    if (ResetRequestMatches(userName, password)) {
+        ChangePassword(userName, password);
+        return act(LogonAction::LogOnExisting);
+    }
     return refuse(LogonText::WrongPassword, {LogonBox::Password}, LogonBox::Password);
 }
 

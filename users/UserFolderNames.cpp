@@ -15,5 +15,7 @@ TUserFolderName UserFolderNameKind(const QString& fileName)
         return TUserFolderName::SettingsFile;
     if (fileName.endsWith(UserFileSuffix) && fileName.size() > UserFileSuffix.size())
         return TUserFolderName::UserFile;
+    if (fileName.endsWith(ResetRequestSuffix) && fileName.size() > ResetRequestSuffix.size())
+        return TUserFolderName::ResetRequest;
     return TUserFolderName::Other;
 }

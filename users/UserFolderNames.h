@@ -10,6 +10,8 @@
 
 // A learner's user file: the scrambled user name, then this.
 inline const QString UserFileSuffix = QStringLiteral(".snb");
+// A new password the teacher left for a learner (users/ResetRequest.h).
+inline const QString ResetRequestSuffix = QStringLiteral(".snr");
 // The lock beside a file: its name, then this (common/FileLock.h).
 inline const QString LockSuffix = QStringLiteral(".lock");
 
@@ -17,6 +19,7 @@ enum class TUserFolderName {
     UserFile,  // <scrambled user name>.snb
     Lock,      // a lock file, or the guard QLockFile makes while it takes a stale lock over
     SettingsFile, // a learner's settings file kept beside the user file (settings/IniFileName.h), the installation file
+    ResetRequest, // <scrambled user name>.snr
     Hidden,    // a name starting with "."; a writer's temporary file (common/FileWriter.h) is one
     Other,
 };

@@ -6,6 +6,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include "users/LogonDecision.h"
+#include "users/ResetRequest.h"
 #include "users/UnitCode.h"
 #include <QDir>
 #include <QFile>
@@ -453,6 +454,38 @@ private slots:
         QCOMPARE(d.action, LogonAction::Stay);
         QVERIFY(CheckPassword(yamada, "yama1"));
         QVERIFY(QFile::remove(UserFilePath(yamada)));
+    }
+
+    // The teacher's new password left beside a learner's file: the
+    // learner's next logon with it writes it into the user file, and then
+    // it no longer applies; one not written by the folder's owner (or root)
+    // never does.
+    void teachersNewPasswordLeftBeside()
+    {
+        CreateUserFile("mio", "mio1");
+        WriteResetRequest("mio", "fresh7");
+        QVERIFY(CheckPassword("mio", "mio1")); // nothing changed yet
+        QVERIFY(ResetRequestMatches("mio", "fresh7"));
+        QVERIFY(!ResetRequestMatches("mio", "fresh8"));
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(DecideLogon("mio", "fresh7", false).action, LogonAction::LogOnExisting);
+        QVERIFY(CheckPassword("mio", "fresh7"));
+        QVERIFY(!CheckPassword("mio", "mio1"));
+        QVERIFY(!ResetRequestMatches("mio", "fresh7")); // stale: the password line has changed
+        QVERIFY(boxes.texts().isEmpty());
+        ApplyPasswordChange("mio", "mine2");
+        QCOMPARE(DecideLogon("mio", "fresh7", false).action, LogonAction::Stay);
+        QCOMPARE(boxes.texts(), QStringList{mWrong});
+
+        // One that another account wrote is none.
+        WriteResetRequest("mio", "fresh9");
+        QVERIFY(ResetRequestMatches("mio", "fresh9"));
+        if (::geteuid() != 0)
+            QSKIP("only root can give the request another owner");
+        QCOMPARE(::chown(QFile::encodeName(ResetRequestPath("mio")).constData(), 65534, 65534), 0);
+        QVERIFY(!ResetRequestMatches("mio", "fresh9"));
+        QCOMPARE(DecideLogon("mio", "fresh9", false).action, LogonAction::Stay);
+        QVERIFY(CheckPassword("mio", "mine2"));
     }
 
     // In a shared folder anyone may plant a link named as the file of a user
