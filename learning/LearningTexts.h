@@ -71,6 +71,7 @@ namespace Column {
 inline const QString Busyu = QStringLiteral("部首");
 inline const QString BusyuNumber = QStringLiteral("部首番号");
 inline const QString BusyuName = QStringLiteral("部首名");
+inline const QString BusyuMoji = QStringLiteral("部首の字");
 inline const QString Asked = QStringLiteral("出題数");
 inline const QString AllRate = QStringLiteral("正解率");
 inline const QString BusyuRate = QStringLiteral("部首の正解率");

@@ -42,10 +42,11 @@ TSeisekiTable<TBusyuRow> makeBusyuTable()
 {
     return {
         {
-            {Col::Busyu, {Col::BusyuNumber, Col::BusyuName}, 130, Qt::AscendingOrder,
+            {Col::Busyu, {Col::BusyuNumber, Col::BusyuName, Col::BusyuMoji}, 130, Qt::AscendingOrder,
              [](const TBusyuRow& r, const TCellLook&) { return busyuCell(r.Busyu, r.Name); },
              [](const TBusyuRow& r, const TCellLook&) {
-                 return QStringList{r.notInData() ? QString() : number(r.Busyu), r.Name};
+                 return QStringList{r.notInData() ? QString() : number(r.Busyu), r.Name,
+                                    r.notInData() ? QString() : BusyuMoji(r.Busyu)};
              },
              [](const TBusyuRow& r) { return double(r.Busyu); }},
             {Col::Asked, {Col::Asked}, 52, Qt::DescendingOrder,

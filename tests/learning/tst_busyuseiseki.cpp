@@ -277,13 +277,15 @@ private slots:
         const QTimeZone utc = QTimeZone::utc();
         std::vector<TBusyuRow> rows = MakeBusyuSeiseki(FixedHistory(), DataKanzi(), QString()).Rows;
         SortBusyuRows(rows, TBusyuColumn::Asked, Qt::DescendingOrder);
-        const QByteArray expected = (QStringLiteral("\uFEFF部首番号,部首名,出題数,正解率,部首の正解率,部首名の正解率,最後の出題\r\n"
-                                                    "85,さんずい,2,0,50,50,2026/12/11\r\n"
-                                                    "163,おおざと,2,0,0,50,2026/12/12\r\n"
-                                                    "9,ひと,1,100,100,100,2026/12/11\r\n"
-                                                    "140,くさかんむり,1,0,0,0,2026/12/13\r\n"
-                                                    "170,こざとへん,1,0,0,100,2026/12/12\r\n"
-                                                    ",（データにない漢字）,2,50,100,50,2026/12/13\r\n"))
+        // Each radical by its number, its name and its character (where the data set names it).
+        LoadBusyuMojiTable(QStringLiteral("9,人\r\n85,氵\r\n163,阝\r\n170,阝\r\n"));
+        const QByteArray expected = (QStringLiteral("\uFEFF部首番号,部首名,部首の字,出題数,正解率,部首の正解率,部首名の正解率,最後の出題\r\n"
+                                                    "85,さんずい,氵,2,0,50,50,2026/12/11\r\n"
+                                                    "163,おおざと,阝,2,0,0,50,2026/12/12\r\n"
+                                                    "9,ひと,人,1,100,100,100,2026/12/11\r\n"
+                                                    "140,くさかんむり,,1,0,0,0,2026/12/13\r\n"
+                                                    "170,こざとへん,阝,1,0,0,100,2026/12/12\r\n"
+                                                    ",（データにない漢字）,,2,50,100,50,2026/12/13\r\n"))
                                          .toUtf8();
         QCOMPARE(CsvBytes(BusyuCsvRows(rows, utc)), expected);
     }
