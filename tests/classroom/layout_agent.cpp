@@ -19,6 +19,7 @@
 #include "learning/HistoryFile.h"
 #include "learning/KadaiFile.h"
 #include "settings/Settings.h"
+#include "support/PrintedBoxes.h"
 #include "users/LogonDecision.h"
 #include "users/ResetRequest.h"
 #include "users/UnitCode.h"
@@ -35,17 +36,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Message boxes as lines; a question is answered as a user pressing Enter.
-class PrintedBoxes final : public MessageBoxes {
-public:
-    using MessageBoxes::show;
-    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons, MsgDefault) override
-    {
-        std::printf("box = %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
-        return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
-    }
-};
 
 void say(const char* step, const QString& result)
 {
@@ -159,7 +149,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc < 5)
         return 2;
-    PrintedBoxes boxes;
+    PrintedBoxes boxes("box = ", MsgAnswer::Yes, MsgAnswer::Ok); // as a user pressing Enter
     setMessageBoxes(&boxes);
     SetProgramFolderForTesting(QString::fromLocal8Bit(argv[1]));
     // A registration makes the file in the default user folder, "./user/"

@@ -12,6 +12,7 @@
 #include "common/ErrorReport.h"
 #include "common/MessageBoxes.h"
 #include "learning/KadaiFile.h"
+#include "support/PrintedBoxes.h"
 #include "settings/SetupLogic.h"
 #include "settings/Settings.h"
 #include "users/LogonDecision.h"
@@ -21,18 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-// Prints each box; a question is answered No (no retry, no creating).
-class PrintedBoxes final : public MessageBoxes {
-public:
-    using MessageBoxes::show;
-    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons, MsgDefault) override
-    {
-        std::printf("box: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
-        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : buttons == MsgButtons::YesNo ? MsgAnswer::No
-                                                                                         : MsgAnswer::Cancel;
-    }
-};
 
 // Carries out the change as its caller does; true when the caller reports
 // success.
@@ -74,7 +63,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    PrintedBoxes boxes;
+    PrintedBoxes boxes("box: ", MsgAnswer::No, MsgAnswer::Cancel); // no retry, no creating
     setMessageBoxes(&boxes);
     PrepareCrashFolder(QString::fromLocal8Bit(argv[2]));
     LogonPassword = QStringLiteral("pw0");
