@@ -18,6 +18,7 @@
 #include "common/ProgramFolder.h"
 #include "learning/HistoryFile.h"
 #include "learning/KadaiFile.h"
+#include "learning/KadaiSession.h"
 #include "settings/Settings.h"
 #include "support/PrintedBoxes.h"
 #include "users/LogonDecision.h"
@@ -178,6 +179,10 @@ int main(int argc, char* argv[])
             if (DecideLogon(name, password, false).action != LogonAction::LogOnExisting)
                 throw AppError(QStringLiteral("not logged on"));
         });
+        // What the level screen then offers: the teacher's assignments, read only.
+        TKadaiSession kadai;
+        kadai.Renew(Settings.UserPath);
+        say("assignments offered", QString::number(kadai.Choices({}, QDate::currentDate()).size()));
     } else if (op == "reset") {
         TClassReadContext context;
         context.Now = QDateTime::currentSecsSinceEpoch();

@@ -190,7 +190,9 @@ private slots:
         QCOMPARE(reset.value("reset"), QStringLiteral("ok"));
         QCOMPARE(reset.value("way"), QStringLiteral("left"));
         QCOMPARE(As(m_a, {"logon", m_b, "fresh7"}).value("logon").startsWith(QLatin1String("refused")), true);
-        QCOMPARE(As(m_b, {"logon", m_b, "fresh7"}).value("logon"), QStringLiteral("ok"));
+        const QMap<QString, QString> logon = As(m_b, {"logon", m_b, "fresh7"});
+        QCOMPARE(logon.value("logon"), QStringLiteral("ok"));
+        QCOMPARE(logon.value("assignments offered"), QStringLiteral("2")); // the two the teacher gave, which B may read
         QCOMPARE(As(m_b, {"logon", m_b, m_b.right(4) + "pw"}).value("logon").startsWith(QLatin1String("refused")), true);
         QCOMPARE(As(m_b, {"set", m_b}).value("result"), QStringLiteral("ok"));
         after = Files(m_user);
