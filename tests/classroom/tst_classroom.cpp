@@ -332,7 +332,8 @@ private slots:
         QFETCH(int, level);
         const TClassChoice choice =
             MakeClassChoice(TClassPeriod(period), Today(), Today().addDays(-from), Today().addDays(-to), level);
-        const TLearnerRow* taro = Row(RowsOf(m_class, choice), "taro");
+        const std::vector<TLearnerRow> rows = RowsOf(m_class, choice);
+        const TLearnerRow* taro = Row(rows, "taro");
         QTEST(taro->Sets, "sets");
         QTEST(taro->Answers, "answers");
         QTEST(CellText(*taro, 6), "level6");
