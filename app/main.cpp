@@ -15,6 +15,7 @@
 #include "learning/DailyGoal.h"
 #include "learning/HistoryDeletion.h"
 #include "learning/LevelMapWindow.h"
+#include "learning/KadaiSession.h"
 #include "learning/SessionHistory.h"
 #include "learning/TestDayNote.h"
 #include "learning/WeakFirstSession.h"
@@ -209,8 +210,25 @@ int main(int argc, char* argv[])
     });
     KeepRunAnswers(frmMain.Run(), SessionHistory, Settings);
     frmMain.Run().SetAskedBefore([](const QString& kanzi) { return AskedBefore(SessionHistory, kanzi); });
+    // The teacher's assignments: read from the user folder whenever the
+    // level choice shows, told at each logon; a set drawn for one counts towards it.
+    TKadaiSession kadai;
+    frmMain.FOpenKadai = [&kadai] {
+        if (LogonUserName.isEmpty())
+            return std::vector<TKadaiChoice>();
+        kadai.Renew(Settings.UserPath);
+        return kadai.Choices(SessionHistory.Answers(), QDate::currentDate());
+    };
+    const auto tellKadai = [&frmMain] {
+        frmMain.ShowKadai();
+        if (const std::vector<TKadaiChoice> open = frmMain.FOpenKadai(); !open.empty())
+            ShowMessage(KadaiLogonText(open));
+    };
+    QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, tellKadai);
     frmMain.Run().SetDrawMondaiSet(
-        [&weakFirst](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
+        [&weakFirst, &kadai, &frmMain](TMondai& set, const QString& text, TSettings& settings, MondaiRandom& rng) {
+            if (const TKadai* k = kadai.Find(frmMain.Run().Kadai()))
+                return DrawKadaiSet(set, *k, settings, rng, SessionHistory.Answers(), weakFirst);
             return DrawMondaiSetByHistory(set, text, settings, rng, SessionHistory.Answers(), SessionHistory.Summary(), &weakFirst);
         });
     frmMain.FTestDayNote = [&weakFirst] {
@@ -232,6 +250,7 @@ int main(int argc, char* argv[])
     QObject::connect(&frmMain, &TFrmMain::ClassWindowRequested, &app, [](QWidget* owner) { OpenClassWindow(owner); });
 
     frmMain.show();
+    tellKadai();
     // A signal that came while the main window was being made (its tables'
     // warnings and the settings dialog) ends the program here.
     const int rc = endSignals.Received() ? 0 : app.exec();

@@ -2,10 +2,12 @@
 #include "classroom/ClassPrint.h"
 #include "results/SeisekiColors.h"
 #include "results/SeisekiPainting.h"
+#include "results/SeisekiTable.h"
 #include "results/SeisekiTexts.h"
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -47,7 +49,35 @@ void printCells(QPainter& painter, const TablePrintLayout& layout, const TClassP
     painter.restore();
 }
 
+// Each column as wide as its widest text needs, and at least as on the screen.
+TablePrintLayout layoutAt(const TClassPrintTable& table, double scale, QPaintDevice* device)
+{
+    TablePrintLayout layout = MakeTablePrintLayout(scale, table.ScreenWidths);
+    const QFontMetrics fm(SeisekiCellFont(layout.cellPixelSize), device);
+    const int padding = 2 * layout.inset + 2;
+    for (size_t c = 0; c < layout.colWidths.size(); ++c) {
+        int need = fm.horizontalAdvance(table.Titles.value(qsizetype(c)));
+        for (const TCellRow& row : table.Rows)
+            if (c < row.size())
+                need = std::max(need, fm.horizontalAdvance(row[c].Text));
+        layout.colWidths[c] = std::max(layout.colWidths[c], need + padding);
+    }
+    return layout;
+}
+
 } // namespace
+
+TablePrintLayout FitClassPrintLayout(const TClassPrintTable& table, double scale, int room, QPaintDevice* device)
+{
+    TablePrintLayout layout = layoutAt(table, scale, device);
+    // A smaller face is not always narrower by exactly its share: shrink
+    // again until the table fits.
+    for (int attempt = 0; attempt < 8 && room > 0 && layout.tableWidth() > room; ++attempt) {
+        scale *= 0.98 * double(room) / layout.tableWidth();
+        layout = layoutAt(table, scale, device);
+    }
+    return layout;
+}
 
 PrintJobResult PrintClassTableJob(QPagedPaintDevice& device, const TClassPrintTable& table, const QString& title,
                                   const SeisekiPrintSource& source, const PrintJobOptions& options,
@@ -57,13 +87,9 @@ PrintJobResult PrintClassTableJob(QPagedPaintDevice& device, const TClassPrintTa
     font.setPointSize(10);
     const double unitsPerMm = device.heightMM() > 0 ? double(device.height()) / device.heightMM() : 0;
     const QMargins margins = PageMargins(unitsPerMm);
-    double scale = PrintScale(device.logicalDpiY(), source.screenDpiY);
-    TablePrintLayout layout = MakeTablePrintLayout(scale, table.ScreenWidths);
     const int room = device.width() - margins.left() - margins.right();
-    if (layout.tableWidth() > room && room > 0) {
-        scale *= double(room) / layout.tableWidth();
-        layout = MakeTablePrintLayout(scale, table.ScreenWidths);
-    }
+    const TablePrintLayout layout =
+        FitClassPrintLayout(table, PrintScale(device.logicalDpiY(), source.screenDpiY), room, &device);
     const double lineWidth = PrintLineWidth(device.logicalDpiY());
     const int titleGap = 2 * QFontMetrics(font, &device).height();
     const int rowsPerPage = RowsPerPage(device.height(), margins, titleGap, layout.rowHeight);

@@ -6,11 +6,13 @@
 #include "common/FileReader.h"
 #include "common/StrictInt.h"
 #include "common/TextFile.h"
+#include "learning/LearnerFiles.h"
 #include "settings/IniFile.h"
 #include "settings/SettingDefs.h"
 #include "users/Password.h"
 #include "users/SeisekiRecord.h"
 #include "users/UserFile.h"
+#include "users/UserFolderNames.h"
 #include "users/UserNames.h"
 #include <QDateTime>
 #include <QDir>
@@ -20,18 +22,6 @@
 #include <new>
 
 namespace {
-
-const QString kUserSuffix = QStringLiteral(".snb");
-const QString kHistorySuffix = QStringLiteral(".snh");
-
-// Files the program itself keeps in the user folder beside the learners'
-// own: locks (and a stale lock's take-over), temporary files of a write in
-// flight, settings files.
-bool isProgramsOwnFile(const QString& name)
-{
-    return name.startsWith(u'.') || name.endsWith(QLatin1String(".lock"))
-        || name.endsWith(QLatin1String(".rmlock")) || name.endsWith(QLatin1String(".ini"));
-}
 
 TFileProblem problem(const QString& fileName, TFileProblemKind kind, const QString& why)
 {
@@ -66,7 +56,7 @@ QString shownName(QString name)
 std::optional<QString> learnerName(const TLearnerFiles& files, const QStringList& lines)
 {
     const QString& nameLine = lines.at(0);
-    if (!nameLine.isEmpty() && MakeUserFileName(nameLine) + kUserSuffix == files.FileName)
+    if (!nameLine.isEmpty() && MakeUserFileName(nameLine) + UserFileSuffix == files.FileName)
         return nameLine;
     if (lines.size() < 2 || !isPasswordLine(lines.at(1)))
         return std::nullopt;
@@ -112,64 +102,95 @@ QString fullNameOf(const QString& path)
 
 // ---- The answers ------------------------------------------------------------
 
-qint64 startOfDay(const QDate& day, const QTimeZone& zone)
-{
-    return QDateTime(day, QTime(0, 0), zone).toSecsSinceEpoch();
-}
+// Gathers a learner's answers into groups: those of one day alike in
+// level, kanji, radical and marks are counted together.
+class AnswerGrouping {
+public:
+    AnswerGrouping(const TClassReadContext& context, TClassTexts& texts) : FZone(context.Zone), FTexts(texts) {}
 
-// The radical table's names and the position words, shared with the class.
-void shareNames(TBusyuSeiseki& s, TSharedTexts& texts)
-{
-    for (TBusyuRow& r : s.Rows)
-        r.Name = texts.Shared(r.Name);
-    for (TItiRow& r : s.Iti)
-        r.Word = texts.Shared(r.Word);
-}
+    void Add(const THistoryAnswer& a, qint64 count)
+    {
+        if (a.When < FDayStart || a.When >= FDayEnd)
+            StartDay(a.When);
+        const quint8 marks = (a.busyuRight() ? BusyuRightMark : 0) | (a.NameRight ? NameRightMark : 0)
+            | (a.Review ? ReviewMark : 0);
+        const Key key{KanziId(a.Kanzi), LevelId(a.Level), a.Seikai, marks};
+        auto it = FDay.find(key);
+        if (it == FDay.end())
+            it = FDay.insert(key, TClassAnswerGroup{a.When, key.Kanzi, key.Seikai, 0, key.Level, key.Marks});
+        it->Count = quint32(std::min<qint64>(qint64(it->Count) + count, std::numeric_limits<quint32>::max()));
+        it->When = std::max(it->When, a.When);
+    }
 
-// Every kanji asked, counted for all periods in one pass (the answers are
-// oldest first; a period holds the answers from its first moment on).
-std::vector<TKanziCounts> countKanzi(const THistoryAnswers& answers,
-                                     const std::array<qint64, ClassPeriodCount>& from, TSharedTexts& texts)
-{
-    QHash<QString, TKanziCounts> kanzi;
-    for (const THistoryAnswer& a : answers) {
-        TKanziCounts& k = kanzi[a.Kanzi];
-        for (size_t p = 0; p < from.size(); ++p)
-            if (a.When >= from[p]) {
-                ++k.Asked[p];
-                k.Missed[p] += !a.allRight();
-            }
+    // The groups, oldest first.
+    std::vector<TClassAnswerGroup> Take()
+    {
+        Flush();
+        std::stable_sort(FGroups.begin(), FGroups.end(),
+                         [](const TClassAnswerGroup& x, const TClassAnswerGroup& y) { return x.When < y.When; });
+        return std::move(FGroups);
     }
-    std::vector<TKanziCounts> counts;
-    counts.reserve(size_t(kanzi.size()));
-    for (auto it = kanzi.begin(); it != kanzi.end(); ++it) {
-        it->Kanzi = texts.Shared(it.key());
-        counts.push_back(std::move(*it));
-    }
-    return counts;
-}
 
-// What the answers (oldest first) came to in each period.
-void countPeriods(TLearner& learner, const THistoryAnswers& answers, const TClassReadContext& context)
-{
-    const QDate today = context.today();
-    std::array<qint64, ClassPeriodCount> from{};
-    for (int p = 0; p < ClassPeriodCount; ++p) {
-        const std::optional<QDate> first = FirstDayOf(TClassPeriod(p), today);
-        from[size_t(p)] = first ? startOfDay(*first, context.Zone) : std::numeric_limits<qint64>::min();
-        const auto begin = std::lower_bound(answers.begin(), answers.end(), from[size_t(p)],
-                                            [](const THistoryAnswer& a, qint64 t) { return a.When < t; });
-        TPeriodAnswers& period = learner.Periods[size_t(p)];
-        period.Answers = int(answers.end() - begin);
-        period.Busyu = begin == answers.begin()
-            ? MakeBusyuSeiseki(answers, context.DataKanzi, QString())
-            : MakeBusyuSeiseki(THistoryAnswers(begin, answers.end()), context.DataKanzi, QString());
-        period.Busyu.Confusions = {};
-        shareNames(period.Busyu, *context.Texts);
+private:
+    struct Key {
+        quint32 Kanzi;
+        quint16 Level;
+        qint32 Seikai;
+        quint8 Marks;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.Kanzi, k.Level, k.Seikai, k.Marks); }
+
+    // The class's numbers of the texts, asked of the shared table once per learner.
+    quint32 KanziId(const QString& kanzi)
+    {
+        const auto it = FKanziIds.constFind(kanzi);
+        return it != FKanziIds.cend() ? *it : *FKanziIds.insert(kanzi, FTexts.KanziId(kanzi));
     }
-    learner.Kanzi = countKanzi(answers, from, *context.Texts);
-    if (!answers.empty())
-        learner.LastAnswer = answers.back().When;
+    quint16 LevelId(const QString& level)
+    {
+        const auto it = FLevelIds.constFind(level);
+        return it != FLevelIds.cend() ? *it : *FLevelIds.insert(level, FTexts.LevelId(level));
+    }
+
+    void StartDay(qint64 when)
+    {
+        Flush();
+        const QDate day = QDateTime::fromSecsSinceEpoch(when, FZone).date();
+        FDayStart = QDateTime(day, QTime(0, 0), FZone).toSecsSinceEpoch();
+        FDayEnd = QDateTime(day.addDays(1), QTime(0, 0), FZone).toSecsSinceEpoch();
+    }
+
+    void Flush()
+    {
+        for (const TClassAnswerGroup& g : FDay)
+            FGroups.push_back(g);
+        FDay.clear();
+    }
+
+    QTimeZone FZone;
+    TClassTexts& FTexts;
+    QHash<QString, quint32> FKanziIds;
+    QHash<QString, quint16> FLevelIds;
+    qint64 FDayStart = 0;
+    qint64 FDayEnd = 0;
+    QHash<Key, TClassAnswerGroup> FDay;
+    std::vector<TClassAnswerGroup> FGroups;
+};
+
+// Every answer of the history, those rolled over into its summary (each
+// group dated by its latest answer) and those one by one.
+void groupAnswers(TLearner& learner, const THistoryRead& history, const TClassReadContext& context)
+{
+    AnswerGrouping grouping(context, *context.Texts);
+    for (const TAnswerGroup& g : history.Summary.Groups)
+        grouping.Add(g.Answer, g.Count);
+    for (const THistoryAnswer& a : history.Answers)
+        grouping.Add(a, 1);
+    learner.Answers = grouping.Take();
+    if (!learner.Answers.empty())
+        learner.LastAnswer = learner.Answers.back().When;
+    learner.Kadai = KadaiProgress(history.Answers);
 }
 
 void readAnswers(TLearner& learner, const TLearnerFiles& files, const TClassReadContext& context,
@@ -189,7 +210,7 @@ void readAnswers(TLearner& learner, const TLearnerFiles& files, const TClassRead
     if (history.Unreadable > 0)
         problems.push_back(problem(historyName, TFileProblemKind::Damaged,
                                    ClassText::HistoryDamagedLines.arg(history.Unreadable)));
-    countPeriods(learner, history.Answers, context);
+    groupAnswers(learner, history, context);
 }
 
 TLearnerRead readLearner(const TLearnerFiles& files, const TClassReadContext& context)
@@ -233,16 +254,6 @@ TLearnerRead readLearner(const TLearnerFiles& files, const TClassReadContext& co
 
 } // namespace
 
-QString TSharedTexts::Shared(const QString& text)
-{
-    const QMutexLocker lock(&FMutex);
-    const auto it = FTexts.constFind(text);
-    if (it != FTexts.cend())
-        return *it;
-    FTexts.insert(text);
-    return text;
-}
-
 QDate TClassReadContext::today() const
 {
     return QDateTime::fromSecsSinceEpoch(Now, Zone).date();
@@ -263,24 +274,36 @@ TClassFolder ListClassFolder(const QString& folder)
     }
     const QStringList names =
         dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    const QSet<QString> nameSet(names.begin(), names.end());
+    QSet<QString> userFiles;
+    for (const QString& name : names)
+        if (LearnerFileNameOf(name).Kind == TLearnerFileKind::UserFile)
+            userFiles.insert(LearnerFileNameOf(name).Base);
     for (const QString& name : names) {
-        if (isProgramsOwnFile(name))
-            continue;
-        if (name.endsWith(kUserSuffix)) {
-            const QString base = name.chopped(kUserSuffix.size());
-            const QString padded = PaddedUserNameOfFile(base);
+        const TLearnerFileName file = LearnerFileNameOf(name);
+        switch (file.Kind) {
+        case TLearnerFileKind::UserFile: {
+            const QString padded = PaddedUserNameOfFile(file.Base);
             if (padded.isEmpty()) {
                 list.Problems.push_back(problem(name, TFileProblemKind::Foreign, ClassText::FileOtherKeys));
-                continue;
+                break;
             }
-            list.Learners.push_back(TLearnerFiles{name, dir.filePath(name),
-                                                  dir.filePath(base + kHistorySuffix), padded});
-        } else if (name.endsWith(kHistorySuffix)) {
-            if (!nameSet.contains(name.chopped(kHistorySuffix.size()) + kUserSuffix))
+            list.Learners.push_back(
+                TLearnerFiles{name, dir.filePath(name), dir.filePath(file.Base + HistorySuffix), padded});
+            break;
+        }
+        case TLearnerFileKind::History:
+        case TLearnerFileKind::Summary:
+        case TLearnerFileKind::Journal:
+        case TLearnerFileKind::SetAside:
+            if (!userFiles.contains(file.Base))
                 list.Problems.push_back(problem(name, TFileProblemKind::Damaged, ClassText::HistoryWithoutUser));
-        } else {
+            break;
+        case TLearnerFileKind::Kadai: // read apart from the learners
+        case TLearnerFileKind::ProgramsOwn:
+            break;
+        case TLearnerFileKind::Other:
             list.Problems.push_back(problem(name, TFileProblemKind::Foreign, ClassText::FileNotOurs));
+            break;
         }
     }
     return list;
@@ -306,6 +329,19 @@ TLearnerRead ReadLearner(const TLearnerFiles& files, const TClassReadContext& co
     return read;
 }
 
+void ReadClassKadai(TClassSeiseki& cls)
+{
+    try {
+        cls.Kadai = ReadKadaiFile(cls.Folder);
+        if (cls.Kadai.Unreadable > 0)
+            cls.Problems.push_back(problem(KadaiFileName, TFileProblemKind::Damaged,
+                                           ClassText::KadaiDamagedLines.arg(cls.Kadai.Unreadable)));
+    } catch (const FileError& e) {
+        cls.Kadai = {};
+        cls.Problems.push_back(problem(KadaiFileName, TFileProblemKind::Damaged, ClassText::KadaiUnreadable.arg(e.reason())));
+    }
+}
+
 TClassSeiseki AssembleClass(const TClassFolder& folder, std::vector<TLearnerRead> reads,
                             const TClassReadContext& context)
 {
@@ -313,17 +349,18 @@ TClassSeiseki AssembleClass(const TClassFolder& folder, std::vector<TLearnerRead
     cls.Folder = folder.Folder;
     cls.Zone = context.Zone;
     cls.Today = context.today();
+    cls.Texts = context.Texts;
+    cls.DataKanzi = context.DataKanzi;
     cls.Problems = folder.Problems;
+    if (!folder.Missing && !folder.Unreadable)
+        ReadClassKadai(cls);
     for (TLearnerRead& read : reads) {
         if (read.Learner)
             cls.Learners.push_back(std::move(*read.Learner));
         for (TFileProblem& p : read.Problems)
             cls.Problems.push_back(std::move(p));
     }
-    std::sort(cls.Learners.begin(), cls.Learners.end(), [](const TLearner& a, const TLearner& b) {
-        const int c = a.UserName.compare(b.UserName, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.UserName < b.UserName;
-    });
+    std::sort(cls.Learners.begin(), cls.Learners.end(), LearnerBefore);
     std::stable_sort(cls.Problems.begin(), cls.Problems.end(),
                      [](const TFileProblem& a, const TFileProblem& b) { return a.FileName < b.FileName; });
     return cls;

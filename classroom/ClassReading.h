@@ -3,7 +3,6 @@
 #include "classroom/ClassSeiseki.h"
 #include "learning/HistoryFile.h"
 #include <QLocale>
-#include <QMutex>
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -34,23 +33,13 @@ struct TClassFolder {
     std::vector<TFileProblem> Problems; // files no learner's, found by their names
 };
 
-// Lists `folder` (the user folder): user files named as the program names
-// them, with their histories; a history without a user file and any file
-// that is not the program's are problems. Lock files, temporary files and
-// settings files are passed over. Uses the installation's keys: call it on
-// the window's thread.
+// Lists `folder` (the user folder), telling its names apart as the files'
+// owners do (learning/LearnerFiles.h): user files named as the program
+// names them, with their histories; a history's file without its user file
+// and any file that is not the program's are problems. Lock files,
+// temporary files and settings files are passed over. Uses the
+// installation's keys: call it on the window's thread.
 TClassFolder ListClassFolder(const QString& folder);
-
-// Texts that many learners hold alike (kanji, radical names, position
-// words), kept once for the whole class; the workers share it.
-class TSharedTexts {
-public:
-    QString Shared(const QString& text);
-
-private:
-    QMutex FMutex;
-    QSet<QString> FTexts;
-};
 
 // What reading every learner shares.
 struct TClassReadContext {
@@ -60,7 +49,7 @@ struct TClassReadContext {
     QLocale Locale = QLocale::system(); // the result records' dates
     // Where a learner's settings file (with the full name) lies.
     std::function<QString(const QString& userName)> SettingsPathOf;
-    std::shared_ptr<TSharedTexts> Texts = std::make_shared<TSharedTexts>();
+    std::shared_ptr<TClassTexts> Texts = std::make_shared<TClassTexts>(); // the class's, shared by the workers
 
     QDate today() const;
 };
@@ -80,8 +69,12 @@ TLearnerRead ReadLearner(const TLearnerFiles& files, const TClassReadContext& co
 // A learner's whole answer history: the one place the class reads one.
 THistoryRead ReadLearnerHistory(const QString& path, qint64 now);
 
+// The class's assignments read again (after the teacher changed them); a
+// file that cannot be read, or lines of it, are problems.
+void ReadClassKadai(TClassSeiseki& cls);
+
 // The class from the folder's list and each learner's read (in the list's
-// order): learners by name, problems by file name.
+// order), with the class's assignments: learners by name, problems by file name.
 TClassSeiseki AssembleClass(const TClassFolder& folder, std::vector<TLearnerRead> reads,
                             const TClassReadContext& context);
 

@@ -3,18 +3,32 @@
 #include "quiz/MondaiSet.h"
 #include "quiz/QuizJudge.h"
 #include <QDateTime>
-#include <QHash>
 #include <algorithm>
+#include <limits>
 #include <map>
 
-std::optional<QDate> FirstDayOf(TClassPeriod period, const QDate& today)
+TClassChoice MakeClassChoice(TClassPeriod period, const QDate& today, const QDate& termFrom, const QDate& termTo,
+                             int level)
 {
+    TClassChoice choice;
+    choice.Level = level;
     switch (period) {
-    case TClassPeriod::Week: return today.addDays(-6);
-    case TClassPeriod::Month: return today.addDays(-29);
-    case TClassPeriod::All: break;
+    case TClassPeriod::Week:
+        choice.From = today.addDays(-6);
+        choice.To = today;
+        break;
+    case TClassPeriod::Month:
+        choice.From = today.addDays(-29);
+        choice.To = today;
+        break;
+    case TClassPeriod::Term:
+        choice.From = std::min(termFrom, termTo);
+        choice.To = std::max(termFrom, termTo);
+        break;
+    case TClassPeriod::All:
+        break;
     }
-    return std::nullopt;
+    return choice;
 }
 
 // Level column 0 is ６級 (the level buttons' tag 6), column 5 is ２級 (tag 1).
@@ -43,22 +57,154 @@ int ClassLevelOf(const QString& code)
     return -1;
 }
 
-namespace {
-
-bool inPeriod(const TClassRecord& r, const std::optional<QDate>& first)
+bool LearnerBefore(const TLearner& a, const TLearner& b)
 {
-    if (!first)
-        return true;
-    return r.Date.isValid() && r.Date >= *first;
+    const int c = a.UserName.compare(b.UserName, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.UserName < b.UserName;
 }
 
-// A record passes by its counts; one whose counts were lost passes by its rate.
-bool passed(const TClassRecord& r, int gokakuLine)
+// ---- Texts -----------------------------------------------------------------------
+
+quint32 TClassTexts::KanziId(const QString& kanzi)
+{
+    const QMutexLocker lock(&FMutex);
+    const auto it = FKanziIds.constFind(kanzi);
+    if (it != FKanziIds.cend())
+        return *it;
+    const auto id = quint32(FKanzi.size());
+    FKanzi.push_back(kanzi);
+    FKanziIds.insert(kanzi, id);
+    return id;
+}
+
+// A damaged history could name more level codes than a number holds: the
+// last number then stands for all the others, none of which is a level.
+quint16 TClassTexts::LevelId(const QString& level)
+{
+    constexpr quint16 last = std::numeric_limits<quint16>::max();
+    const QMutexLocker lock(&FMutex);
+    const auto it = FLevelIds.constFind(level);
+    if (it != FLevelIds.cend())
+        return *it;
+    if (FLevels.size() >= last) {
+        if (FLevels.size() == last)
+            FLevels.push_back(QStringLiteral("?"));
+        return last;
+    }
+    const auto id = quint16(FLevels.size());
+    FLevels.push_back(level);
+    FLevelIds.insert(level, id);
+    return id;
+}
+
+// ---- Counting ----------------------------------------------------------------------
+
+namespace {
+
+qint64 startOfDay(const QDate& day, const QTimeZone& zone)
+{
+    return QDateTime(day, QTime(0, 0), zone).toSecsSinceEpoch();
+}
+
+// The answers of the choice's days, as moments: [from, to).
+std::pair<qint64, qint64> answerSpan(const TClassChoice& choice, const QTimeZone& zone)
+{
+    const qint64 from = choice.From ? startOfDay(*choice.From, zone) : std::numeric_limits<qint64>::min();
+    const qint64 to = choice.To ? startOfDay(choice.To->addDays(1), zone) : std::numeric_limits<qint64>::max();
+    return {from, to};
+}
+
+bool inChoice(const TClassRecord& r, const TClassChoice& choice)
+{
+    if (choice.Level >= 0 && r.Level != choice.Level)
+        return false;
+    if (!choice.From && !choice.To)
+        return true; // a record whose date could not be read still counts in all of the time
+    return r.Date.isValid() && (!choice.From || r.Date >= *choice.From) && (!choice.To || r.Date <= *choice.To);
+}
+
+// A group as the statistics count answers: the radical picked is only
+// known to be right or not (the class keeps no confused pairs).
+TAnswerGroup answerGroup(const TClassAnswerGroup& g, const TClassTexts& texts)
+{
+    TAnswerGroup a;
+    a.Answer.When = g.When;
+    a.Answer.Level = texts.Level(g.Level);
+    a.Answer.Kanzi = texts.Kanzi(g.Kanzi);
+    a.Answer.Seikai = g.Seikai;
+    if (g.has(BusyuRightMark))
+        a.Answer.Picked = g.Seikai;
+    a.Answer.NameRight = g.has(NameRightMark);
+    a.Answer.Review = g.has(ReviewMark);
+    a.Count = g.Count;
+    return a;
+}
+
+void addCounts(TSeisekiCounts& into, const TSeisekiCounts& c)
+{
+    into.Asked += c.Asked;
+    into.AllRight += c.AllRight;
+    into.BusyuRight += c.BusyuRight;
+    into.NameRight += c.NameRight;
+    into.LastAsked = std::max(into.LastAsked, c.LastAsked);
+}
+
+int capped(qint64 n)
+{
+    return int(std::min<qint64>(n, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+TLearnerCounts CountLearner(const TLearner& learner, const TClassSeiseki& cls, const TClassChoice& choice)
+{
+    const auto [from, to] = answerSpan(choice, cls.Zone);
+    const auto byWhen = [](const TClassAnswerGroup& g, qint64 t) { return g.When < t; };
+    const auto begin = std::lower_bound(learner.Answers.begin(), learner.Answers.end(), from, byWhen);
+    const auto end = std::lower_bound(begin, learner.Answers.end(), to, byWhen);
+    const QString level = choice.Level >= 0 ? ClassLevelCode(choice.Level) : QString();
+    std::vector<TAnswerGroup> groups;
+    QHash<quint32, TKanziCount> kanzi;
+    qint64 answers = 0;
+    for (auto it = begin; it != end; ++it) {
+        if (!level.isEmpty() && cls.Texts->Level(it->Level) != level)
+            continue;
+        groups.push_back(answerGroup(*it, *cls.Texts));
+        answers += it->Count;
+        TKanziCount& k = kanzi[it->Kanzi];
+        k.Kanzi = it->Kanzi;
+        k.Asked = capped(qint64(k.Asked) + it->Count);
+        if (!(it->has(BusyuRightMark) && it->has(NameRightMark)))
+            k.Missed = capped(qint64(k.Missed) + it->Count);
+    }
+    TLearnerCounts counts;
+    counts.Answers = capped(answers);
+    counts.Busyu = MakeBusyuSeiseki(groups, cls.DataKanzi, QString());
+    counts.Kanzi.reserve(size_t(kanzi.size()));
+    for (const TKanziCount& k : kanzi)
+        counts.Kanzi.push_back(k);
+    return counts;
+}
+
+std::vector<TLearnerCounts> CountClass(const TClassSeiseki& cls, const TClassChoice& choice)
+{
+    std::vector<TLearnerCounts> counts;
+    counts.reserve(cls.Learners.size());
+    for (const TLearner& learner : cls.Learners)
+        counts.push_back(CountLearner(learner, cls, choice));
+    return counts;
+}
+
+// ---- Rows -------------------------------------------------------------------------
+
+bool RecordPassed(const TClassRecord& r, int gokakuLine)
 {
     if (r.MondaiKazu > 0)
         return IsGokaku(r.SeikaiCount, r.MondaiKazu, gokakuLine);
     return r.Rate >= gokakuLine;
 }
+
+namespace {
 
 std::optional<QDate> lastPractice(const TLearner& learner, const QTimeZone& zone)
 {
@@ -74,47 +220,39 @@ std::optional<QDate> lastPractice(const TLearner& learner, const QTimeZone& zone
     return last;
 }
 
-void addCounts(TSeisekiCounts& into, const TSeisekiCounts& c)
-{
-    into.Asked += c.Asked;
-    into.AllRight += c.AllRight;
-    into.BusyuRight += c.BusyuRight;
-    into.NameRight += c.NameRight;
-    into.LastAsked = std::max(into.LastAsked, c.LastAsked);
-}
-
 } // namespace
 
-TLearnerRow MakeLearnerRow(const TLearner& learner, const TClassSeiseki& cls, TClassPeriod period,
-                           int gokakuLine)
+TLearnerRow MakeLearnerRow(const TLearner& learner, const TLearnerCounts& counts, const TClassSeiseki& cls,
+                           const TClassChoice& choice, int gokakuLine, int weakMinAnswers)
 {
     TLearnerRow row;
     row.Learner = &learner;
     row.LastPractice = lastPractice(learner, cls.Zone);
-    const std::optional<QDate> first = FirstDayOf(period, cls.Today);
     for (const TClassRecord& r : learner.Records) {
-        if (!inPeriod(r, first))
+        if (!inChoice(r, choice))
             continue;
         ++row.Sets;
-        row.Passed += passed(r, gokakuLine);
+        const bool passed = RecordPassed(r, gokakuLine);
+        row.Passed += passed;
         if (r.Level < 0)
             continue;
         TLevelRates& rates = row.Rates[size_t(r.Level)];
         rates.Best = std::max(rates.Best.value_or(r.Rate), r.Rate);
         rates.Latest = r.Rate;
+        rates.LatestPassed = passed;
     }
-    const TPeriodAnswers& answers = learner.Periods[size_t(period)];
-    row.Answers = answers.Answers;
-    row.Weakest = WeakestBusyu(answers.Busyu.Rows, 3);
+    row.Answers = counts.Answers;
+    row.Weakest = WeakestBusyu(counts.Busyu.Rows, 3, weakMinAnswers);
     return row;
 }
 
-std::vector<TLearnerRow> MakeLearnerRows(const TClassSeiseki& cls, TClassPeriod period, int gokakuLine)
+std::vector<TLearnerRow> MakeLearnerRows(const TClassSeiseki& cls, const std::vector<TLearnerCounts>& counts,
+                                         const TClassChoice& choice, int gokakuLine, int weakMinAnswers)
 {
     std::vector<TLearnerRow> rows;
     rows.reserve(cls.Learners.size());
-    for (const TLearner& learner : cls.Learners)
-        rows.push_back(MakeLearnerRow(learner, cls, period, gokakuLine));
+    for (size_t i = 0; i < cls.Learners.size() && i < counts.size(); ++i)
+        rows.push_back(MakeLearnerRow(cls.Learners[i], counts[i], cls, choice, gokakuLine, weakMinAnswers));
     return rows;
 }
 
@@ -126,14 +264,15 @@ std::vector<TLearnerRow> NotPractised(const std::vector<TLearnerRow>& rows)
     return idle;
 }
 
-TBusyuSeiseki ClassBusyuSeiseki(const TClassSeiseki& cls, TClassPeriod period)
+TBusyuSeiseki ClassBusyuSeiseki(const std::vector<TLearnerCounts>& counts)
 {
     std::map<int, TBusyuRow> busyu; // by number; 0 is the row outside the data set
     std::map<int, TItiRow> iti;
     TBusyuSeiseki sum;
-    for (const TLearner& learner : cls.Learners) {
-        const TBusyuSeiseki& s = learner.Periods[size_t(period)].Busyu;
+    for (const TLearnerCounts& c : counts) {
+        const TBusyuSeiseki& s = c.Busyu;
         sum.Answers += s.Answers;
+        sum.Reviews += s.Reviews;
         for (const TBusyuRow& r : s.Rows) {
             auto [it, fresh] = busyu.try_emplace(r.Busyu, TBusyuRow{r.Busyu, r.Name, {}});
             addCounts(it->second.Counts, r.Counts);
@@ -156,24 +295,23 @@ TBusyuSeiseki ClassBusyuSeiseki(const TClassSeiseki& cls, TClassPeriod period)
     return sum;
 }
 
-std::vector<TKanziMisses> MostMissedKanzi(const TClassSeiseki& cls, TClassPeriod period, int count)
+std::vector<TKanziMisses> MostMissedKanzi(const TClassSeiseki& cls, const std::vector<TLearnerCounts>& counts,
+                                          int count)
 {
-    const size_t p = size_t(period);
-    QHash<QString, TKanziMisses> all;
-    for (const TLearner& learner : cls.Learners)
-        for (const TKanziCounts& k : learner.Kanzi) {
-            if (k.Asked[p] == 0)
-                continue;
+    QHash<quint32, TKanziMisses> all;
+    for (const TLearnerCounts& c : counts)
+        for (const TKanziCount& k : c.Kanzi) {
             TKanziMisses& sum = all[k.Kanzi];
-            sum.Kanzi = k.Kanzi;
-            sum.Asked += k.Asked[p];
-            sum.Missed += k.Missed[p];
-            sum.Learners += k.Missed[p] > 0;
+            sum.Asked = capped(qint64(sum.Asked) + k.Asked);
+            sum.Missed = capped(qint64(sum.Missed) + k.Missed);
+            sum.Learners += k.Missed > 0;
         }
     std::vector<TKanziMisses> missed;
-    for (const TKanziMisses& k : all)
-        if (k.Missed > 0)
-            missed.push_back(k);
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it->Missed > 0) {
+            it->Kanzi = cls.Texts->Kanzi(it.key());
+            missed.push_back(*it);
+        }
     std::sort(missed.begin(), missed.end(), [](const TKanziMisses& x, const TKanziMisses& y) {
         if (x.Missed != y.Missed)
             return x.Missed > y.Missed;
@@ -187,76 +325,4 @@ std::vector<TKanziMisses> MostMissedKanzi(const TClassSeiseki& cls, TClassPeriod
     if (int(missed.size()) > count)
         missed.resize(size_t(count));
     return missed;
-}
-
-// ---- Sorting -------------------------------------------------------------------
-
-TLearnerColumn LearnerColumnKind(int column)
-{
-    static constexpr TLearnerColumn head[] = {TLearnerColumn::Name, TLearnerColumn::FullName,
-                                              TLearnerColumn::LastPractice, TLearnerColumn::Sets,
-                                              TLearnerColumn::Answers, TLearnerColumn::Passed};
-    if (column < 6)
-        return head[column];
-    return column < 6 + ClassLevelCount ? TLearnerColumn::Level : TLearnerColumn::Weakest;
-}
-
-int LearnerColumnLevel(int column)
-{
-    return column - 6;
-}
-
-namespace {
-
-// The value a column sorts by: a number where the column holds one, else a
-// text. A row without a value sorts before every row with one.
-struct SortKey {
-    bool present = false;
-    double number = 0;
-    QString text;
-
-    bool operator<(const SortKey& o) const
-    {
-        if (present != o.present)
-            return !present;
-        if (number != o.number)
-            return number < o.number;
-        return text < o.text;
-    }
-};
-
-SortKey sortKey(const TLearnerRow& row, int column)
-{
-    switch (LearnerColumnKind(column)) {
-    case TLearnerColumn::Name: return {true, 0, row.Learner->UserName};
-    case TLearnerColumn::FullName:
-        return {!row.Learner->FullName.isEmpty(), 0, row.Learner->FullName};
-    case TLearnerColumn::LastPractice:
-        return {row.LastPractice.has_value(), row.LastPractice ? double(row.LastPractice->toJulianDay()) : 0, {}};
-    case TLearnerColumn::Sets: return {true, double(row.Sets), {}};
-    case TLearnerColumn::Answers: return {true, double(row.Answers), {}};
-    case TLearnerColumn::Passed: return {true, double(row.Passed), {}};
-    case TLearnerColumn::Level: {
-        const TLevelRates& r = row.Rates[size_t(LearnerColumnLevel(column))];
-        return {r.Best.has_value(), double(r.Best.value_or(0)) * 1000 + r.Latest.value_or(0), {}};
-    }
-    case TLearnerColumn::Weakest:
-        return {!row.Weakest.empty(), 0, row.Weakest.empty() ? QString() : row.Weakest.front().Name};
-    }
-    return {};
-}
-
-} // namespace
-
-void SortLearnerRows(std::vector<TLearnerRow>& rows, int column, Qt::SortOrder order)
-{
-    if (column < 0 || column >= LearnerColumnCount)
-        return;
-    std::stable_sort(rows.begin(), rows.end(), [column, order](const TLearnerRow& x, const TLearnerRow& y) {
-        const SortKey a = sortKey(x, column);
-        const SortKey b = sortKey(y, column);
-        if (a < b || b < a)
-            return order == Qt::AscendingOrder ? a < b : b < a;
-        return x.Learner->UserName < y.Learner->UserName;
-    });
 }

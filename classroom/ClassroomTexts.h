@@ -26,10 +26,20 @@ inline const QString BtnCancel = QStringLiteral("キャンセル");
 inline const QString SetIntro = QStringLiteral("先生のパスワードを設定します（%1）。");
 inline const QString SetChangeIntro = QStringLiteral("先生のパスワードを設定し直します（%1）。");
 inline const QString SetRules = QStringLiteral(
-    "%1文字以上で、半角の英字、数字と ! # $ % & * + - ^ _ | が使えます。入力した文字は表示されません。");
+    "%1文字以上で、英小文字、英大文字、数字、記号のうち%2種類以上をまぜてください。"
+    "使える記号は ! # $ % & * + - ^ _ | です。辞書にある言葉や、その並べかえは使えません。入力した文字は表示されません。");
 inline const QString SetAsk = QStringLiteral("新しい先生のパスワード: ");
 inline const QString SetAskAgain = QStringLiteral("もう一度入力してください: ");
-inline const QString SetTooShort = QStringLiteral("先生のパスワードは%1文字以上にしてください。");
+inline const QString SetWeak = QStringLiteral("このパスワードは使えません：%1");
+// Why libpwquality refuses a teacher's password.
+inline const QString WeakTooShort = QStringLiteral("%1文字以上にしてください。");
+inline const QString WeakClasses = QStringLiteral("英小文字、英大文字、数字、記号のうち%1種類以上をまぜてください。");
+inline const QString WeakDictionary = QStringLiteral("辞書にある言葉をもとにしているか、かんたんすぎる文字の並びです。");
+inline const QString WeakPalindrome = QStringLiteral("前から読んでも後ろから読んでも同じです。");
+inline const QString WeakRepeats = QStringLiteral("同じ文字や、続いた文字の並びがくり返されています。");
+inline const QString WeakNames = QStringLiteral("ユーザー名や、その人の名前が入っています。");
+inline const QString WeakEmpty = QStringLiteral("何も入力されていません。");
+inline const QString WeakOther = QStringLiteral("安全なパスワードではありません（%1）。");
 inline const QString SetBadChar = QStringLiteral("パスワードに使えない文字があります。");
 inline const QString SetMismatch = QStringLiteral("2回の入力がちがいます。");
 inline const QString SetUnchanged = QStringLiteral("先生のパスワードは変わっていません。");
@@ -41,7 +51,13 @@ inline const QString SetNotWritable = QStringLiteral(
 inline const QString PeriodLabel = QStringLiteral("期間：");
 inline const QString PeriodWeek = QStringLiteral("最近の7日間");
 inline const QString PeriodMonth = QStringLiteral("最近の30日間");
+inline const QString PeriodTerm = QStringLiteral("期間を指定");
 inline const QString PeriodAll = QStringLiteral("すべて");
+inline const QString TermTo = QStringLiteral("～");
+inline const QString TermFromName = QStringLiteral("期間の初めの日");
+inline const QString TermToName = QStringLiteral("期間の終わりの日");
+inline const QString Days = QStringLiteral("%1～%2");
+inline const QString ChoiceText = QStringLiteral("%1、%2");
 inline const QString BtnRenew = QStringLiteral("更新");
 inline const QString BtnStop = QStringLiteral("中止");
 inline const QString BtnExport = QStringLiteral("書き出す");
@@ -56,6 +72,7 @@ inline const QString TabBusyu = QStringLiteral("部首別（クラス全体）")
 inline const QString TabProblems = QStringLiteral("読めなかったファイル（%1）");
 inline const QString NotPractisedTitle = QStringLiteral("この期間に練習していない人");
 inline const QString MissedKanziTitle = QStringLiteral("クラスでよく間違える漢字");
+inline const QString ChartNote = QStringLiteral("%1回以上出された部首から、苦手な順に表示しています");
 inline const QString Reading = QStringLiteral("読み込んでいます（%1 / %2 人）");
 inline const QString Stopped = QStringLiteral("読み込みを中止しました。「更新」でもう一度読み込みます。");
 inline const QString Summary = QStringLiteral("%1 人　%2");
@@ -77,6 +94,10 @@ inline const QString ExportLearnerBusyuFile = QStringLiteral("一人ずつの部
 inline const QString ExportMissedKanziFile = QStringLiteral("よく間違える漢字_%1.csv");
 inline const QString ExportNotPractisedFile = QStringLiteral("練習していない人_%1.csv");
 inline const QString ExportProblemsFile = QStringLiteral("読めなかったファイル_%1.csv");
+
+// The line that heads every CSV file: the days and the level it counts.
+inline const QString CsvPeriod = QStringLiteral("期間");
+inline const QString CsvLevel = QStringLiteral("級");
 
 // The learners' table; the level columns show the best and the latest rate.
 inline const QString ColName = QStringLiteral("名前");
@@ -112,10 +133,17 @@ inline const QString HistoryUnreadableWhy = QStringLiteral("解答の履歴を�
 inline const QString HistoryDamagedLines = QStringLiteral("解答の履歴に読めない行が %1 行あります");
 inline const QString RecordsDamaged = QStringLiteral("読めない成績が %1 件あります");
 inline const QString OutOfMemory = QStringLiteral("メモリが足りないため読み込めません");
+inline const QString KadaiUnreadable = QStringLiteral("かだいのファイルを読み込めません（%1）");
+inline const QString KadaiDamagedLines = QStringLiteral("かだいのファイルに読めない行が %1 行あります");
 
-// Printing the learners' table.
-inline const QString PrintTitle =
-    QStringLiteral("クラスの成績（%1、%2 現在）　級の欄は正解率の 最高/最新");
+// The print menu, and each table's title on paper: its name, the days and
+// the level, the day it was read.
+inline const QString PrintLearnersItem = QStringLiteral("クラスの表を印刷(&C)");
+inline const QString PrintNotPractisedItem = QStringLiteral("練習していない人を印刷(&N)");
+inline const QString PrintBusyuItem = QStringLiteral("部首別の成績（クラス全体）を印刷(&B)");
+inline const QString PrintMissedKanziItem = QStringLiteral("よく間違える漢字を印刷(&K)");
+inline const QString PrintTitle = QStringLiteral("%1（%2、%3 現在）%4");
+inline const QString PrintLevelNote = QStringLiteral("　級の欄は正解率の 最高/最新");
 
 // Setting a learner's password anew.
 inline const QString ResetTitle = QStringLiteral("パスワードの再設定");
@@ -128,9 +156,49 @@ inline const QString ResetEnterAgain = QStringLiteral("新しいパスワード�
 inline const QString ResetBadChar = QStringLiteral(
     "パスワードに使えない文字があります。使えるのは、半角の英字、数字と ! # $ % & * + - ^ _ | です");
 inline const QString ResetMismatch = QStringLiteral("2回入力したパスワードがちがいます");
+inline const QString ResetTooShort = QStringLiteral("パスワードは %1 文字以上にしてください");
 inline const QString ResetDone =
     QStringLiteral("%1 さんのパスワードを設定し直しました。これまでの成績は、そのまま残っています。");
+// The user file belongs to the learner's account: the new password waits beside it.
+inline const QString ResetLeft = QStringLiteral(
+    "%1 さんの新しいパスワードを用意しました。%1 さんが次にそのパスワードでログオンしたときから使えます。"
+    "これまでの成績は、そのまま残っています。");
 inline const QString FolderChanged =
     QStringLiteral("ユーザーデータのフォルダの設定が変わりました。「更新」で読み込み直してから、もう一度してください");
 inline const QString ChooseLearner = QStringLiteral("表から学習者を選んでください");
+
+// The class's assignments (「かだい」).
+inline const QString TabKadai = QStringLiteral("かだい");
+inline const QString BtnKadaiNew = QStringLiteral("新しいかだい...");
+inline const QString BtnKadaiRemove = QStringLiteral("かだいを取り消す");
+inline const QString KadaiLearnersTitle = QStringLiteral("だれが、どこまでできたか");
+inline const QString KadaiLearnersOf = QStringLiteral("だれが、どこまでできたか：%1");
+inline const QString ChooseKadai = QStringLiteral("表からかだいを選んでください");
+inline const QString AskRemoveKadai =
+    QStringLiteral("このかだいを取り消しますか？\n%1\n学習者がしたことは、成績にそのまま残ります。");
+inline const QString KadaiColumns = QStringLiteral("級,部首,回数,しめきり,できた人");
+inline const QString KadaiCsvColumns = QStringLiteral("級,部首番号,部首名,回数,しめきり,できた人,クラスの人数");
+inline const QString KadaiAllBusyu = QStringLiteral("（すべての部首）");
+inline const QString KadaiFinishedOf = QStringLiteral("%1 / %2 人");
+inline const QString KadaiLearnerColumns = QStringLiteral("名前,フルネーム,できた回数,解答数,最後にした日,できた");
+inline const QString KadaiSetsOf = QStringLiteral("%1 / %2");
+inline const QString KadaiFinishedMark = QStringLiteral("○");
+inline const QString KadaiPastDueMark = QStringLiteral("（しめきりが過ぎました）");
+inline const QString ExportKadai = QStringLiteral("かだいのようすを書き出す(&A)");
+inline const QString ExportKadaiFile = QStringLiteral("かだい_%1.csv");
+inline const QString PrintKadaiItem = QStringLiteral("かだいのようすを印刷(&A)");
+inline const QString PrintKadaiTitle = QStringLiteral("かだい：%1、%2 まで（%3 現在）");
+// The dialog that gives one.
+inline const QString KadaiTitle = QStringLiteral("新しいかだい");
+inline const QString KadaiLevel = QStringLiteral("級(&L)");
+inline const QString KadaiBusyu = QStringLiteral("部首(&B)");
+inline const QString KadaiBusyuNote = QStringLiteral("何も選ばなければ、その級のすべての部首から出ます");
+inline const QString KadaiBusyuItem = QStringLiteral("%1（%2問）");
+inline const QString KadaiSets = QStringLiteral("回数(&S)");
+inline const QString KadaiSetsSuffix = QStringLiteral(" 回");
+inline const QString KadaiDue = QStringLiteral("しめきり(&D)");
+inline const QString KadaiOk = QStringLiteral("出す");
+inline const QString KadaiNoLevel = QStringLiteral("級を選んでください");
+inline const QString KadaiBadSets = QStringLiteral("回数は 1 回から %1 回までにしてください");
+inline const QString KadaiPastDue = QStringLiteral("しめきりの日が、もう過ぎています");
 } // namespace ClassText

@@ -35,7 +35,7 @@ void RunPasswordResetDialog(QWidget* parent, const TLearner& learner, const QStr
 {
     TFrmPasswordReset dialog(learner.UserName, parent);
     dialog.FResetPassword = [learner, folder](const QString& password) {
-        ResetLearnerPassword(learner, folder, password);
+        return ResetLearnerPassword(learner, folder, password);
     };
     dialog.setWindowModality(Qt::WindowModal);
     dialog.exec();
@@ -43,11 +43,13 @@ void RunPasswordResetDialog(QWidget* parent, const TLearner& learner, const QStr
 
 void ShowLearnerBusyuSeiseki(QWidget* owner, const TLearner& learner, const QSet<QString>& dataKanzi)
 {
-    auto answers = std::make_shared<const THistoryAnswers>(
-        ReadLearnerHistory(learner.HistoryPath, QDateTime::currentSecsSinceEpoch()).Answers);
+    // The answers rolled over into the summary count, as in the learner's own window.
+    auto history = std::make_shared<const THistoryRead>(
+        ReadLearnerHistory(learner.HistoryPath, QDateTime::currentSecsSinceEpoch()));
     auto* window = new TFrmBusyuSeiseki(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->FAnswers = [answers]() -> const THistoryAnswers& { return *answers; };
+    window->FAnswers = [history]() -> const THistoryAnswers& { return history->Answers; };
+    window->FSummary = [history]() -> const THistorySummary& { return history->Summary; };
     window->FDataKanzi = [dataKanzi] { return dataKanzi; };
     window->setWindowTitle(ClassText::LearnerWindowTitle.arg(WindowTitle::BusyuSeiseki, learner.UserName));
     PlaceNear(window, owner);

@@ -19,5 +19,5 @@ void ShowLearnerBusyuSeiseki(QWidget* owner, const TLearner& learner, const QSet
 // its summary read now, judged by the class window's clock.
 void ShowLearnerLevelMap(QWidget* owner, const TLearner& learner, const std::function<qint64()>& now);
 // The reset dialog, modal to `parent`, writing into the learner's file in
-// `folder`.
+// `folder` (or leaving the new password beside it, classroom/PasswordReset.h).
 void RunPasswordResetDialog(QWidget* parent, const TLearner& learner, const QString& folder);

@@ -3,6 +3,7 @@
 #include "classroom/ClassroomTexts.h"
 #include "common/AppError.h"
 #include "users/Password.h"
+#include "users/ResetRequest.h"
 #include "users/UserFile.h"
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,8 @@ std::optional<TResetRefusal> PasswordResetRefusal(const QString& password, const
         return TResetRefusal{ClassText::ResetEnterNew, TResetBox::NewPassword};
     if (!IsValidPassword(password))
         return TResetRefusal{ClassText::ResetBadChar, TResetBox::NewPassword};
+    if (!IsLongEnoughPassword(password))
+        return TResetRefusal{ClassText::ResetTooShort.arg(LearnerPasswordMinLength), TResetBox::NewPassword};
     if (again.isEmpty())
         return TResetRefusal{ClassText::ResetEnterAgain, TResetBox::Again};
     if (again != password)
@@ -20,12 +23,17 @@ std::optional<TResetRefusal> PasswordResetRefusal(const QString& password, const
     return std::nullopt;
 }
 
-void ResetLearnerPassword(const TLearner& learner, const QString& folder, const QString& password)
+TResetWay ResetLearnerPassword(const TLearner& learner, const QString& folder, const QString& password)
 {
     // The one writer finds the file from the user folder setting: it must
     // still be the folder the class was read from.
     const QString target = QFileInfo(UserFilePath(learner.FileUserName)).absoluteFilePath();
     if (target != QFileInfo(QDir(folder), learner.FileName).absoluteFilePath())
         throw AppError(ClassText::FolderChanged);
+    if (ReplacingTakesTheFile(target)) {
+        WriteResetRequest(learner.FileUserName, password);
+        return TResetWay::Left;
+    }
     ChangePassword(learner.FileUserName, password);
+    return TResetWay::Written;
 }

@@ -3,8 +3,11 @@
 #include "classroom/ClassPrint.h"
 #include "classroom/ClassTable.h"
 #include "classroom/ClassroomTexts.h"
-#include "classroom/ClassCells.h"
 #include "classroom/LearnerWindows.h"
+#include "classroom/ClassReading.h"
+#include "classroom/TFrmKadai.h"
+#include "learning/LearnerFiles.h"
+#include "quiz/MondaiSet.h"
 #include "common/CsvFile.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
@@ -16,12 +19,13 @@
 #include "learning/LearningCsv.h"
 #include "learning/LearningTexts.h"
 #include "learning/TBusyuChart.h"
-#include "results/TFrmSeiseki.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPrinter>
@@ -31,6 +35,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <limits>
 
 namespace {
 constexpr QSize DesignClient(1000, 660);
@@ -42,6 +47,11 @@ constexpr int MissedKanziShown = 30;
 TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
     : QWidget(parent, Qt::Window),
       FSendToPrinter(SendToPrintSystem),
+      FLevelRows([](int tag) {
+          TSettings ownLevel = Settings;
+          ownLevel.CheckUnderLevel = false;
+          return MondaiRows(MakeMondaiText(tag, ownLevel));
+      }),
       FRunResetDialog(RunPasswordResetDialog),
       FNow([] { return QDateTime::currentSecsSinceEpoch(); }),
       FLearnerModel(new TCellTableModel(FPictures, this)),
@@ -49,6 +59,15 @@ TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
       FBusyuModel(new TCellTableModel(FPictures, this)),
       FKanziModel(new TCellTableModel(FPictures, this)),
       FProblemModel(new TCellTableModel(FPictures, this)),
+      FKadaiModel(new TCellTableModel(FPictures, this)),
+      FKadaiLearnerModel(new TCellTableModel(FPictures, this)),
+      FLearners(LearnerTable(), FLearnerModel),
+      FNotPractised(NotPractisedTable(), FNotPractisedModel),
+      FBusyu(BusyuSeisekiTable(), FBusyuModel),
+      FKanzi(MissedKanziTable(), FKanziModel),
+      FProblems(ProblemTable(), FProblemModel),
+      FKadai(KadaiTable(), FKadaiModel),
+      FKadaiLearners(KadaiLearnerTable(), FKadaiLearnerModel),
       FPoll(new QTimer(this)),
       FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -56,23 +75,12 @@ TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
     setFont(Font::Window());
     SetLightLook(this);
     SetFill(this, Colour::clWhite);
-    FLearnerModel->SetTitles(LearnerColumnTitles());
-    FNotPractisedModel->SetTitles(ClassText::NotPractisedColumns.split(u','));
-    FBusyuModel->SetTitles(ColumnTitles(BusyuSeisekiTable()));
-    FKanziModel->SetTitles(ClassText::KanziColumns.split(u','));
-    FProblemModel->SetTitles(ClassText::ProblemColumns.split(u','));
-    connect(FLearnerModel, &TCellTableModel::SortRequested, this, [this](int column, Qt::SortOrder order) {
-        Guarded([&] { StGrdLearnersSort(column, order); });
-    });
-    connect(FBusyuModel, &TCellTableModel::SortRequested, this, [this](int column, Qt::SortOrder order) {
-        Guarded([&] { StGrdBusyuSort(column, order); });
-    });
     CreateControls();
     FPoll->setInterval(PollMs);
     connect(FPoll, &QTimer::timeout, this, [this] { Guarded([this] { PollReading(); }); });
     AddCloseKeys(this);
     AddWindowKey(this, Shortcut::Renew, [this] { RenewClass(); });
-    AddWindowKey(this, Shortcut::Print, [this] { BtnPrintClick(); });
+    AddWindowKey(this, Shortcut::Print, [this] { PrintShownPage(); });
     AddPageKeys(this, PgCntClass);
     AddHelpKey(this);
     resize(DesignClient);
@@ -145,8 +153,7 @@ void TFrmClassSeiseki::ShowReading(bool reading)
 {
     PrbReading->setVisible(reading);
     BtnStop->setVisible(reading);
-    for (QWidget* w : {static_cast<QWidget*>(BtnRenew), static_cast<QWidget*>(CobPeriod),
-                       static_cast<QWidget*>(BtnExport), static_cast<QWidget*>(BtnPrint)})
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnRenew, CobPeriod, DteFrom, DteTo, CobLevel, BtnExport, BtnPrint})
         w->setEnabled(!reading);
 }
 
@@ -157,38 +164,43 @@ TClassPeriod TFrmClassSeiseki::Period() const
     return TClassPeriod(CobPeriod->currentData().toInt());
 }
 
+TClassChoice TFrmClassSeiseki::Choice() const
+{
+    const QDate today = FClass.Today.isValid() ? FClass.Today : QDateTime::fromSecsSinceEpoch(FNow(), FZone).date();
+    return MakeClassChoice(Period(), today, DteFrom->date(), DteTo->date(), CobLevel->currentData().toInt());
+}
+
+TCellLook TFrmClassSeiseki::Look() const
+{
+    return TCellLook{FClass.Zone, Settings.GokakuLine};
+}
+
 void TFrmClassSeiseki::ShowClass()
 {
-    ShowLearners();
-    ShowBusyu();
+    ShowChoice();
+    ShowKadai();
     ShowProblems();
     ShowStatus();
 }
 
-void TFrmClassSeiseki::ShowLearners()
+void TFrmClassSeiseki::ShowChoice()
 {
-    FRows = MakeLearnerRows(FClass, Period(), Settings.GokakuLine);
-    if (FSortColumn >= 0)
-        SortLearnerRows(FRows, FSortColumn, FSortOrder);
-    FLearnerModel->SetRows(LearnerCellRows(FRows, Settings.GokakuLine));
-    FNotPractisedModel->SetRows(NotPractisedCellRows(FRows));
-}
-
-void TFrmClassSeiseki::ShowBusyu()
-{
-    TBusyuSeiseki sum = ClassBusyuSeiseki(FClass, Period());
-    ImgChart->SetBars(WeakestBusyu(sum.Rows, WeakestShown), Settings.GokakuLine);
-    FBusyuRows = std::move(sum.Rows);
-    if (FBusyuSortColumn >= 0 && FBusyuSortColumn < int(BusyuSeisekiTable().Columns.size()))
-        SortBusyuRows(FBusyuRows, TBusyuColumn(FBusyuSortColumn), FBusyuSortOrder);
-    FBusyuModel->SetRows(BusyuCellRows(FBusyuRows, FClass.Zone, Settings.GokakuLine));
-    FKanziModel->SetRows(KanziCellRows(MostMissedKanzi(FClass, Period(), MissedKanziShown), Settings.GokakuLine));
+    const TClassChoice choice = Choice();
+    const TCellLook look = Look();
+    FCounts = CountClass(FClass, choice);
+    std::vector<TLearnerRow> rows = MakeLearnerRows(FClass, FCounts, choice, Settings.GokakuLine);
+    FNotPractised.Show(NotPractised(rows), look);
+    FLearners.Show(std::move(rows), look);
+    TBusyuSeiseki sum = ClassBusyuSeiseki(FCounts);
+    ImgChart->SetBars(WeakestBusyu(sum.Rows, WeakestShown, ClassWeakMinAnswers), Settings.GokakuLine);
+    FBusyu.Show(std::move(sum.Rows), look);
+    FKanzi.Show(MostMissedKanzi(FClass, FCounts, MissedKanziShown), look);
 }
 
 void TFrmClassSeiseki::ShowProblems()
 {
-    FProblemModel->SetRows(ProblemCellRows(FClass.Problems));
-    PgCntClass->setTabText(2, ClassText::TabProblems.arg(FClass.Problems.size()));
+    FProblems.Show(FClass.Problems, Look());
+    PgCntClass->setTabText(PgCntClass->indexOf(StGrdProblems), ClassText::TabProblems.arg(FClass.Problems.size()));
 }
 
 void TFrmClassSeiseki::ShowStatus()
@@ -202,30 +214,87 @@ void TFrmClassSeiseki::ShowStatus()
     LblStatus->setText(text);
 }
 
-void TFrmClassSeiseki::CobPeriodChange()
+void TFrmClassSeiseki::ChoiceChange()
 {
-    ShowLearners();
-    ShowBusyu();
+    const bool term = Period() == TClassPeriod::Term;
+    DteFrom->setVisible(term);
+    LblTermTo->setVisible(term);
+    DteTo->setVisible(term);
+    ShowChoice();
 }
 
-void TFrmClassSeiseki::StGrdLearnersSort(int column, Qt::SortOrder order)
+// ---- Assignments ------------------------------------------------------------------
+
+void TFrmClassSeiseki::ShowKadai()
 {
-    if (column < 0 || column >= LearnerColumnCount)
-        return;
-    FSortColumn = column;
-    FSortOrder = order;
-    ShowLearners();
+    const std::optional<TKadai> selected = SelectedKadai();
+    FKadai.Show(MakeKadaiRows(FClass), Look());
+    int row = FKadai.Rows().empty() ? -1 : 0;
+    for (size_t i = 0; selected && i < FKadai.Rows().size(); ++i)
+        if (FKadai.Rows()[i].Kadai.Number == selected->Number)
+            row = int(i);
+    if (row >= 0)
+        StGrdKadai->selectRow(row);
+    BtnKadaiRemove->setEnabled(row >= 0);
+    ShowKadaiLearners();
 }
 
-// The view asks for its order when sorting is switched on (column -1):
-// the rows keep the class's order until a column title is clicked.
-void TFrmClassSeiseki::StGrdBusyuSort(int column, Qt::SortOrder order)
+void TFrmClassSeiseki::ShowKadaiLearners()
 {
-    if (column < 0 || column >= int(BusyuSeisekiTable().Columns.size()))
+    const std::optional<TKadai> kadai = SelectedKadai();
+    FKadaiLearners.Show(kadai ? MakeKadaiLearnerRows(FClass, *kadai) : std::vector<TKadaiLearnerRow>(), Look());
+    LblKadaiLearners->setText(kadai ? ClassText::KadaiLearnersOf.arg(KadaiText(*kadai, TKadaiDone{}).section(u'　', 0, 0))
+                                    : ClassText::KadaiLearnersTitle);
+}
+
+std::optional<TKadai> TFrmClassSeiseki::SelectedKadai() const
+{
+    const QModelIndexList rows = StGrdKadai->selectionModel()->selectedRows();
+    if (rows.isEmpty() || rows.first().row() >= int(FKadai.Rows().size()))
+        return std::nullopt;
+    return FKadai.Rows()[size_t(rows.first().row())].Kadai;
+}
+
+void TFrmClassSeiseki::RenewKadai()
+{
+    std::erase_if(FClass.Problems, [](const TFileProblem& p) { return p.FileName == KadaiFileName; });
+    ReadClassKadai(FClass);
+    ShowKadai();
+    ShowProblems();
+    ShowStatus();
+}
+
+void TFrmClassSeiseki::BtnKadaiNewClick()
+{
+    if (Reading() || FClass.Folder.isEmpty())
         return;
-    FBusyuSortColumn = column;
-    FBusyuSortOrder = order;
-    ShowBusyu();
+    TFrmKadai dialog(FClass.Today.isValid() ? FClass.Today : QDate::currentDate(), this);
+    dialog.FLevelRows = FLevelRows;
+    const QString folder = FClass.Folder;
+    dialog.FGiveKadai = [folder](const TKadai& kadai) {
+        ChangeKadaiFile(folder, [&kadai](TKadaiList& list) { AddKadai(list, kadai); });
+    };
+    dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() == QDialog::Accepted)
+        RenewKadai();
+}
+
+void TFrmClassSeiseki::BtnKadaiRemoveClick()
+{
+    const std::optional<TKadai> kadai = SelectedKadai();
+    if (!kadai) {
+        ShowMessage(ClassText::ChooseKadai);
+        return;
+    }
+    if (AskConfirmation(ClassText::AskRemoveKadai.arg(KadaiText(*kadai, TKadaiDone{}))) != MsgAnswer::Yes)
+        return;
+    try {
+        ChangeKadaiFile(FClass.Folder, [number = kadai->Number](TKadaiList& list) { RemoveKadai(list, number); });
+    } catch (...) {
+        RenewKadai(); // what the file holds now, whatever the failure left
+        throw;
+    }
+    RenewKadai();
 }
 
 // ---- A learner ------------------------------------------------------------------
@@ -233,9 +302,9 @@ void TFrmClassSeiseki::StGrdBusyuSort(int column, Qt::SortOrder order)
 const TLearner* TFrmClassSeiseki::SelectedLearner() const
 {
     const QModelIndexList rows = StGrdLearners->selectionModel()->selectedRows();
-    if (rows.isEmpty() || rows.first().row() >= int(FRows.size()))
+    if (rows.isEmpty() || rows.first().row() >= int(LearnerRows().size()))
         return nullptr;
-    return FRows[size_t(rows.first().row())].Learner;
+    return LearnerRows()[size_t(rows.first().row())].Learner;
 }
 
 bool TFrmClassSeiseki::NeedLearner(const TLearner*& learner) const
@@ -280,11 +349,6 @@ void TFrmClassSeiseki::BtnResetPasswordClick()
 
 // ---- Export and print ---------------------------------------------------------
 
-QString TFrmClassSeiseki::PeriodText() const
-{
-    return CobPeriod->currentText();
-}
-
 QString TFrmClassSeiseki::Today() const
 {
     return DayText(FClass.Today.isValid() ? FClass.Today : QDate::currentDate());
@@ -293,33 +357,92 @@ QString TFrmClassSeiseki::Today() const
 void TFrmClassSeiseki::Export(QAction* item)
 {
     const QString day = (FClass.Today.isValid() ? FClass.Today : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd"));
+    const TClassChoice choice = Choice();
+    const TCellLook look = Look();
     QString name;
     QList<QStringList> rows;
     if (item == MnuExportLearners) {
         name = ClassText::ExportLearnersFile;
-        rows = LearnerCsvRows(FRows);
+        rows = ClassCsvRows(LearnerTable(), FLearners.Rows(), choice, look);
     } else if (item == MnuExportNotPractised) {
         name = ClassText::ExportNotPractisedFile;
-        rows = NotPractisedCsvRows(NotPractised(FRows));
+        rows = ClassCsvRows(NotPractisedTable(), FNotPractised.Rows(), choice, look);
     } else if (item == MnuExportClassBusyu) {
         name = ClassText::ExportClassBusyuFile;
-        rows = BusyuCsvRows(FBusyuRows, FClass.Zone);
+        rows = ClassCsvRows(BusyuSeisekiTable(), FBusyu.Rows(), choice, look);
     } else if (item == MnuExportLearnerBusyu) {
         name = ClassText::ExportLearnerBusyuFile;
-        rows = LearnerBusyuCsvRows(FClass, Period());
+        rows = LearnerBusyuCsvRows(FClass, FCounts, choice);
     } else if (item == MnuExportMissedKanzi) {
         name = ClassText::ExportMissedKanziFile;
-        rows = MissedKanziCsvRows(MostMissedKanzi(FClass, Period(), int(FClass.Learners.size()) * 10000));
+        rows = ClassCsvRows(MissedKanziTable(), MostMissedKanzi(FClass, FCounts, std::numeric_limits<int>::max()),
+                            choice, look);
+    } else if (item == MnuExportKadai) {
+        const std::optional<TKadai> kadai = SelectedKadai();
+        if (!kadai) {
+            ShowMessage(ClassText::ChooseKadai);
+            return;
+        }
+        name = ClassText::ExportKadaiFile;
+        rows = QList<QStringList>{{ClassText::TabKadai, KadaiText(*kadai, TKadaiDone{}).section(u'　', 0, 0),
+                                   ClassText::KadaiColumns.section(u',', 3, 3), DayText(kadai->Due)}}
+            + CsvRows(KadaiLearnerTable(), FKadaiLearners.Rows(), look);
     } else {
         name = ClassText::ExportProblemsFile;
-        rows = ProblemCsvRows(FClass.Problems);
+        rows = CsvRows(ProblemTable(), FClass.Problems, look);
     }
     const QString path = messageBoxes().saveCsvPath(this, SuggestedCsvPath(name.arg(day)));
     if (!path.isEmpty())
         SaveCsvFile(path, rows);
 }
 
-void TFrmClassSeiseki::BtnPrintClick()
+void TFrmClassSeiseki::Print(QAction* item)
+{
+    if (item == MnuPrintLearners)
+        PrintTable(FLearners, ClassText::Title, ClassText::PrintLevelNote);
+    else if (item == MnuPrintNotPractised)
+        PrintTable(FNotPractised, ClassText::NotPractisedTitle);
+    else if (item == MnuPrintBusyu)
+        PrintTable(FBusyu, ClassText::TabBusyu);
+    else if (item == MnuPrintKadai)
+        PrintKadai();
+    else
+        PrintTable(FKanzi, ClassText::MissedKanziTitle);
+}
+
+void TFrmClassSeiseki::PrintShownPage()
+{
+    const QWidget* page = PgCntClass->currentWidget();
+    if (page == StGrdProblems)
+        return;
+    if (page && page->isAncestorOf(StGrdKadai))
+        Print(MnuPrintKadai);
+    else
+        Print(page && page->isAncestorOf(StGrdBusyu) ? MnuPrintBusyu : MnuPrintLearners);
+}
+
+// The chosen assignment's learners, the assignment in the title (not the
+// days and level the other pages count).
+void TFrmClassSeiseki::PrintKadai()
+{
+    const std::optional<TKadai> kadai = SelectedKadai();
+    if (!kadai) {
+        ShowMessage(ClassText::ChooseKadai);
+        return;
+    }
+    PrintPaper(ClassPrintTable(KadaiLearnerTable(), FKadaiLearners.Rows(), Look()),
+               ClassText::PrintKadaiTitle.arg(KadaiText(*kadai, TKadaiDone{}).section(u'　', 0, 0), DayText(kadai->Due),
+                                              Today()));
+}
+
+template <typename Row>
+void TFrmClassSeiseki::PrintTable(const TShownTable<Row>& table, const QString& name, const QString& note)
+{
+    PrintPaper(ClassPrintTable(table.Table(), table.Rows(), Look()),
+               ClassText::PrintTitle.arg(name, ChoiceText(Choice()), Today(), note));
+}
+
+void TFrmClassSeiseki::PrintPaper(const TClassPrintTable& paper, const QString& title)
 {
     if (Reading() || !messageBoxes().runPrintDialog(*FPrinter, this))
         return;
@@ -331,22 +454,14 @@ void TFrmClassSeiseki::BtnPrintClick()
         options.toPage = FPrinter->toPage();
     }
     FPrinter->setCopyCount(1);
-
-    TClassPrintTable table;
-    for (int i = 0; i < LearnerColumnCount; ++i)
-        table.Titles.append(LearnerColumnKind(i) == TLearnerColumn::Level ? ClassLevelCaption(LearnerColumnLevel(i))
-                                                                          : LearnerColumnTitles().at(i));
-    table.Rows = LearnerCellRows(FRows, Settings.GokakuLine);
-    table.ScreenWidths = LearnerWidths;
     SeisekiPrintSource source;
     source.windowFont = font();
     source.screenDpiX = logicalDpiX();
     source.screenDpiY = logicalDpiY();
     source.gokakuLine = Settings.GokakuLine;
-    const QString title = ClassText::PrintTitle.arg(PeriodText(), Today());
     FLastPrint = RunSpooledPrintJob(this, *FPrinter, FSendToPrinter, 500,
                                     [&](QPagedPaintDevice& device, const PrintProgress& progress) {
-                                        return PrintClassTableJob(device, table, title, source, options, progress);
+                                        return PrintClassTableJob(device, paper, title, source, options, progress);
                                     });
     if (!FLastPrint.refusal.isEmpty())
         ShowWarning(FLastPrint.refusal);

@@ -77,14 +77,15 @@ void TFrmPasswordReset::BtnOkClick()
         return;
     }
     const QString password = EdtNewPassword->text();
-    const bool written = Guarded([this, &password] {
+    TResetWay way = TResetWay::Written;
+    const bool written = Guarded([this, &password, &way] {
         const TBusyCursor busy;
         if (FResetPassword)
-            FResetPassword(password);
+            way = FResetPassword(password);
     });
     if (!written)
         return;
-    ShowMessage(ClassText::ResetDone.arg(FUserName));
+    ShowMessage((way == TResetWay::Written ? ClassText::ResetDone : ClassText::ResetLeft).arg(FUserName));
     accept();
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "classroom/PasswordReset.h"
 #include <QDialog>
 #include <functional>
 
@@ -16,9 +17,9 @@ class TFrmPasswordReset final : public QDialog {
 public:
     TFrmPasswordReset(const QString& userName, QWidget* parent = nullptr);
 
-    // Writes the new password; throws on failure (the program wires
-    // ResetLearnerPassword in).
-    std::function<void(const QString& password)> FResetPassword;
+    // Writes the new password and tells how; throws on failure (the
+    // program wires ResetLearnerPassword in).
+    std::function<TResetWay(const QString& password)> FResetPassword;
 
     QLabel* LblUserName;
     QLineEdit* EdtUserName;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/TeacherPassword.h"
 #include "classroom/ClassroomTexts.h"
+#include "classroom/PasswordQuality.h"
 #include "common/AppError.h"
 #include "common/FileError.h"
 #include "users/InstallKeys.h"
@@ -62,10 +63,10 @@ TTeacherCheck CheckTeacherPassword(const QString& password)
 
 std::optional<QString> TeacherPasswordRefusal(const QString& password)
 {
-    if (password.size() < TeacherPasswordMinLength)
-        return ClassText::SetTooShort.arg(TeacherPasswordMinLength);
     if (!IsValidPassword(password))
         return ClassText::SetBadChar;
+    if (const std::optional<QString> weak = WeakPasswordReason(password))
+        return ClassText::SetWeak.arg(*weak);
     return std::nullopt;
 }
 
@@ -116,7 +117,7 @@ int RunSetTeacherPassword(TTerminal& terminal)
     try {
         const QString path = InstallSettingsPath();
         terminal.Say((TeacherPasswordIsSet() ? ClassText::SetChangeIntro : ClassText::SetIntro).arg(path));
-        terminal.Say(ClassText::SetRules.arg(TeacherPasswordMinLength));
+        terminal.Say(ClassText::SetRules.arg(TeacherPasswordMinLength).arg(TeacherPasswordMinClasses));
         const std::optional<QString> first = terminal.ReadSecret(ClassText::SetAsk);
         if (!first) {
             terminal.Say(ClassText::SetUnchanged);

@@ -23,10 +23,9 @@ bool TeacherPasswordIsSet();
 // installation file cannot be read.
 TTeacherCheck CheckTeacherPassword(const QString& password);
 
-// A teacher's password has at least this many characters, all of them
-// characters a learner's password may hold.
-constexpr int TeacherPasswordMinLength = 8;
-// Why `password` cannot be the teacher's; nothing when it can.
+// Why `password` cannot be the teacher's; nothing when it can: only the
+// characters a learner's password may hold, and strong enough by
+// libpwquality (classroom/PasswordQuality.h).
 std::optional<QString> TeacherPasswordRefusal(const QString& password);
 
 // Hashes the password and writes it into the installation file. Throws

@@ -46,7 +46,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Added to what dpkg-shlibdeps finds. The windows' fonts are IPA's, or Noto
 # CJK where IPA's are missing; the radical pictures are drawn beforehand.
 # libcups is loaded at the first print, not linked, so shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont | fonts-noto-cjk, libcups2")
+# The teacher's password is judged by libpwquality against cracklib's
+# dictionary, which cracklib-runtime makes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont | fonts-noto-cjk, libcups2, libpwquality1, cracklib-runtime")
 # Qt's file and print dialogs in Japanese; a print system to print to.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")

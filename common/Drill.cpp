@@ -38,6 +38,14 @@ QString LevelCaption(int tag)
     return l ? l->Caption : QString();
 }
 
+QString LevelCaptionOfCode(const QString& code)
+{
+    for (const TLevel& l : Levels())
+        if (l.Code == code)
+            return l.Caption;
+    return code;
+}
+
 bool IsGokaku(int seikaiCount, int mondaiKazu, int gokakuLine)
 {
     if (mondaiKazu < 1)

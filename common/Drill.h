@@ -30,6 +30,9 @@ QString LevelCode(int tag);
 // The caption of a level by its tag (６級 for 6, 準２級 for 2); empty for a
 // tag without a button.
 QString LevelCaption(int tag);
+// The caption of a level by its code (準２級 for "2-"); a code of no level
+// is given back as it is.
+QString LevelCaptionOfCode(const QString& code);
 
 // The pass rule, on the exact counts and never on a rounded rate: a set
 // passes when its share of right answers reaches the pass line (the line

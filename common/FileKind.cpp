@@ -26,6 +26,9 @@ FileKindRules RulesOf(FileKind kind)
         return {64 * MiB, true, true};
     case FileKind::UserSettings:
         return {1 * MiB, true, false};
+    case FileKind::Kadai:
+    case FileKind::ResetRequest:
+        return {1 * MiB, true, false};
     case FileKind::Export:
         break;
     }

@@ -12,6 +12,8 @@ enum class FileKind {
     AnswerHistory,   // a learner's answer history
     UserSettings,    // a learner's settings file
     Export,          // a file a learner exports to
+    Kadai,           // the class's assignments, in the user folder
+    ResetRequest,    // a new password the teacher left for a learner
 };
 
 struct FileKindRules {

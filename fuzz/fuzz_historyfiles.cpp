@@ -6,6 +6,7 @@
 // scrambler); the next two split the rest into the three files.
 #include "FuzzCheck.h"
 #include "FuzzFolder.h"
+#include "FuzzScrambled.h"
 #include "common/AppError.h"
 #include "common/ProgramFolder.h"
 #include "learning/BusyuSeiseki.h"
@@ -16,14 +17,6 @@
 #include <QFile>
 
 namespace {
-
-QByteArray scrambledLines(const QByteArray& plain)
-{
-    QStringList lines;
-    for (const QByteArray& line : plain.split('\n'))
-        lines.append(QString::fromLatin1(line));
-    return ScrambledLines(lines, ContentKey());
-}
 
 THistoryRead read(const QString& path)
 {
@@ -114,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray parts[3] = {rest.left(a), rest.mid(a, b - a), rest.mid(b)};
     if (data[0] & 1)
         for (QByteArray& part : parts)
-            part = scrambledLines(part);
+            part = ScrambledFuzzLines(part);
     exercise(parts[0], parts[1], parts[2]);
     ClearFuzzFolder();
     return 0;

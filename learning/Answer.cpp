@@ -11,7 +11,8 @@ using namespace HistoryFields;
 namespace {
 
 const QString kLineFormat = QStringLiteral("1");
-constexpr int kReadFieldCount = 8; // the fields this program reads, the review mark included
+constexpr int kReadFieldCount = 10; // the fields this program reads, the assignment's included
+constexpr int kMaxKadai = 1000000000;
 
 } // namespace
 
@@ -75,8 +76,10 @@ QString HistoryLine(const THistoryAnswer& answer)
                        QString::number(answer.Seikai),
                        answer.Picked ? QString::number(*answer.Picked) : QString(),
                        answer.NameRight ? QStringLiteral("1") : QStringLiteral("0")};
-    if (answer.Review)
-        fields.append(QStringLiteral("1"));
+    if (answer.Review || answer.Kadai > 0)
+        fields.append(answer.Review ? QStringLiteral("1") : QStringLiteral("0"));
+    if (answer.Kadai > 0)
+        fields << QString::number(answer.Kadai) << (answer.KadaiSetEnd ? QStringLiteral("1") : QStringLiteral("0"));
     return WithCheck(fields.join(u','));
 }
 
@@ -88,7 +91,7 @@ std::optional<THistoryAnswer> ParseHistoryLine(QByteArrayView line, THistoryText
     // The fields this program reads; later ones and the check are not needed.
     std::array<QByteArrayView, kReadFieldCount> f;
     const qsizetype n = Split(*body, f);
-    if (n < kReadFieldCount - 1 || f[0] != "1" || !IsLevelCode(f[2]) || (f[6] != "0" && f[6] != "1"))
+    if (n < 7 || f[0] != "1" || !IsLevelCode(f[2]) || (f[6] != "0" && f[6] != "1"))
         return std::nullopt;
     const auto when = Time(f[1]);
     const auto kanzi = KanziFromCodes(f[3]);
@@ -106,7 +109,14 @@ std::optional<THistoryAnswer> ParseHistoryLine(QByteArrayView line, THistoryText
     a.Kanzi = texts.Kanzi(kanzi->Codes, kanzi->Count);
     a.Seikai = *seikai;
     a.NameRight = f[6] == "1";
-    a.Review = n == kReadFieldCount && f[7] == "1";
+    a.Review = n >= 8 && f[7] == "1";
+    // An assignment's mark that cannot be read costs the mark, not the answer.
+    if (n >= 10 && (f[9] == "0" || f[9] == "1")) {
+        if (const auto kadai = Digits(f[8], kMaxKadai); kadai && *kadai > 0) {
+            a.Kadai = int(*kadai);
+            a.KadaiSetEnd = f[9] == "1";
+        }
+    }
     return a;
 }
 

@@ -19,6 +19,8 @@ struct THistoryAnswer {
     std::optional<int> Picked;  // the radical picked; none when no choice was picked
     bool NameRight = false;
     bool Review = false;        // asked again in 「間違えた問題をもう一度」, not a first try
+    int Kadai = 0;              // the assignment the set was drawn for (learning/KadaiFile.h); 0: none
+    bool KadaiSetEnd = false;   // the last answer of a set drawn for it: the set is done
 
     bool busyuRight() const { return Picked && *Picked == Seikai; }
     bool allRight() const { return busyuRight() && NameRight; }
@@ -36,11 +38,14 @@ THistoryAnswer MakeAnswer(const TJudgement& judgement, const QString& level, qin
 // ---- one answer as one line of the history file ----
 //
 // The plain line (before scrambling) is ASCII only, comma separated:
-//   1,<when>,<level>,<kanji>,<right radical>,<picked radical or empty>,<name 1/0>[,<review 1>],<check>
+//   1,<when>,<level>,<kanji>,<right radical>,<picked radical or empty>,<name 1/0>[,<review 1/0>[,<assignment>,<set done 1/0>]],<check>
 // The kanji is written as its code points in decimal, joined by "+" when it
 // has several (at most 16: a longer text is cut). The review mark is written
-// only for an answer of 「間違えた問題をもう一度」, so that a first try's line
-// is what it always was. <check> is the CRC-16 of everything before its
+// only for an answer of 「間違えた問題をもう一度」 or of a set drawn for an
+// assignment, which adds the assignment's number and whether the answer
+// ended its set; a first try's line is what it always was, and a program
+// made before assignments reads such a line as the same answer (it reads
+// no field after the review mark). <check> is the CRC-16 of everything before its
 // comma, in decimal. A later program may add fields before <check>; they
 // are ignored.
 

@@ -84,6 +84,13 @@ public:
             addConfusion(*a.Picked, a, count);
     }
 
+    void add(const std::vector<TAnswerGroup>& groups, const QString& level)
+    {
+        for (const TAnswerGroup& g : groups)
+            if (level.isEmpty() || g.Answer.Level == level)
+                add(g.Answer, g.Count);
+    }
+
     TBusyuSeiseki result()
     {
         for (TBusyuRow& row : FBusyu)
@@ -151,20 +158,26 @@ TBusyuSeiseki MakeBusyuSeiseki(const THistoryAnswers& answers, const QSet<QStrin
                                const QString& level, const THistorySummary& summary)
 {
     Counting counting(dataKanzi);
-    for (const TAnswerGroup& g : summary.Groups)
-        if (level.isEmpty() || g.Answer.Level == level)
-            counting.add(g.Answer, g.Count);
+    counting.add(summary.Groups, level);
     for (const THistoryAnswer& a : answers)
         if (level.isEmpty() || a.Level == level)
             counting.add(a, 1);
     return counting.result();
 }
 
-std::vector<TBusyuRow> WeakestBusyu(const std::vector<TBusyuRow>& rows, int count)
+TBusyuSeiseki MakeBusyuSeiseki(const std::vector<TAnswerGroup>& groups, const QSet<QString>& dataKanzi,
+                               const QString& level)
+{
+    Counting counting(dataKanzi);
+    counting.add(groups, level);
+    return counting.result();
+}
+
+std::vector<TBusyuRow> WeakestBusyu(const std::vector<TBusyuRow>& rows, int count, int minAsked)
 {
     std::vector<TBusyuRow> weak;
     for (const TBusyuRow& r : rows)
-        if (!r.notInData() && r.Counts.AllRight < r.Counts.Asked)
+        if (!r.notInData() && r.Counts.AllRight < r.Counts.Asked && r.Counts.Asked >= minAsked)
             weak.push_back(r);
     std::sort(weak.begin(), weak.end(), [](const TBusyuRow& x, const TBusyuRow& y) {
         const double a = SmoothedShare(x.Counts.AllRight, x.Counts.Asked);

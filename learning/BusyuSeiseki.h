@@ -74,6 +74,10 @@ struct TBusyuSeiseki {
 TBusyuSeiseki MakeBusyuSeiseki(const THistoryAnswers& answers, const QSet<QString>& dataKanzi,
                                const QString& level, const THistorySummary& summary = THistorySummary());
 
+// The same for answers counted in groups (a summary's, or a class's).
+TBusyuSeiseki MakeBusyuSeiseki(const std::vector<TAnswerGroup>& groups, const QSet<QString>& dataKanzi,
+                               const QString& level);
+
 // The radical table's columns, in the window's order (SeisekiColumns.h).
 enum class TBusyuColumn { Busyu, Asked, AllRate, BusyuRate, NameRate, LastAsked };
 
@@ -81,7 +85,7 @@ enum class TBusyuColumn { Busyu, Asked, AllRate, BusyuRate, NameRate, LastAsked 
 // stays last either way.
 void SortBusyuRows(std::vector<TBusyuRow>& rows, TBusyuColumn column, Qt::SortOrder order);
 
-// The weakest radicals for the bar chart: those with at least one answer
-// not fully right, by their smoothed share of fully right answers, then the
-// most asked; at most `count` of them.
-std::vector<TBusyuRow> WeakestBusyu(const std::vector<TBusyuRow>& rows, int count);
+// The weakest radicals for the bar chart: those asked at least `minAsked`
+// times with at least one answer not fully right, by their smoothed share
+// of fully right answers, then the most asked; at most `count` of them.
+std::vector<TBusyuRow> WeakestBusyu(const std::vector<TBusyuRow>& rows, int count, int minAsked = 1);

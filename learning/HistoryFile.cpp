@@ -5,6 +5,7 @@
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
 #include "learning/HistoryLines.h"
+#include "learning/LearnerFiles.h"
 #include "settings/Settings.h"
 #include "users/InstallKeys.h"
 #include "users/UserFile.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-const QString kHistoryExtension = QStringLiteral(".snh");
-const QString kSummaryExtension = QStringLiteral(".sns");
-const QString kJournalExtension = QStringLiteral(".snj");
-const QString kSetAsideExtension = QStringLiteral(".snx");
 
 // Room for the answers is made at once from the file's size (a line takes
 // about this many bytes), up to a limit a damaged file cannot push beyond.
@@ -30,7 +27,7 @@ constexpr qint64 kMaxReserved = 1 << 21;
 
 QString withExtension(const QString& historyPath, const QString& extension)
 {
-    return (historyPath.endsWith(kHistoryExtension) ? historyPath.chopped(kHistoryExtension.size()) : historyPath)
+    return (historyPath.endsWith(HistorySuffix) ? historyPath.chopped(HistorySuffix.size()) : historyPath)
         + extension;
 }
 
@@ -243,22 +240,22 @@ void removeJournal(const QString& path)
 
 QString HistoryFilePath(const QString& userName)
 {
-    return Settings.UserPath + MakeUserFileName(userName) + kHistoryExtension;
+    return Settings.UserPath + MakeUserFileName(userName) + HistorySuffix;
 }
 
 QString SummaryFilePath(const QString& historyPath)
 {
-    return withExtension(historyPath, kSummaryExtension);
+    return withExtension(historyPath, SummarySuffix);
 }
 
 QString JournalFilePath(const QString& historyPath)
 {
-    return withExtension(historyPath, kJournalExtension);
+    return withExtension(historyPath, JournalSuffix);
 }
 
 QString SetAsideFilePath(const QString& historyPath)
 {
-    return withExtension(historyPath, kSetAsideExtension);
+    return withExtension(historyPath, SetAsideSuffix);
 }
 
 QStringList HistoryFilePaths(const QString& historyPath)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/LearningCsv.h"
 #include "common/CsvFile.h"
+#include "common/Drill.h"
 #include "learning/LearningTexts.h"
 #include "learning/SeisekiColumns.h"
 #include "quiz/BusyuTable.h"
@@ -101,7 +102,7 @@ QString THistoryCsvRows::WhenText(qint64 when)
 QStringList THistoryCsvRows::Row(const THistoryAnswer& a)
 {
     return {WhenText(a.When),
-            a.Level,
+            LevelCaptionOfCode(a.Level),
             a.Kanzi,
             number(a.Seikai),
             BusyuNameOf(a.Seikai),

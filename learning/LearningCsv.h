@@ -16,7 +16,8 @@ QString DateTimeText(qint64 when, const QTimeZone& zone);
 // as given (SeisekiColumns.h).
 QList<QStringList> BusyuCsvRows(const std::vector<TBusyuRow>& rows, const QTimeZone& zone);
 
-// The rows of the CSV file of the whole history: when, level, kanji, the
+// The rows of the CSV file of the whole history: when, level (as the
+// windows name it: 準２級, not its code "2-"), kanji, the
 // right radical (number and name), the radical picked (number and name,
 // empty when none), ○ or × for the radical and for its name, and ○ for an
 // answer of 「間違えた問題をもう一度」. Made one by one for many answers:

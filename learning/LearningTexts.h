@@ -56,12 +56,29 @@ inline const QString ConfusionTitle = QStringLiteral("取り違えた部首");
 inline const QString ItiTitle = QStringLiteral("部首の位置ごとの正解率");
 inline const QString Times = QStringLiteral("%1 回");
 inline const QString Percent = QStringLiteral("%1 %");
+// Beside a bar of the chart: the share, and the fully right answers of all answers.
+inline const QString ChartBar = QStringLiteral("%1 %（%2/%3）");
+
+// An assignment as the learner reads it: what, how many sets, how many are
+// left, by when.
+inline const QString KadaiText = QStringLiteral("%1を %2回　%3　%4まで");
+inline const QString KadaiLevelBusyu = QStringLiteral("%1（%2）");
+inline const QString KadaiBusyuSeparator = QStringLiteral("・");
+inline const QString KadaiLeft = QStringLiteral("あと%1回");
+inline const QString KadaiDone = QStringLiteral("できました");
+inline const QString KadaiDue = QStringLiteral("%1月%2日");
+// Told at logon.
+inline const QString KadaiAtLogon = QStringLiteral("先生からの「かだい」があります。\n\n%1\n\nはじめの画面の「かだいをする」からできます。");
+inline const QString KadaiLine = QStringLiteral("・%1");
+// What a set drawn for an assignment holds, under its questions.
+inline const QString KadaiSetNote = QStringLiteral("かだい　%1");
 
 // Column titles of the tables (SeisekiColumns.cpp) and their CSV files.
 namespace Column {
 inline const QString Busyu = QStringLiteral("部首");
 inline const QString BusyuNumber = QStringLiteral("部首番号");
 inline const QString BusyuName = QStringLiteral("部首名");
+inline const QString BusyuMoji = QStringLiteral("部首の字");
 inline const QString Asked = QStringLiteral("出題数");
 inline const QString AllRate = QStringLiteral("正解率");
 inline const QString BusyuRate = QStringLiteral("部首の正解率");

@@ -42,10 +42,11 @@ TSeisekiTable<TBusyuRow> makeBusyuTable()
 {
     return {
         {
-            {Col::Busyu, {Col::BusyuNumber, Col::BusyuName}, 130, Qt::AscendingOrder,
+            {Col::Busyu, {Col::BusyuNumber, Col::BusyuName, Col::BusyuMoji}, 130, Qt::AscendingOrder,
              [](const TBusyuRow& r, const TCellLook&) { return busyuCell(r.Busyu, r.Name); },
              [](const TBusyuRow& r, const TCellLook&) {
-                 return QStringList{r.notInData() ? QString() : number(r.Busyu), r.Name};
+                 return QStringList{r.notInData() ? QString() : number(r.Busyu), r.Name,
+                                    r.notInData() ? QString() : BusyuMoji(r.Busyu)};
              },
              [](const TBusyuRow& r) { return double(r.Busyu); }},
             {Col::Asked, {Col::Asked}, 52, Qt::DescendingOrder,
@@ -171,8 +172,13 @@ TCell NumberCell(int n)
     return TCell{QString::number(n), 0, Qt::AlignRight, QColor()};
 }
 
+QColor PassColour(bool passed)
+{
+    return passed ? Colour::clGreen : Colour::clOrangeRed;
+}
+
 TCell RateCell(int part, int whole, int gokakuLine)
 {
-    const QColor colour = IsGokaku(part, whole, gokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
-    return TCell{LearningText::Percent.arg(PercentOf(part, whole)), 0, Qt::AlignRight, colour};
+    return TCell{LearningText::Percent.arg(PercentOf(part, whole)), 0, Qt::AlignRight,
+                 PassColour(IsGokaku(part, whole, gokakuLine))};
 }

@@ -24,6 +24,8 @@ using TCellRow = std::vector<TCell>;
 
 // A count, right-aligned.
 TCell NumberCell(int n);
+// The colour of a rate that passes (IsGokaku), and of one that does not.
+QColor PassColour(bool passed);
 // A share in percent, coloured by the pass rule on the counts themselves, as
 // the rates of the results table.
 TCell RateCell(int part, int whole, int gokakuLine);
@@ -44,6 +46,8 @@ struct TSeisekiColumn {
     TCell (*Cell)(const Row&, const TCellLook&);
     QStringList (*CsvCells)(const Row&, const TCellLook&);
     double (*SortKey)(const Row&);
+    // A column of texts sorts by this instead (its SortKey then unused).
+    QString (*SortText)(const Row&) = nullptr;
 };
 
 template <typename Row>
@@ -110,12 +114,18 @@ void SortRows(const TSeisekiTable<Row>& table, std::vector<Row>& rows, int colum
     const auto end = table.Last
         ? std::stable_partition(rows.begin(), rows.end(), [&](const Row& r) { return !table.Last(r); })
         : rows.end();
-    const auto key = table.Columns[size_t(column)].SortKey;
+    const auto& c = table.Columns[size_t(column)];
     std::stable_sort(rows.begin(), end, [&](const Row& x, const Row& y) {
-        const double a = key(x);
-        const double b = key(y);
-        if (a != b)
-            return order == Qt::AscendingOrder ? a < b : a > b;
+        if (c.SortText) {
+            const int d = c.SortText(x).compare(c.SortText(y));
+            if (d != 0)
+                return order == Qt::AscendingOrder ? d < 0 : d > 0;
+        } else {
+            const double a = c.SortKey(x);
+            const double b = c.SortKey(y);
+            if (a != b)
+                return order == Qt::AscendingOrder ? a < b : a > b;
+        }
         return table.Before(x, y);
     });
 }

@@ -28,6 +28,11 @@ void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history, const TSettings& s
                      [&history, &run, &settings](const TJudgedMondai& judged, const QString& level) {
                          THistoryAnswer answer = MakeAnswer(judged.Judgement, level, HistoryNow());
                          answer.Review = run.SetKind() == TSetKind::Review;
+                         // A set drawn for an assignment counts towards it once its last question is judged.
+                         if (!answer.Review && run.Kadai() > 0) {
+                             answer.Kadai = run.Kadai();
+                             answer.KadaiSetEnd = run.Step() == TMondaiStep::Score;
+                         }
                          history.Record(answer, settings.CheckSeisekiSave);
                      });
     QObject::connect(&run, &TMondaiRun::SetEnded, &run, [&history] { history.EndSet(); });

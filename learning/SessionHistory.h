@@ -17,9 +17,10 @@ extern TAnswerHistory SessionHistory;
 void SwitchHistoryUser(TAnswerHistory& history, const QString& userName);
 
 // Each judged question of the run goes into the history (marked as a
-// review in a set of 「間違えた問題をもう一度」), and each set's end saves the
-// answers of the set. With 成績を保存する off (read at each answer) the
-// answers are kept for the session only, as a guest's.
+// review in a set of 「間違えた問題をもう一度」, with the assignment's number
+// in a set drawn for one), and each set's end saves the answers of the set.
+// With 成績を保存する off (read at each answer) the answers are kept for the
+// session only, as a guest's.
 void KeepRunAnswers(TMondaiRun& run, TAnswerHistory& history, const TSettings& settings);
 
 // True when the history holds an answer to `kanzi`, one by one or

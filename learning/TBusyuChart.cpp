@@ -5,6 +5,7 @@
 #include "common/WindowLook.h"
 #include "learning/BusyuPictures.h"
 #include "learning/LearningTexts.h"
+#include "learning/SeisekiColumns.h"
 #include <QPainter>
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int ScaleHeight = 16;
 constexpr int RowHeight = 26;
 constexpr int BarHeight = 16;
 constexpr int NameWidth = 120;
-constexpr int PercentWidth = 48;
+constexpr int PercentWidth = 116; // "100％ 9999/9999"
 constexpr int ChartRows = 10;
 const QColor TrackFrame(192, 192, 192);
 
@@ -39,7 +40,15 @@ void TBusyuChart::SetBars(std::vector<TBusyuRow> bars, int gokakuLine)
 
 QSize TBusyuChart::sizeHint() const
 {
-    return QSize(440, Top(ChartRows) + Margin);
+    return QSize(500, Top(ChartRows) + Margin);
+}
+
+QSize TBusyuChart::minimumSizeHint() const
+{
+    // Room for a bar a rate can be read from, beside the names and the
+    // counts; the height gives way on a small screen as the tables' do.
+    constexpr int ShortestTrack = 100;
+    return QSize(Margin + FPictures.Size() + 4 + NameWidth + ShortestTrack + PercentWidth + Margin, 0);
 }
 
 QRect TBusyuChart::BarTrack(int i) const
@@ -77,6 +86,13 @@ void TBusyuChart::paintEvent(QPaintEvent*)
     painter.drawLine(PassLineX(), Top(0), PassLineX(), Top(int(FBars.size())));
 }
 
+QString TBusyuChart::BarText(const TBusyuRow& bar)
+{
+    return LearningText::ChartBar.arg(PercentOf(bar.Counts.AllRight, bar.Counts.Asked))
+        .arg(bar.Counts.AllRight)
+        .arg(bar.Counts.Asked);
+}
+
 void TBusyuChart::PaintBar(QPainter& painter, int i)
 {
     const TBusyuRow& bar = FBars[size_t(i)];
@@ -93,10 +109,9 @@ void TBusyuChart::PaintBar(QPainter& painter, int i)
     painter.setPen(TrackFrame);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(track.adjusted(0, 0, -1, -1));
-    const QColor colour =
-        IsGokaku(bar.Counts.AllRight, bar.Counts.Asked, FGokakuLine) ? Colour::clGreen : Colour::clOrangeRed;
+    const QColor colour = PassColour(IsGokaku(bar.Counts.AllRight, bar.Counts.Asked, FGokakuLine));
     painter.fillRect(QRect(track.left(), track.top(), track.width() * rate / 100, track.height()), colour);
     painter.setPen(colour);
     painter.drawText(QRect(track.right() + 6, Top(i), PercentWidth - 6, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     LearningText::Percent.arg(rate));
+                     BarText(bar));
 }

@@ -7,7 +7,7 @@ class TBusyuPictures;
 
 // The bar chart of the weakest radicals: one bar per radical, its picture
 // and name on the left, the share of fully right answers as the bar's
-// length, in green when its counts pass by the pass rule and in the failed
+// length (beside it in percent and as the counts it comes from), in green when its counts pass by the pass rule and in the failed
 // colour when they do not, the pass line dashed across the bars.
 class TBusyuChart final : public QWidget {
     Q_OBJECT
@@ -18,9 +18,12 @@ public:
 
     // Where bar i and the pass line are painted.
     QRect BarTrack(int i) const;
+    // What stands beside a bar: 「40％ 2/5」.
+    static QString BarText(const TBusyuRow& bar);
     int PassLineX() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,9 +13,11 @@ std::array<TBusyuEntry, BusyuCount + 1> BusyuTable;
 std::array<QString, BusyuItiCount + 1> BusyuItiTable;
 bool BusyuTablesLoaded = false;
 const QString KanziItiName = QStringLiteral("kanziiti.dat");
+const QString BusyuMojiName = QStringLiteral("busyumoji.dat");
 
 namespace {
 QHash<std::pair<QString, int>, QString> KanziItiTable;
+std::array<QString, BusyuCount + 1> BusyuMojiTable;
 }
 
 namespace {
@@ -43,6 +45,7 @@ struct TableKind {
 const TableKind kBusyuKind{QStringLiteral("部首ファイル"), 2, 0, BusyuCount};
 const TableKind kItiKind{QStringLiteral("部首位置ファイル"), 2, 0, BusyuItiCount};
 const TableKind kKanziItiKind{QStringLiteral("漢字別の部首位置ファイル"), 3, 1, BusyuCount};
+const TableKind kMojiKind{QStringLiteral("部首の字のファイル"), 2, 0, BusyuCount};
 
 // Cuts one table line; an empty result is a blank line. Too few fields or a
 // number field that is not an integer stops the loading.
@@ -93,11 +96,17 @@ void LoadKanziItiTable(const QString& text)
     loadTable(text, kKanziItiKind, [](const QStringList& f, int n) { KanziItiTable.insert({f[0], n}, f[2]); });
 }
 
+void LoadBusyuMojiTable(const QString& text)
+{
+    loadTable(text, kMojiKind, [](const QStringList& f, int n) { BusyuMojiTable[n] = f[1]; });
+}
+
 void ClearBusyuTables()
 {
     BusyuTable.fill(TBusyuEntry{});
     BusyuItiTable.fill(QString());
     KanziItiTable.clear();
+    BusyuMojiTable.fill(QString());
     BusyuTablesLoaded = false;
 }
 
@@ -114,6 +123,11 @@ QString BusyuIti(int n)
 QString BusyuItiWord(int p)
 {
     return p >= 1 && p <= BusyuItiCount ? BusyuItiTable[p] : QString();
+}
+
+QString BusyuMoji(int n)
+{
+    return n >= 1 && n <= BusyuCount ? BusyuMojiTable[n] : QString();
 }
 
 QString BusyuItiOf(const QString& kanzi, int n)
@@ -154,6 +168,19 @@ QString readKanziItiFile()
     return QFile::exists(path) ? LoadTextFile(path) : QString();
 }
 
+// The radicals' characters are for the CSV files alone: whatever keeps
+// them from being read leaves them out, and nothing else.
+void loadBusyuMojiFile()
+{
+    const QString path = Settings.BusyuPath + BusyuMojiName;
+    try {
+        if (QFile::exists(path))
+            LoadBusyuMojiTable(LoadTextFile(path));
+    } catch (const AppError&) {
+        BusyuMojiTable.fill(QString());
+    }
+}
+
 } // namespace
 
 void LoadBusyuTablesAtStart(const AskForTableFolder& askForFolder)
@@ -162,6 +189,7 @@ void LoadBusyuTablesAtStart(const AskForTableFolder& askForFolder)
     LoadBusyuTable(readWithSecondAttempt(busyuFilePath, kNoBusyuFile, askForFolder));
     LoadBusyuItiTable(readWithSecondAttempt(itiFilePath, kNoItiFile, askForFolder));
     LoadKanziItiTable(readKanziItiFile());
+    loadBusyuMojiFile();
     BusyuTablesLoaded = true;
 }
 
@@ -171,5 +199,6 @@ void ReloadBusyuTables()
     LoadBusyuTable(LoadTextFile(busyuFilePath()));
     LoadBusyuItiTable(LoadTextFile(itiFilePath()));
     LoadKanziItiTable(readKanziItiFile());
+    loadBusyuMojiFile();
     BusyuTablesLoaded = true;
 }

@@ -42,6 +42,13 @@ void LoadBusyuItiTable(const QString& text);
 extern const QString KanziItiName;
 void LoadKanziItiTable(const QString& text);
 
+// The character of each radical as its picture draws it (氵 for さんずい),
+// from the optional file BusyuPath + "busyumoji.dat": lines "number,character".
+// Only the CSV files name them: a data set without the file, or with a
+// file that cannot be read, has none, and the drill goes on without them.
+extern const QString BusyuMojiName;
+void LoadBusyuMojiTable(const QString& text);
+
 // Empties the tables.
 void ClearBusyuTables();
 
@@ -50,6 +57,7 @@ void ClearBusyuTables();
 QString BusyuName(int n);
 QString BusyuIti(int n);
 QString BusyuItiWord(int p);
+QString BusyuMoji(int n);
 // The position text of radical n in a question of `kanzi`: the kanji's own
 // line where it has one for this radical, else the radical's.
 QString BusyuItiOf(const QString& kanzi, int n);

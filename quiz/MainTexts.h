@@ -9,6 +9,9 @@ namespace MainText {
 inline const QString CaptionGuest = WindowTitle::Main + QStringLiteral("     ようこそ ゲスト さん");
 inline const QString CaptionUser = WindowTitle::Main + QStringLiteral("     ようこそ %1 さん");
 inline const QString LevelChoice = QStringLiteral("チャレンジする級を選んでください");
+// The assignments under the level buttons.
+inline const QString Kadai = QStringLiteral("かだい");
+inline const QString BtnKadai = QStringLiteral("かだいをする");
 inline const QString Level = QStringLiteral("級");
 inline const QString Busyu = QStringLiteral("部首はどれ？");
 inline const QString BusyuMei = QStringLiteral("部首の名前は？");

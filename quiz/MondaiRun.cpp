@@ -190,9 +190,10 @@ std::optional<QString> TMondaiRun::TablesNotReady()
     }
 }
 
-TRunView TMondaiRun::ChooseLevel(int tag)
+TRunView TMondaiRun::ChooseLevel(int tag, int kadai)
 {
     TRunView view;
+    FKadai = kadai;
     if (const std::optional<QString> warning = TablesNotReady()) {
         view.Message = TRunMessage{MsgKind::Warning, *warning};
         view.SetupPage = SetupPage::Env;

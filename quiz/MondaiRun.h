@@ -155,6 +155,14 @@ struct TJudgedMondai {
     TJudgement Judgement;
 };
 
+// An assignment the level screen offers: the program (learning/) tells
+// what it is; the run only carries its number through the sets drawn for it.
+struct TKadaiChoice {
+    int Kadai = 0; // its number
+    int Tag = 0;   // its level's button
+    QString Text;  // as the learner reads it
+};
+
 // Draws the rows of a set from a level's text, as MakeMondaiSet does (the
 // default): random or file order by the settings. Another way of choosing
 // questions puts its own in, and returns a line that tells what the set
@@ -179,8 +187,10 @@ public:
     // slot, so that a right answer is never only a remembered place.
     void SetAskedBefore(std::function<bool(const QString& kanzi)> askedBefore);
 
-    // A level button (its tag: the number of the level's problem file).
-    TRunView ChooseLevel(int tag);
+    // A level button (its tag: the number of the level's problem file); or
+    // an assignment of the level (its number), whose sets the drawing draws
+    // for it until the level choice is back.
+    TRunView ChooseLevel(int tag, int kadai = 0);
     // BtnNext, with what the learner's controls hold at the press. A
     // repeated press does nothing: a double click or a held key must not
     // step past what a judgement or the score shows.
@@ -215,6 +225,8 @@ public:
     const QString& MondaiText() const { return FMondaiText; }
     const QString& Level() const { return FLevel; } // the level code of the run
     TSetKind SetKind() const { return FSetKind; }
+    // The assignment the run's sets are drawn for; 0: none.
+    int Kadai() const { return FKadai; }
     // What was answered in the set on show so far, in the order asked.
     const std::vector<TJudgedMondai>& Judged() const { return FJudged; }
 
@@ -256,6 +268,7 @@ private:
     int FSeikaiCount = 0;
     TMondaiStep FStep = TMondaiStep::NextMondai;
     TSetKind FSetKind = TSetKind::Level;
+    int FKadai = 0;
     bool FInRun = false; // a question or the score is on show
     std::vector<TJudgedMondai> FJudged;
 };

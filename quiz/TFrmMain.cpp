@@ -17,6 +17,7 @@
 #include "quiz/TMissedList.h"
 #include "quiz/StruckName.h"
 #include "settings/Settings.h"
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -174,6 +175,24 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // The run of a set: the events go to the run, and the window shows what it says.
 
+void TFrmMain::BtnKadaiClick()
+{
+    const int i = CobKadai->currentIndex();
+    if (i < 0 || i >= int(FKadai.size()))
+        return;
+    ShowRunView(FRun.ChooseLevel(FKadai[size_t(i)].Tag, FKadai[size_t(i)].Kadai));
+}
+
+void TFrmMain::ShowKadai()
+{
+    FKadai = FOpenKadai ? FOpenKadai() : std::vector<TKadaiChoice>();
+    CobKadai->clear();
+    for (const TKadaiChoice& k : FKadai)
+        CobKadai->addItem(k.Text);
+    for (QWidget* w : std::initializer_list<QWidget*>{LblKadai, CobKadai, BtnKadai})
+        w->setVisible(!FKadai.empty() && !PnlLevel->isHidden());
+}
+
 void TFrmMain::BtnLevelClick(QPushButton* button)
 {
     ShowRunView(FRun.ChooseLevel(button->property("Tag").toInt()));
@@ -270,6 +289,8 @@ void TFrmMain::EnterRun(const QString& levelCaption)
     LblLevelChoice->hide();
     ShowProgressControls(false);
     LblKenteiDate->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{LblKadai, CobKadai, BtnKadai})
+        w->hide();
     setAutoSizedText(LblLevel, levelCaption);
     SetRunMenusEnabled(false);
 }
@@ -282,6 +303,7 @@ void TFrmMain::ShowLevelChoice()
     ShowProgressControls(true);
     SetRunMenusEnabled(true);
     ShowTestDay();
+    ShowKadai();
     // An Enter starts the level just played again.
     QPushButton* played = BtnLevel6;
     for (QPushButton* b : {BtnLevel6, BtnLevel5, BtnLevel4, BtnLevel3, BtnLevel2, BtnLevel1})

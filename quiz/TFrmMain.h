@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -93,6 +94,11 @@ public:
     QLabel* LblDailyProgress;
     QPushButton* BtnLevelMap;
     QLabel* LblGoalPraise;
+    // Under the level buttons: the learner's open assignments and the
+    // button that starts a set of the one chosen; hidden when there is none.
+    QLabel* LblKadai;
+    QComboBox* CobKadai;
+    QPushButton* BtnKadai;
 
     // The choice slots, indexed 1..ChoiceCount (index 0 unused).
     static constexpr int ChoiceCount = MondaiField::ChoiceCount;
@@ -139,6 +145,12 @@ public:
     // The level screen's line on the test day, afresh: after a logon, the
     // settings dialog and each set.
     void ShowTestDay();
+    // The open assignments of the learner logged on, asked each time the
+    // level choice shows.
+    std::function<std::vector<TKadaiChoice>()> FOpenKadai;
+
+    // Asks for the open assignments again and shows them.
+    void ShowKadai();
 
 signals:
     // A set ended whose result is kept in the logged-on user's file.
@@ -180,6 +192,7 @@ private:
 
     void FormCreate();
     void BtnLevelClick(QPushButton* button);
+    void BtnKadaiClick();
     void BtnNextClick(TPress press = TPress::Single);
     void EnterPressed(TPress press = TPress::Single);
     void BtnEndClick();
@@ -219,4 +232,5 @@ private:
     bool FCentred = false;
     // Whether today's goal had been met when the set on show began.
     bool FGoalMetAtSetStart = false;
+    std::vector<TKadaiChoice> FKadai; // as CobKadai lists them
 };

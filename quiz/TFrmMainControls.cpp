@@ -20,6 +20,8 @@
 #include "quiz/StruckName.h"
 #include "settings/Settings.h"
 #include <QAction>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,6 +101,17 @@ void TFrmMain::CreateControls()
     LblKenteiDate = label(client, "LblKenteiDate", 20, 76, 704, 40, QString(), 17, Qt::AlignHCenter | Qt::AlignTop);
     SetTextColour(LblKenteiDate, clNavy);
     LblKenteiDate->hide();
+    // Below the goal of the day: the learner's open assignments.
+    LblKadai = label(client, "LblKadai", 40, 465, 78, 28, MainText::Kadai, 20, Qt::AlignRight | Qt::AlignVCenter);
+    CobKadai = place<QComboBox>(client, "CobKadai", 122, 463, 390, 32);
+    CobKadai->setFont(Font::Pixel(15));
+    LblKadai->setBuddy(CobKadai);
+    CobKadai->setAccessibleName(MainText::Kadai);
+    CobKadai->view()->setAccessibleName(MainText::Kadai); // its list, before it first drops down
+    BtnKadai = button(client, "BtnKadai", 522, 462, 100, 34, MainText::BtnKadai);
+    BtnKadai->setFont(Font::Pixel(15));
+    for (QWidget* w : std::initializer_list<QWidget*>{LblKadai, CobKadai, BtnKadai})
+        w->hide();
 
     PnlMondai = place<TCaptionPanel>(client, "PnlMondai", 0, 0, 744, 501);
     SetColours(PnlMondai, clWindowText, clWhite);
@@ -219,10 +232,10 @@ void TFrmMain::CreateControls()
 // the praise (where the set's note stood while its questions were asked).
 void TFrmMain::CreateProgressControls(QWidget* client)
 {
-    LblDailyProgress = label(client, "LblDailyProgress", 122, 438, 362, 28, QString(), 20);
+    LblDailyProgress = label(client, "LblDailyProgress", 122, 426, 362, 28, QString(), 20);
     SetTextColour(LblDailyProgress, clNavy);
     LblDailyProgress->hide();
-    BtnLevelMap = button(client, "BtnLevelMap", 492, 430, 130, 44, MenuText::LevelMap);
+    BtnLevelMap = button(client, "BtnLevelMap", 492, 423, 130, 34, MenuText::LevelMap);
     BtnLevelMap->setFont(Font::Pixel(20));
     setTabOrder(BtnLevel1, BtnLevelMap);
     LblGoalPraise = label(PnlMondai, "LblGoalPraise", 40, 374, 460, 26, MainText::GoalPraise, 20);
@@ -280,6 +293,7 @@ void TFrmMain::ConnectHandlers()
 {
     for (QPushButton* b : {BtnLevel6, BtnLevel5, BtnLevel4, BtnLevel3, BtnLevel2, BtnLevel1})
         ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnLevelClick(b); });
+    ConnectGuarded(BtnKadai, &QPushButton::clicked, this, [this] { BtnKadaiClick(); });
     ConnectGuarded(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
     ConnectGuarded(BtnEnd, &QPushButton::clicked, this, [this] { BtnEndClick(); });
     ConnectGuarded(BtnReview, &QPushButton::clicked, this, [this] { BtnReviewClick(); });

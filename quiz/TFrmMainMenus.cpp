@@ -57,6 +57,7 @@ void TFrmMain::UpdateCaption()
     MnuLogOnOff->setData(guest ? 0 : 1);
     // The test day follows the logon and the settings, as the caption does.
     ShowTestDay();
+    ShowKadai();
 }
 
 void TFrmMain::MnuFileSeisekiOpenClick()

@@ -142,7 +142,8 @@ GraphPage MakeGraphPage(const GraphScale& s, int remaining, int pointsPerPage, i
         g.R = s.L + pointsPerPage * s.unitX;
     } else {
         g.positions = remaining;
-        g.R = s.L + (remaining <= 10 ? 11 : remaining + 1) * s.unitX;
+        // The first page shows ten attempts at least; a later one ends a step after its last record.
+        g.R = s.L + (remaining <= 10 && page == 1 ? 11 : std::max(remaining, 0) + 1) * s.unitX;
     }
     return g;
 }
@@ -162,4 +163,25 @@ int PointsPerPage(int pageWidth, const GraphScale& s, int rightMargin)
     if (s.unitX <= 0)
         return 0;
     return int(std::trunc(double(pageWidth - s.L - rightMargin - 1) / s.unitX));
+}
+
+GraphScale PrintGraphScale(double scale, const QMargins& margins, int pageWidth, double unitsPerMm, int n)
+{
+    GraphScale s = MakeGraphScale(scale, margins);
+    if (n <= PointsPerPage(pageWidth, s, margins.right()))
+        return s;
+    const int room = pageWidth - s.L - margins.right() - 1;
+    const int narrowest = std::max(1, int(std::ceil(MinPrintedStepMm * unitsPerMm)));
+    const int wanted = room / std::min(n, PrintedAttemptsWanted);
+    s.unitX = std::min(s.unitX, std::max(narrowest, wanted));
+    return s;
+}
+
+int AttemptLabelStep(const GraphScale& s, int labelWidth)
+{
+    const int need = labelWidth + s.s4;
+    for (int step = 1;; step *= 10)
+        for (int k : {1, 2, 5})
+            if (qint64(k) * step * std::max(1, s.unitX) >= need || qint64(k) * step >= 1000000)
+                return k * step;
 }

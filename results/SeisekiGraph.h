@@ -78,8 +78,9 @@ struct GraphPage {
     int positions = 0;  // attempt positions this page holds
     int R = 650;        // right end of the attempt axis
 
-    // Attempt ticks run from 0 (1 on page 1) to this.
-    int tickCount() const { return positions > 10 ? positions : 10; }
+    // Attempt ticks run from 0 (1 on page 1) to this: at least to 10 on
+    // the first page, to the last record on a later one.
+    int tickCount() const { return positions > 10 || page > 1 ? positions : 10; }
     QRect plotRect() const { return QRect(QPoint(s.L, s.T), QPoint(R, s.B)); }
     int positionX(int i) const { return s.L + i * s.unitX; }
     // Where a point of attempt c and of the given rate lies.
@@ -101,3 +102,15 @@ GraphPage ScreenGraphPage(int n);
 int ScreenGraphWidth(const GraphPage& g);
 // How many attempt steps fit across a printable width.
 int PointsPerPage(int pageWidth, const GraphScale& s, int rightMargin);
+
+// The printed graph of n records: the screen's geometry scaled to the
+// printer (MakeGraphScale) while the records fit on one page; for more, the
+// attempt step narrows so that a page holds up to PrintedAttemptsWanted
+// attempts, but never below MinPrintedStepMm, so that the symbols stay apart.
+constexpr int PrintedAttemptsWanted = 50;
+constexpr double MinPrintedStepMm = 4.0;
+GraphScale PrintGraphScale(double scale, const QMargins& margins, int pageWidth, double unitsPerMm, int n);
+
+// Every how many attempts the axis is labelled, so that labels as wide as
+// `labelWidth` keep a gap of s4 between them: 1, 2, 5, 10, 20, 50 …
+int AttemptLabelStep(const GraphScale& s, int labelWidth);

@@ -61,6 +61,8 @@ static void paintAttemptScale(QPainter& painter, const GraphPage& g, const QRect
 {
     const QFontMetrics fm = painter.fontMetrics();
     const auto [from, to] = exposedPositions(g, exposed, g.tickCount());
+    // On a narrow step only every so many attempts is labelled.
+    const int labelStep = AttemptLabelStep(g.s, fm.horizontalAdvance(QString::number(g.first + g.tickCount())));
     for (int i = from; i <= to; ++i) {
         const int x = g.positionX(i);
         const int k = g.first + i;
@@ -68,8 +70,9 @@ static void paintAttemptScale(QPainter& painter, const GraphPage& g, const QRect
             painter.setPen(graphPen(g, SeisekiColor::clWindowText));
             painter.drawLine(x, g.s.B, x, g.s.B - g.s.s10);
             const QString label = QString::number(k);
-            TextOutAt(painter, QPoint(x - fm.horizontalAdvance(label) / 2, g.s.B + g.s.s4), label,
-                      SeisekiColor::clWindowText);
+            if (k % labelStep == 0 || labelStep == 1)
+                TextOutAt(painter, QPoint(x - fm.horizontalAdvance(label) / 2, g.s.B + g.s.s4), label,
+                          SeisekiColor::clWindowText);
         }
         if (!g.hasTenStepLine(i))
             continue;
@@ -123,6 +126,8 @@ void PaintGraphFrame(QPainter& painter, const GraphPage& g, const QString& title
     painter.setPen(graphPen(g, SeisekiColor::clWindowText));
     painter.drawLine(g.s.L, g.s.T, g.s.L, g.s.B);
     painter.drawLine(g.s.L, g.s.B, g.R, g.s.B);
+    // The plot's right edge, where the lines end: a ten-step line is never taken for it.
+    painter.drawLine(g.R, g.s.T, g.R, g.s.B);
     paintRateScale(painter, g);
     paintAttemptScale(painter, g, exposed);
     paintLegend(painter, g);

@@ -254,12 +254,12 @@ PrintJobResult PrintSeisekiGraphJob(QPagedPaintDevice& device, const QString& te
     font.setPointSize(9);
     const double unitsPerMm = device.widthMM() > 0 ? double(device.width()) / device.widthMM() : 0;
     const QMargins margins = PageMargins(unitsPerMm);
+    const int n = CountSeiseki(text);
     const GraphScale scale =
-        MakeGraphScale(PrintScale(device.logicalDpiX(), source.screenDpiX), margins);
+        PrintGraphScale(PrintScale(device.logicalDpiX(), source.screenDpiX), margins, device.width(), unitsPerMm, n);
     const int pointsPerPage = PointsPerPage(device.width(), scale, margins.right());
     if (pointsPerPage < 1)
         return refused(SeisekiText::GraphTooSmall);
-    const int n = CountSeiseki(text);
     const QList<int> pages =
         SelectPrintPages(PageSequence(PageCount(n, pointsPerPage), options.copies, options.collate), options);
     if (pages.isEmpty())

@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Crash safety under load: kills processes at random moments (SIGKILL, SIGTERM
-# and SIGHUP in turn) while they change a password or save a settings file
+# and SIGHUP in turn) while they change a password, save a settings file or
+# change the class's assignments
 # (tests/harden), while they append result records (tests/users) and while
 # they append answers to a history (tests/learning), KILLS times per kind
 # (default 200); ends the real program by SIGTERM, SIGHUP and SIGKILL in the

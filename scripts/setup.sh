@@ -5,7 +5,7 @@
 # file and lintian make and check the Debian package; tzdata gives the
 # tests of the goal of the day their time zones.
 set -e
-packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev fonts-ipafont fonts-noto-cjk fontconfig qt6-translations-l10n appstream desktop-file-utils groff-base poppler-utils libcups2-dev dpkg-dev file lintian kanjidic-xml tzdata"
+packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev libpwquality-dev cracklib-runtime fonts-ipafont fonts-noto-cjk fontconfig qt6-translations-l10n appstream desktop-file-utils groff-base poppler-utils libcups2-dev dpkg-dev file lintian kanjidic-xml tzdata"
 # The school server: libpq to build against, PostgreSQL for the tests'
 # own clusters and the benchmarks.
 packages="$packages postgresql libpq-dev"

@@ -35,6 +35,11 @@ QString IniFileName(const QString& userName)
     return escaped(userName) + kEscapedSuffix;
 }
 
+bool IsIniFileName(const QString& fileName)
+{
+    return fileName.endsWith(kSuffix) || fileName.endsWith(kEscapedSuffix);
+}
+
 QString OldIniFileName(const QString& userName)
 {
     return FileNamePart(userName) + kSuffix;

@@ -15,6 +15,8 @@
 
 // The settings file's name (without a folder) of a user.
 QString IniFileName(const QString& userName);
+// Whether a file name is one that IniFileName (or OldIniFileName) gives.
+bool IsIniFileName(const QString& fileName);
 
 // The name earlier versions gave the user's settings file: each of those
 // characters replaced by "_", then "hotaru.ini". It differs from

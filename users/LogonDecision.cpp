@@ -8,6 +8,8 @@
 #include "common/MessageBoxes.h"
 #include "settings/Settings.h"
 #include "users/LogonTexts.h"
+#include "users/Password.h"
+#include "users/ResetRequest.h"
 #include "users/UnitCode.h"
 #include "users/UserNames.h"
 #include <QDir>
@@ -49,6 +51,12 @@ LogonDecision CheckExistingUser(const QString& userName, const QString& password
 {
     if (CheckPassword(userName, password))
         return act(LogonAction::LogOnExisting);
+    // The teacher's new password, left where the teacher could not write it
+    // into the learner's own file: the learner's program writes it now.
+    if (ResetRequestMatches(userName, password)) {
+        ChangePassword(userName, password);
+        return act(LogonAction::LogOnExisting);
+    }
     return refuse(LogonText::WrongPassword, {LogonBox::Password}, LogonBox::Password);
 }
 
@@ -94,6 +102,8 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
         return refuse(LogonText::NameTooLong, {}, LogonBox::UserName);
     if (!IsValidPassword(password))
         return refuse(LogonText::BadPassword, {LogonBox::Password}, LogonBox::Password);
+    if (!IsLongEnoughPassword(password))
+        return refuse(LogonText::ShortPassword.arg(LearnerPasswordMinLength), {LogonBox::Password}, LogonBox::Password);
     return act(LogonAction::RegisterNew);
 }
 
@@ -134,6 +144,8 @@ LogonDecision DecidePasswordChange(const QString& userName, const QString& curre
     const QList<LogonBox> newAndReinput{LogonBox::NewPassword, LogonBox::NewPasswordReinput};
     if (!IsValidPassword(newPassword))
         return refuse(LogonText::BadNew, newAndReinput, LogonBox::NewPassword);
+    if (!IsLongEnoughPassword(newPassword))
+        return refuse(LogonText::ShortNew.arg(LearnerPasswordMinLength), newAndReinput, LogonBox::NewPassword);
     if (newPassword == currentPassword)
         return refuse(LogonText::SamePassword, newAndReinput, LogonBox::NewPassword);
     if (reinput != newPassword)

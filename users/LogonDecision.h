@@ -28,7 +28,10 @@ struct LogonDecision {
 };
 
 // Logon mode: the user folder first, then the name, the password and the
-// user file. Throws AppError when an existing user file cannot be read.
+// user file. The password of an existing user is the one in the user file,
+// or a new one the teacher left for the user (users/ResetRequest.h), which
+// is then written into the user file. Throws AppError when an existing
+// user file cannot be read, or the teacher's new password not written.
 LogonDecision DecideLogon(const QString& userName, const QString& password, bool newUser);
 
 // Registration asks the new password a second time. Once DecideLogon would

@@ -43,6 +43,7 @@ inline const QString LookAlike = QStringLiteral(
     "「%1」で新しく登録すると、「%2」の成績とは別になります。新しく登録しますか？");
 inline const QString NameSeparator = QStringLiteral("」「");
 inline const QString BadPassword = QStringLiteral("パスワードに不正な文字が使われています");
+inline const QString ShortPassword = QStringLiteral("パスワードは %1 文字以上にしてください");
 inline const QString NameTooLong =
     QStringLiteral("ユーザー名が長すぎて、ファイルの名前にできません。短いユーザー名にしてください");
 // Registration: the new password a second time.
@@ -54,6 +55,11 @@ inline const QString EnterNew = QStringLiteral("新パスワードを入力し�
 inline const QString EnterReinput = QStringLiteral("新パスワードを再入力してください");
 inline const QString WrongCurrent = QStringLiteral("現パスワードが間違っています");
 inline const QString BadNew = QStringLiteral("新パスワードに不正な文字が使われています");
+inline const QString ShortNew = QStringLiteral("新パスワードは %1 文字以上にしてください");
+// After a logon with a password shorter than a new one may be.
+inline const QString ChangeShortPassword = QStringLiteral(
+    "パスワードが短いので、ほかの人にあてられてしまうかもしれません。\n"
+    "%1 文字以上の新しいパスワードに変えてください。");
 inline const QString SamePassword = QStringLiteral("現パスワードと新パスワードが同じです");
 inline const QString WrongReinput = QStringLiteral("新パスワードの再入力が間違っています");
 } // namespace LogonText

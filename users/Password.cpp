@@ -32,6 +32,11 @@ bool IsValidPassword(const QString& password)
     return true;
 }
 
+bool IsLongEnoughPassword(const QString& password)
+{
+    return password.size() >= LearnerPasswordMinLength;
+}
+
 // Argon2id at libsodium's interactive limits (2 passes, 64 MiB): a fraction
 // of a second per logon on a desktop.
 QString HashPassword(const QString& password)

@@ -10,6 +10,13 @@
 // Digits, ASCII letters and ! # $ % & * + - ^ _ | only (empty is valid).
 bool IsValidPassword(const QString& password);
 
+// A learner's new password (registering, changing it, the teacher's reset)
+// has at least this many characters; a shorter one set before the rule
+// still logs on, and the learner is then asked to change it.
+constexpr int LearnerPasswordMinLength = 4;
+// Whether a password is long enough to be a learner's new one.
+bool IsLongEnoughPassword(const QString& password);
+
 // The hashed password line for `password`, with a new random salt. Throws
 // AppError when the hashing library cannot run.
 QString HashPassword(const QString& password);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "users/UnitLogon.h"
 #include "common/AppEvents.h"
+#include "common/AppState.h"
+#include "common/MessageBoxes.h"
+#include "users/LogonTexts.h"
+#include "users/Password.h"
 #include "users/TFrmLogon.h"
 #include "users/UnitCode.h"
 
@@ -14,9 +18,16 @@ static bool RunLogon(QWidget* parent, int tag)
     return dialog.exec() == QDialog::Accepted;
 }
 
+// A learner who logged on with a password set before passwords had to be
+// long is asked to change it at once; one who cancels is asked again next time.
 bool RunLogonDialog(QWidget* parent)
 {
-    return RunLogon(parent, 0);
+    const bool loggedOn = RunLogon(parent, 0);
+    if (loggedOn && !LogonUserName.isEmpty() && !IsLongEnoughPassword(LogonPassword)) {
+        ShowMessage(LogonText::ChangeShortPassword.arg(LearnerPasswordMinLength));
+        RunLogon(parent, 1);
+    }
+    return loggedOn;
 }
 
 bool RunPasswordChangeDialog(QWidget* parent)

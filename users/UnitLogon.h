@@ -6,6 +6,8 @@
 class QWidget;
 
 // Shows the logon dialog modally in logon mode; true when a user logged on.
+// One who logged on with a password shorter than a new one may be is asked
+// to change it (the password-change dialog follows).
 bool RunLogonDialog(QWidget* parent);
 
 // Shows the logon dialog modally in password-change mode for the logged-on

@@ -10,6 +10,7 @@
 #include "users/Scrambler.h"
 #include "users/SeisekiRecord.h"
 #include "users/UserFileLock.h"
+#include "users/UserFolderNames.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -19,7 +20,6 @@ namespace {
 
 const QString kPaddingWord = QStringLiteral("KANZI");
 constexpr qsizetype kPaddedLength = 20;
-const QString kUserFileExtension = QStringLiteral(".snb");
 
 const QString kMsgSaveFileMissing =
     QStringLiteral("ユーザーデータのファイルが見つかりません。成績の保存を中止します。");
@@ -147,7 +147,7 @@ QString MakeUserFileName(const QString& userName)
 
 QString UserFilePath(const QString& userName)
 {
-    return Settings.UserPath + MakeUserFileName(userName) + kUserFileExtension;
+    return Settings.UserPath + MakeUserFileName(userName) + UserFileSuffix;
 }
 
 bool UserNameFitsFileNames(const QString& userName)
@@ -156,7 +156,7 @@ bool UserNameFitsFileNames(const QString& userName)
     // QLockFile adds ".rmlock" to a lock file's name while it takes over a
     // stale lock.
     const QString longestLock = QStringLiteral(".lock.rmlock");
-    const QStringList longest{MakeUserFileName(userName) + kUserFileExtension,
+    const QStringList longest{MakeUserFileName(userName) + UserFileSuffix,
                               QFileInfo(UserFileLockPath(userName)).fileName() + QStringLiteral(".rmlock"),
                               QFileInfo(IniFilePath(userName)).fileName() + longestLock};
     return std::all_of(longest.begin(), longest.end(),

@@ -2,10 +2,11 @@
 #include "users/UserFileLock.h"
 #include "settings/Settings.h"
 #include "users/UserFile.h"
+#include "users/UserFolderNames.h"
 
 QString UserFileLockPath(const QString& userName)
 {
-    return Settings.UserPath + MakeUserFileName(userName) + QStringLiteral(".lock");
+    return Settings.UserPath + MakeUserFileName(userName) + LockSuffix;
 }
 
 UserFileLock::UserFileLock(const QString& userName) : UserFileLock(userName, UserFilePath(userName))

@@ -4,11 +4,11 @@
 #include "users/InstallKeys.h"
 #include "users/Scrambler.h"
 #include "users/UserFile.h"
+#include "users/UserFolderNames.h"
 #include <QDir>
 
 namespace {
 
-const QString kUserFileSuffix = QStringLiteral(".snb");
 constexpr qsizetype kPaddedLength = 20;
 
 } // namespace
@@ -47,9 +47,9 @@ QString UserNameOfPadded(const QString& padded)
 QStringList UserNamesInFolder(const QString& folder)
 {
     QStringList names;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*") + kUserFileSuffix}, QDir::Files);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*") + UserFileSuffix}, QDir::Files);
     for (const QString& file : files) {
-        const QString padded = PaddedUserNameOfFile(file.chopped(kUserFileSuffix.size()));
+        const QString padded = PaddedUserNameOfFile(file.chopped(UserFileSuffix.size()));
         if (!padded.isEmpty())
             names.append(UserNameOfPadded(padded));
     }

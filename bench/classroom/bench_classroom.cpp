@@ -3,7 +3,7 @@
 // 40 with 100,000 each, 1,000 with 2,000 each. For each: the time from
 // opening the window to its filled tables (median, and the processor time),
 // the memory reading takes at its peak, how soon 中止 gives the window back,
-// and (for the biggest class) what changing the period and sorting cost.
+// and what changing the period or the level and sorting cost.
 // The classes are written once into the temporary folder and kept there
 // (hotaru-bench-class-*), since writing 4 million answers takes a while.
 //   bench_classroom                   every class
@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTableView>
 #include <QThread>
 #include <QTimeZone>
 #include <cstdio>
@@ -221,18 +222,21 @@ void Bench(int learners, int answers, int runs)
         std::printf("中止 after 200 ms: the window is back %.0f ms later\n", stop);
     }
 
-    if (learners >= 1000) {
+    // Another period or level counts every learner's answers again.
+    {
         TFrmClassSeiseki window;
         window.FDataKanzi = [&dataKanzi] { return dataKanzi; };
         window.show();
         WaitWhileReading(window);
-        std::vector<double> period, sort;
+        std::vector<double> period, level, sort;
         for (int r = 0; r < 5; ++r) {
-            period.push_back(TimedMs([&] { window.CobPeriod->setCurrentIndex(r % 3); }));
-            sort.push_back(TimedMs([&] { window.StGrdLearnersSort(4, Qt::DescendingOrder); }));
+            period.push_back(TimedMs([&] { window.CobPeriod->setCurrentIndex(r % 2 == 0 ? 3 : 1); }));
+            level.push_back(TimedMs([&] { window.CobLevel->setCurrentIndex(1 + r % 3); }));
+            sort.push_back(TimedMs([&] { window.StGrdLearners->sortByColumn(4, r % 2 ? Qt::AscendingOrder : Qt::DescendingOrder); }));
         }
-        std::printf("with %zu rows: another period median %.0f ms, sorting by a column median %.0f ms\n",
-                    window.LearnerRows().size(), Median(period), Median(sort));
+        std::printf("with %zu rows: another period median %.0f ms, another level median %.0f ms, "
+                    "sorting by a column median %.0f ms\n",
+                    window.LearnerRows().size(), Median(period), Median(level), Median(sort));
     }
 }
 

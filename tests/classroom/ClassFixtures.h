@@ -119,6 +119,33 @@ inline void MakeClass(const QString& folder)
     notes.close();
 }
 
+// A learner whose history grew past a small bound again and again, so
+// that most of its answers are in the summary: 30 sets of 20 answers over
+// 60 days, at ５級 and ６級, the last two of each set reviews. Gives how many
+// answers were written.
+inline int MakeRolledOverLearner(const QString& name)
+{
+    WriteUserFile(name, PasswordOf(name), {Record(9, 10, QStringLiteral("6"), 1)});
+    const QStringList kanzi{"休", "池", "海", "郡", "陸", "花"};
+    const QList<int> seikai{9, 85, 85, 163, 170, 140};
+    const THistoryRoom room{6000, 3000};
+    int total = 0;
+    for (int set = 0; set < 30; ++set) {
+        THistoryAnswers answers;
+        for (int i = 0; i < 20; ++i) {
+            const int k = (set * 7 + i) % 6;
+            THistoryAnswer a = Ans(T0 - (60 - 2 * set) * Day + i * 60, kanzi[k], seikai[k],
+                                   (set + i) % 3 ? seikai[k] : 30, (set + i) % 4 != 0,
+                                   set % 2 ? QStringLiteral("6") : QStringLiteral("5"));
+            a.Review = i >= 18;
+            answers.push_back(a);
+        }
+        AppendHistoryFile(HistoryFilePath(name), answers, room);
+        total += int(answers.size());
+    }
+    return total;
+}
+
 // Every file of a folder with its bytes and its modification time, to show
 // that reading changed nothing.
 inline QMap<QString, QPair<QByteArray, qint64>> Snapshot(const QString& folder)

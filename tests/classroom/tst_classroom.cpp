@@ -8,11 +8,13 @@
 #include "classroom/ClassLoader.h"
 #include "classroom/ClassReading.h"
 #include "classroom/ClassTable.h"
+#include "learning/SeisekiColumns.h"
 #include "classroom/ClassroomTexts.h"
 #include "classroom/PasswordReset.h"
 #include "classroom/TeacherPassword.h"
 #include "common/AppError.h"
 #include "common/FileError.h"
+#include "common/Look.h"
 #include "settings/SettingsFile.h"
 #include <QElapsedTimer>
 #include <QThread>
@@ -49,6 +51,34 @@ const TLearnerRow* Row(const std::vector<TLearnerRow>& rows, const QString& name
             return &r;
     return nullptr;
 }
+
+TClassChoice ChoiceOf(TClassPeriod period, int level = -1)
+{
+    return MakeClassChoice(period, Today(), QDate(), QDate(), level);
+}
+
+std::vector<TLearnerRow> RowsOf(const TClassSeiseki& cls, const TClassChoice& choice, int gokakuLine = 70)
+{
+    return MakeLearnerRows(cls, CountClass(cls, choice), choice, gokakuLine);
+}
+
+std::vector<TLearnerRow> RowsOf(const TClassSeiseki& cls, TClassPeriod period, int gokakuLine = 70)
+{
+    return RowsOf(cls, ChoiceOf(period), gokakuLine);
+}
+
+// A cell of the learners' table as the window shows it.
+TCell CellOf(const TLearnerRow& row, int column, int gokakuLine = 70)
+{
+    return LearnerTable().Columns.at(size_t(column)).Cell(row, TCellLook{Zone, gokakuLine});
+}
+
+QString CellText(const TLearnerRow& row, int column)
+{
+    return CellOf(row, column).Text;
+}
+
+const int LastColumn = int(LearnerTable().Columns.size()) - 1;
 
 QStringList Names(const std::vector<TLearnerRow>& rows)
 {
@@ -136,6 +166,55 @@ private slots:
         QCOMPARE(problems.value("notes.txt"), TFileProblemKind::Foreign);
     }
 
+    // Every file the program keeps for a learner is the learner's, whatever
+    // its kind; one without its learner's user file is a history left
+    // behind; only what is not the program's is called foreign.
+    void fileKindsOfTheFolder_data()
+    {
+        QTest::addColumn<QString>("name"); // "taro" and "ghost" stand for their scrambled base names
+        QTest::addColumn<int>("listed");   // -1: passed over, else the problem's kind
+        QTest::addColumn<QString>("why");
+        const int damaged = int(TFileProblemKind::Damaged), foreign = int(TFileProblemKind::Foreign);
+        for (const char* suffix : {".snh", ".sns", ".snj", ".snx"}) {
+            QTest::newRow(qPrintable(QStringLiteral("the learner's %1").arg(suffix)))
+                << QStringLiteral("taro") + suffix << -1 << QString();
+            QTest::newRow(qPrintable(QStringLiteral("a %1 without its user file").arg(suffix)))
+                << QStringLiteral("ghost") + suffix << damaged << ClassText::HistoryWithoutUser;
+        }
+        QTest::newRow("the user file's lock") << "taro.lock" << -1 << QString();
+        QTest::newRow("a stale lock's guard") << "taro.lock.rmlock" << -1 << QString();
+        QTest::newRow("a settings file beside the user file") << "Kentahotaru.ini" << -1 << QString();
+        QTest::newRow("a writer's temporary file") << ".hotaru-0123abcd.tmp" << -1 << QString();
+        QTest::newRow("an ini file that is no settings file") << "notes.ini" << foreign << ClassText::FileNotOurs;
+        QTest::newRow("a suffix alone") << ".snh" << -1 << QString(); // hidden
+        QTest::newRow("a look-alike suffix") << "taro.snh2" << foreign << ClassText::FileNotOurs;
+    }
+    void fileKindsOfTheFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, listed);
+        const QString folder = m_folder->path() + QStringLiteral("kinds/");
+        QVERIFY(QDir().mkpath(folder));
+        const QString taro = MakeUserFileName(QStringLiteral("taro"));
+        QVERIFY(QFile::copy(UserFilePath(QStringLiteral("taro")), folder + taro + ".snb"));
+        name.replace(QStringLiteral("taro"), taro).replace(QStringLiteral("ghost"), MakeUserFileName("ghost"));
+        QFile file(folder + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x\r\n");
+        file.close();
+        const TClassFolder list = ListClassFolder(folder);
+        QDir(folder).removeRecursively();
+        QCOMPARE(list.Learners.size(), size_t(1));
+        if (listed < 0) {
+            QVERIFY2(list.Problems.empty(), qPrintable(list.Problems.empty() ? QString() : list.Problems[0].Why));
+            return;
+        }
+        QCOMPARE(list.Problems.size(), size_t(1));
+        QCOMPARE(list.Problems[0].FileName, name);
+        QCOMPARE(int(list.Problems[0].Kind), listed);
+        QTEST(list.Problems[0].Why, "why");
+    }
+
     // Reading writes, creates and locks nothing, takes no lock (the held one
     // stays held by its holder), and does not wait for it.
     void readingChangesNothing()
@@ -149,7 +228,7 @@ private slots:
         QCOMPARE(again.Learners.size(), m_class.Learners.size());
         QCOMPARE(Snapshot(m_folder->path()), before);
         QVERIFY(Find(again, "locked"));
-        QCOMPARE(Find(again, "locked")->Periods[int(TClassPeriod::All)].Answers, 1);
+        QCOMPARE(CountLearner(*Find(again, "locked"), again, ChoiceOf(TClassPeriod::All)).Answers, 1);
     }
 
     void learnerRows_data()
@@ -176,24 +255,120 @@ private slots:
     {
         QFETCH(int, period);
         QFETCH(QString, name);
-        const std::vector<TLearnerRow> rows = MakeLearnerRows(m_class, TClassPeriod(period), 70);
+        const TClassChoice choice = ChoiceOf(TClassPeriod(period));
+        // Every radical missed counts among the weakest here, however seldom asked.
+        const std::vector<TLearnerRow> rows = MakeLearnerRows(m_class, CountClass(m_class, choice), choice, 70, 1);
         const TLearnerRow* row = Row(rows, name);
         QVERIFY(row);
         QTEST(row->Sets, "sets");
         QTEST(row->Passed, "passed");
         QTEST(row->Answers, "answers");
-        QTEST(LearnerCellText(*row, 6), "level6");
-        QTEST(LearnerCellText(*row, 7), "level5");
-        QTEST(LearnerCellText(*row, LearnerColumnCount - 1), "weakest");
-        QCOMPARE(LearnerColumnTitles().size(), LearnerColumnCount);
+        QTEST(CellText(*row, 6), "level6");
+        QTEST(CellText(*row, 7), "level5");
+        QTEST(CellText(*row, LastColumn), "weakest");
+    }
+
+    // One pass rule for the count of passed sets and the colour of a
+    // level's cell: the counts against the line, never the rounded rate.
+    void passRule_data()
+    {
+        QTest::addColumn<int>("seikai");
+        QTest::addColumn<int>("kazu");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("16 of 23 shows 70 and fails at 70") << 16 << 23 << 70 << false;
+        QTest::newRow("7 of 10 is the line itself") << 7 << 10 << 70 << true;
+        QTest::newRow("69 of 100 shows 69") << 69 << 100 << 70 << false;
+        QTest::newRow("2 of 3 shows 67 and passes at 66") << 2 << 3 << 66 << true;
+        QTest::newRow("2 of 3 fails at 67") << 2 << 3 << 67 << false;
+    }
+    void passRule()
+    {
+        QFETCH(int, seikai);
+        QFETCH(int, kazu);
+        QFETCH(int, line);
+        QFETCH(bool, passed);
+        TClassSeiseki cls;
+        cls.Zone = Zone;
+        cls.Today = Today();
+        TLearner learner;
+        learner.UserName = QStringLiteral("yui");
+        learner.Records.push_back(TClassRecord{Today(), PercentOf(seikai, kazu), seikai, kazu, 0});
+        const TLearnerRow row = MakeLearnerRow(learner, TLearnerCounts{}, cls, ChoiceOf(TClassPeriod::All), line);
+        QCOMPARE(row.Passed, passed ? 1 : 0);
+        const TCell level6 = CellOf(row, 6, line);
+        QCOMPARE(level6.Text, QStringLiteral("%1/%1").arg(PercentOf(seikai, kazu)));
+        QCOMPARE(level6.Color, QColor(passed ? Colour::clGreen : Colour::clOrangeRed));
+    }
+
+    // Every table counts the days and the level chosen.
+    void choices_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("from"); // a term: days ago
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("level"); // the level column; -1: every level
+        QTest::addColumn<int>("sets");
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<QString>("level6");
+        QTest::addColumn<QString>("level5");
+        const int all = int(TClassPeriod::All), term = int(TClassPeriod::Term);
+        // taro's records: ６級 80 % 40 days ago, ６級 60 % 10 days ago, ５級 90 % 3 days ago, ６級 70 % today;
+        // answers: ６級 50 days ago, ６級 twice 20 days ago, ５級 and ６級 1 day ago.
+        QTest::newRow("all of the time, ６級") << all << 0 << 0 << 0 << 3 << 4 << "80/70" << "";
+        QTest::newRow("all of the time, ５級") << all << 0 << 0 << 1 << 1 << 1 << "" << "90/90";
+        QTest::newRow("all of the time, ２級") << all << 0 << 0 << 5 << 0 << 0 << "" << "";
+        QTest::newRow("25 to 5 days ago") << term << 25 << 5 << -1 << 1 << 2 << "60/60" << "";
+        QTest::newRow("the same, its ends given the other way") << term << 5 << 25 << -1 << 1 << 2 << "60/60" << "";
+        QTest::newRow("a term of one day: 10 days ago") << term << 10 << 10 << -1 << 1 << 0 << "60/60" << "";
+        QTest::newRow("a term of one day: 20 days ago") << term << 20 << 20 << -1 << 0 << 2 << "" << "";
+        QTest::newRow("3 days ago to today, ５級") << term << 3 << 0 << 1 << 1 << 1 << "" << "90/90";
+    }
+    void choices()
+    {
+        QFETCH(int, period);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, level);
+        const TClassChoice choice =
+            MakeClassChoice(TClassPeriod(period), Today(), Today().addDays(-from), Today().addDays(-to), level);
+        const std::vector<TLearnerRow> rows = RowsOf(m_class, choice);
+        const TLearnerRow* taro = Row(rows, "taro");
+        QTEST(taro->Sets, "sets");
+        QTEST(taro->Answers, "answers");
+        QTEST(CellText(*taro, 6), "level6");
+        QTEST(CellText(*taro, 7), "level5");
+        // The class's tables count the same answers.
+        const std::vector<TLearnerCounts> counts = CountClass(m_class, choice);
+        int asked = 0;
+        for (const TBusyuRow& r : ClassBusyuSeiseki(counts).Rows)
+            asked += r.Counts.Asked;
+        int classAnswers = 0;
+        for (const TLearnerCounts& c : counts)
+            classAnswers += c.Answers;
+        QCOMPARE(asked, classAnswers); // the fixture holds no review
+    }
+
+    void choiceOfEachPeriod()
+    {
+        const QDate today = Today();
+        const QDate a = today.addDays(-40), b = today.addDays(-12);
+        QCOMPARE(MakeClassChoice(TClassPeriod::Week, today, a, b, 2), (TClassChoice{today.addDays(-6), today, 2}));
+        QCOMPARE(MakeClassChoice(TClassPeriod::Month, today, a, b, -1), (TClassChoice{today.addDays(-29), today, -1}));
+        QCOMPARE(MakeClassChoice(TClassPeriod::Term, today, b, a, -1), (TClassChoice{a, b, -1}));
+        QCOMPARE(MakeClassChoice(TClassPeriod::All, today, a, b, 5), (TClassChoice{std::nullopt, std::nullopt, 5}));
+        QCOMPARE(ChoiceText(MakeClassChoice(TClassPeriod::Term, today, a, b, 4)),
+                 DaysAgo(40) + "～" + DaysAgo(12) + "、準２級");
+        QCOMPARE(ChoiceCsvLine(MakeClassChoice(TClassPeriod::All, today, a, b, -1)),
+                 (QStringList{"期間", "すべて", "級", "すべての級"}));
     }
 
     void lastPractice()
     {
-        const std::vector<TLearnerRow> rows = MakeLearnerRows(m_class, TClassPeriod::Week, 70);
-        QCOMPARE(LearnerCellText(*Row(rows, "taro"), 2), DaysAgo(0));   // today's record
-        QCOMPARE(LearnerCellText(*Row(rows, "Kenta"), 2), DaysAgo(2));  // answers after the record
-        QCOMPARE(LearnerCellText(*Row(rows, "hanako"), 2), DaysAgo(60));
+        const std::vector<TLearnerRow> rows = RowsOf(m_class, TClassPeriod::Week);
+        QCOMPARE(CellText(*Row(rows, "taro"), 2), DaysAgo(0));   // today's record
+        QCOMPARE(CellText(*Row(rows, "Kenta"), 2), DaysAgo(2));  // answers after the record
+        QCOMPARE(CellText(*Row(rows, "hanako"), 2), DaysAgo(60));
     }
 
     void notPractised_data()
@@ -207,7 +382,7 @@ private slots:
     void notPractised()
     {
         QFETCH(int, period);
-        QTEST(Names(NotPractised(MakeLearnerRows(m_class, TClassPeriod(period), 70))), "idle");
+        QTEST(Names(NotPractised(RowsOf(m_class, TClassPeriod(period)))), "idle");
     }
 
     // The class's table is the statistics window's model of every answer
@@ -224,13 +399,13 @@ private slots:
     {
         QFETCH(int, period);
         const THistoryAnswers all = AllAnswers(m_class);
-        const std::optional<QDate> first = FirstDayOf(TClassPeriod(period), Today());
+        const std::optional<QDate> first = ChoiceOf(TClassPeriod(period)).From;
         THistoryAnswers inPeriod;
         for (const THistoryAnswer& a : all)
             if (!first || a.When >= QDateTime(*first, QTime(0, 0), Zone).toSecsSinceEpoch())
                 inPeriod.push_back(a);
         const TBusyuSeiseki expected = MakeBusyuSeiseki(inPeriod, DataKanzi(), QString());
-        const TBusyuSeiseki sum = ClassBusyuSeiseki(m_class, TClassPeriod(period));
+        const TBusyuSeiseki sum = ClassBusyuSeiseki(CountClass(m_class, ChoiceOf(TClassPeriod(period))));
         QTEST(sum.Answers, "answers");
         QCOMPARE(sum.Answers, expected.Answers);
         QCOMPARE(sum.Rows.size(), expected.Rows.size());
@@ -255,7 +430,8 @@ private slots:
     void mostMissedKanzi()
     {
         // 郡 missed by taro and Kenta; 陸 by Kenta, 海 and 池 by taro (30 days).
-        const std::vector<TKanziMisses> month = MostMissedKanzi(m_class, TClassPeriod::Month, 10);
+        const std::vector<TLearnerCounts> counts = CountClass(m_class, ChoiceOf(TClassPeriod::Month));
+        const std::vector<TKanziMisses> month = MostMissedKanzi(m_class, counts, 10);
         QStringList kanzi;
         for (const TKanziMisses& k : month)
             kanzi.append(k.Kanzi);
@@ -263,34 +439,43 @@ private slots:
         QCOMPARE(month[0].Learners, 2);
         QCOMPARE(month[0].Asked, 2);
         QCOMPARE(KanziRate(month[0]), 0);
-        QCOMPARE(MostMissedKanzi(m_class, TClassPeriod::Month, 1).size(), size_t(1));
+        QCOMPARE(MostMissedKanzi(m_class, counts, 1).size(), size_t(1));
     }
 
-    // Every CSV row of a learner starts with the learner's name.
+    // Every CSV file starts with the days and the level it counts; every
+    // CSV row of a learner starts with the learner's name.
     void csvRowsNameTheLearner()
     {
-        const std::vector<TLearnerRow> rows = MakeLearnerRows(m_class, TClassPeriod::All, 70);
-        const QList<QStringList> learners = LearnerCsvRows(rows);
-        QCOMPARE(learners.size(), 5);
-        QCOMPARE(learners[0].size(), 6 + 2 * ClassLevelCount + 3);
-        for (qsizetype i = 1; i < learners.size(); ++i) {
-            QCOMPARE(learners[i].size(), learners[0].size());
-            QCOMPARE(learners[i][0], rows[size_t(i - 1)].Learner->UserName);
+        const TClassChoice all = ChoiceOf(TClassPeriod::All);
+        const TCellLook look{Zone, 70};
+        const std::vector<TLearnerRow> rows = RowsOf(m_class, all);
+        const QList<QStringList> learners = ClassCsvRows(LearnerTable(), rows, all, look);
+        QCOMPARE(learners.size(), 6);
+        QCOMPARE(learners[0], (QStringList{"期間", "すべて", "級", "すべての級"}));
+        QCOMPARE(learners[1].size(), 6 + 2 * ClassLevelCount + 3);
+        for (qsizetype i = 2; i < learners.size(); ++i) {
+            QCOMPARE(learners[i].size(), learners[1].size());
+            QCOMPARE(learners[i][0], rows[size_t(i - 2)].Learner->UserName);
         }
-        const QStringList taro = learners[4];
+        const QStringList taro = learners[5];
         QCOMPARE(taro.mid(0, 6), (QStringList{"taro", "", DaysAgo(0), "4", "5", "3"}));
         QCOMPARE(taro.mid(6, 4), (QStringList{"80", "70", "90", "90"}));
 
-        const QList<QStringList> perBusyu = LearnerBusyuCsvRows(m_class, TClassPeriod::All);
-        QCOMPARE(perBusyu[0].mid(0, 3), (QStringList{"名前", "フルネーム", "部首番号"}));
+        const QList<QStringList> perBusyu = LearnerBusyuCsvRows(m_class, CountClass(m_class, all), all);
+        QCOMPARE(perBusyu[0], learners[0]);
+        QCOMPARE(perBusyu[1].mid(0, 3), (QStringList{"名前", "フルネーム", "部首番号"}));
         QSet<QString> named;
-        for (qsizetype i = 1; i < perBusyu.size(); ++i) {
+        for (qsizetype i = 2; i < perBusyu.size(); ++i) {
             QVERIFY(Find(m_class, perBusyu[i][0]));
             named.insert(perBusyu[i][0]);
         }
         QCOMPARE(named, (QSet<QString>{"taro", "Kenta", "locked"}));
-        const QList<QStringList> idle = NotPractisedCsvRows(NotPractised(MakeLearnerRows(m_class, TClassPeriod::Week, 70)));
-        QCOMPARE(idle, (QList<QStringList>{{"名前", "フルネーム", "最後の練習"}, {"hanako", "", DaysAgo(60)}}));
+        const TClassChoice week = ChoiceOf(TClassPeriod::Week, 0);
+        const QList<QStringList> idle = ClassCsvRows(NotPractisedTable(), NotPractised(RowsOf(m_class, week)), week, look);
+        QCOMPARE(idle, (QList<QStringList>{{"期間", DaysAgo(6) + "～" + DaysAgo(0), "級", "６級"},
+                                           {"名前", "フルネーム", "最後の練習"},
+                                           {"hanako", "", DaysAgo(60)},
+                                           {"locked", "", DaysAgo(0)}}));
     }
 
     void sortLearners_data()
@@ -309,8 +494,8 @@ private slots:
     {
         QFETCH(int, column);
         QFETCH(int, order);
-        std::vector<TLearnerRow> rows = MakeLearnerRows(m_class, TClassPeriod::All, 70);
-        SortLearnerRows(rows, column, Qt::SortOrder(order));
+        std::vector<TLearnerRow> rows = RowsOf(m_class, TClassPeriod::All);
+        SortRows(LearnerTable(), rows, column, Qt::SortOrder(order));
         QTEST(Names(rows), "names");
     }
 
@@ -326,7 +511,7 @@ private slots:
         for (size_t i = 0; i < cls.Learners.size(); ++i) {
             QCOMPARE(cls.Learners[i].UserName, m_class.Learners[i].UserName);
             QCOMPARE(cls.Learners[i].Records.size(), m_class.Learners[i].Records.size());
-            QCOMPARE(cls.Learners[i].Periods[2].Answers, m_class.Learners[i].Periods[2].Answers);
+            QCOMPARE(cls.Learners[i].Answers.size(), m_class.Learners[i].Answers.size());
         }
         QCOMPARE(cls.Problems.size(), m_class.Problems.size());
 
@@ -345,6 +530,8 @@ private slots:
         QTest::newRow("nothing typed") << "" << "" << ClassText::ResetEnterNew << int(TResetBox::NewPassword);
         QTest::newRow("a sign no password holds") << "new pw" << "new pw" << ClassText::ResetBadChar
                                                   << int(TResetBox::NewPassword);
+        QTest::newRow("three characters") << "ne1" << "ne1" << ClassText::ResetTooShort.arg(4)
+                                          << int(TResetBox::NewPassword);
         QTest::newRow("not typed again") << "new1" << "" << ClassText::ResetEnterAgain << int(TResetBox::Again);
         QTest::newRow("typed differently") << "new1" << "New1" << ClassText::ResetMismatch << int(TResetBox::Again);
     }
@@ -380,6 +567,69 @@ private slots:
         QVERIFY(list.Unreadable);
         QVERIFY(list.Learners.empty());
         QVERIFY(!ListClassFolder(path).Unreadable);
+    }
+};
+
+// A learner whose history grew past its bound: most answers are in the
+// summary now. The class counts them all, as the learner's own
+// 「部首別の成績」 does.
+class TstRolledOver : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScratchFolder> m_folder;
+    int m_total = 0;
+
+private slots:
+    void initTestCase()
+    {
+        m_folder = std::make_unique<ScratchFolder>();
+        LoadSmallTables();
+        m_total = MakeRolledOverLearner(QStringLiteral("yui"));
+    }
+    void cleanupTestCase() { m_folder.reset(); }
+
+    void classCountsWhatTheLearnerCounts_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::newRow("every level") << QString();
+        QTest::newRow("６級") << QStringLiteral("6");
+        QTest::newRow("５級") << QStringLiteral("5");
+    }
+    void classCountsWhatTheLearnerCounts()
+    {
+        QFETCH(QString, level);
+        // What the learner's own program reads at logon.
+        const THistoryRead own = ReadHistoryFile(HistoryFilePath(QStringLiteral("yui")), T0);
+        QVERIFY(own.Summary.Answers > qint64(own.Answers.size())); // most are in the summary
+        QCOMPARE(own.Summary.Answers + qint64(own.Answers.size()), qint64(m_total));
+        const TBusyuSeiseki mine = MakeBusyuSeiseki(own.Answers, DataKanzi(), level, own.Summary);
+
+        const TClassSeiseki cls = ReadClass(m_folder->path(), Context());
+        QCOMPARE(cls.Learners.size(), size_t(1));
+        QVERIFY(cls.Problems.empty());
+        const TClassChoice choice = ChoiceOf(TClassPeriod::All, level.isEmpty() ? -1 : ClassLevelOf(level));
+        const TLearnerCounts counts = CountLearner(cls.Learners[0], cls, choice);
+        if (level.isEmpty())
+            QCOMPARE(counts.Answers, m_total);
+        QCOMPARE(counts.Answers, mine.Answers + mine.Reviews);
+        QCOMPARE(counts.Busyu.Answers, mine.Answers);
+        QCOMPARE(counts.Busyu.Reviews, mine.Reviews);
+        QCOMPARE(counts.Busyu.Rows.size(), mine.Rows.size());
+        for (size_t i = 0; i < mine.Rows.size(); ++i) {
+            QCOMPARE(counts.Busyu.Rows[i].Busyu, mine.Rows[i].Busyu);
+            QCOMPARE(counts.Busyu.Rows[i].Counts.Asked, mine.Rows[i].Counts.Asked);
+            QCOMPARE(counts.Busyu.Rows[i].Counts.AllRight, mine.Rows[i].Counts.AllRight);
+            QCOMPARE(counts.Busyu.Rows[i].Counts.BusyuRight, mine.Rows[i].Counts.BusyuRight);
+            QCOMPARE(counts.Busyu.Rows[i].Counts.NameRight, mine.Rows[i].Counts.NameRight);
+        }
+        const TLearnerRow row = MakeLearnerRow(cls.Learners[0], counts, cls, choice, 70);
+        QCOMPARE(row.Answers, counts.Answers);
+        // The kanji the class misses count the rolled-over answers too.
+        int asked = 0;
+        for (const TKanziMisses& k : MostMissedKanzi(cls, {counts}, 100))
+            asked += k.Asked;
+        QVERIFY(asked <= counts.Answers);
+        QVERIFY(asked > int(own.Answers.size()));
     }
 };
 
@@ -531,15 +781,26 @@ private slots:
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("told"); // the last thing said
-        QTest::newRow("typed twice alike") << QStringList{"sensei123", "sensei123"} << 0 << ClassText::SetDone;
-        QTest::newRow("typed differently") << QStringList{"sensei123", "sensei124"} << 1
+        QTest::newRow("typed twice alike") << QStringList{"Kumo7-Sora#Ame", "Kumo7-Sora#Ame"} << 0 << ClassText::SetDone;
+        QTest::newRow("typed differently") << QStringList{"Kumo7-Sora#Ame", "Kumo7-Sora#Amf"} << 1
                                            << ClassText::SetMismatch + ClassText::SetUnchanged;
-        QTest::newRow("too short") << QStringList{"short1"} << 1
-                                   << ClassText::SetTooShort.arg(8) + ClassText::SetUnchanged;
-        QTest::newRow("a blank in it") << QStringList{"sensei 123"} << 1
+        // Weak passwords, told why in Japanese (libpwquality's judgement).
+        QTest::newRow("too short") << QStringList{"Short1-x"} << 1
+                                   << ClassText::SetWeak.arg(ClassText::WeakTooShort.arg(10)) + ClassText::SetUnchanged;
+        QTest::newRow("password") << QStringList{"password"} << 1
+                                  << ClassText::SetWeak.arg(ClassText::WeakTooShort.arg(10)) + ClassText::SetUnchanged;
+        QTest::newRow("12345678") << QStringList{"12345678"} << 1
+                                  << ClassText::SetWeak.arg(ClassText::WeakTooShort.arg(10)) + ClassText::SetUnchanged;
+        QTest::newRow("one kind of character") << QStringList{"abcdefghij"} << 1
+                                               << ClassText::SetWeak.arg(ClassText::WeakClasses.arg(3)) + ClassText::SetUnchanged;
+        QTest::newRow("a dictionary word") << QStringList{"Password12"} << 1
+                                           << ClassText::SetWeak.arg(ClassText::WeakDictionary) + ClassText::SetUnchanged;
+        QTest::newRow("too simple") << QStringList{"abcABC123def"} << 1
+                                    << ClassText::SetWeak.arg(ClassText::WeakDictionary) + ClassText::SetUnchanged;
+        QTest::newRow("a blank in it") << QStringList{"Kumo7 Sora#Ame"} << 1
                                        << ClassText::SetBadChar + ClassText::SetUnchanged;
         QTest::newRow("input ends") << QStringList{} << 1 << ClassText::SetUnchanged;
-        QTest::newRow("input ends before the second time") << QStringList{"sensei123"} << 1
+        QTest::newRow("input ends before the second time") << QStringList{"Kumo7-Sora#Ame"} << 1
                                                             << ClassText::SetMismatch + ClassText::SetUnchanged;
     }
     void command()
@@ -565,31 +826,31 @@ private slots:
         }
         if (status != 0) {
             QCOMPARE(after, before);
-            QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::NotSet);
+            QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::NotSet);
             return;
         }
         QVERIFY(after.startsWith(before)); // the keys and the comment kept
         QCOMPARE(ContentKey(), "classkey");
-        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::Right);
-        QCOMPARE(CheckTeacherPassword("sensei124"), TTeacherCheck::Wrong);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::Right);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Amf"), TTeacherCheck::Wrong);
         QCOMPARE(CheckTeacherPassword(""), TTeacherCheck::Wrong);
     }
 
     void changedPasswordReplacesTheOld()
     {
-        SetTeacherPassword("sensei123");
-        ScriptedTerminal terminal({"another99", "another99"});
+        SetTeacherPassword("Kumo7-Sora#Ame");
+        ScriptedTerminal terminal({"Tsuki5-Hoshi", "Tsuki5-Hoshi"});
         QCOMPARE(RunSetTeacherPassword(terminal), 0);
         QCOMPARE(terminal.Told.first(), ClassText::SetChangeIntro.arg(installFile()));
-        QCOMPARE(CheckTeacherPassword("another99"), TTeacherCheck::Right);
-        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::Wrong);
+        QCOMPARE(CheckTeacherPassword("Tsuki5-Hoshi"), TTeacherCheck::Right);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::Wrong);
         QCOMPARE(TeacherPasswordLine().count(QStringLiteral("$argon2id$")), 1);
     }
 
     void unusableLines_data()
     {
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("a password in the clear") << QByteArray("sensei123");
+        QTest::newRow("a password in the clear") << QByteArray("Kumo7-Sora#Ame");
         QTest::newRow("not a hash") << QByteArray("$2y$10$abcdefghijklmnopqrstuv");
         QTest::newRow("a cost the program never writes")
             << QByteArray("$argon2id$v=19$m=4194304,t=100,p=1$c29tZXNhbHQ$aGFzaGhhc2hoYXNoaGFzaA");
@@ -602,7 +863,7 @@ private slots:
         f.write("[Teacher]\r\nPasswordHash=" + line + "\r\n");
         f.close();
         QVERIFY(TeacherPasswordIsSet());
-        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::Unusable);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::Unusable);
     }
 
     // Whoever may not write the installation file may not set the password.
@@ -611,11 +872,11 @@ private slots:
         if (::geteuid() == 0)
             QSKIP("root writes anywhere");
         QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::ExeOwner);
-        ScriptedTerminal terminal({"sensei123", "sensei123"});
+        ScriptedTerminal terminal({"Kumo7-Sora#Ame", "Kumo7-Sora#Ame"});
         QCOMPARE(RunSetTeacherPassword(terminal), 1);
         QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(terminal.Told.last().endsWith(ClassText::SetUnchanged));
-        QCOMPARE(CheckTeacherPassword("sensei123"), TTeacherCheck::NotSet);
+        QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::NotSet);
     }
 };
 
@@ -625,6 +886,10 @@ int main(int argc, char* argv[])
     int status = 0;
     {
         TstClassroom t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TstRolledOver t;
         status |= QTest::qExec(&t, argc, argv);
     }
     {

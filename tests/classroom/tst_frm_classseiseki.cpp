@@ -3,6 +3,8 @@
 // sort, a learner's results and 「部首別の成績」 (read-only), the CSV files,
 // the print, the password reset, and the teacher's password that guards it.
 #include "ClassFixtures.h"
+#include "ClassWindowFixtures.h"
+#include "classroom/ClassPrint.h"
 #include "classroom/ClassTable.h"
 #include "classroom/ClassWindow.h"
 #include "classroom/ClassroomTexts.h"
@@ -13,19 +15,25 @@
 #include "common/AppState.h"
 #include "common/Fonts.h"
 #include "common/Look.h"
+#include "learning/AnswerHistory.h"
+#include "learning/BusyuSeisekiWindow.h"
+#include "learning/SeisekiColumns.h"
 #include "learning/TFrmBusyuSeiseki.h"
 #include "learning/TFrmLevelMap.h"
 #include "results/SeisekiGrid.h"
+#include "results/SeisekiTable.h"
 #include "results/TFrmSeiseki.h"
 #include "support/ScriptedMessageBoxes.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -39,24 +47,6 @@ using namespace ClassFixture;
 
 namespace {
 
-QStringList Column(const TCellTableModel& model, int column)
-{
-    QStringList out;
-    for (int r = 0; r < model.rowCount(); ++r)
-        out.append(model.Cell(r, column).Text);
-    return out;
-}
-
-template <class T>
-QList<T*> TopLevel()
-{
-    QList<T*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
-            found.append(t);
-    return found;
-}
-
 QList<QStringList> ReadCsv(const QString& path)
 {
     QFile f(path);
@@ -67,20 +57,6 @@ QList<QStringList> ReadCsv(const QString& path)
                                                                                          Qt::SkipEmptyParts))
         rows.append(SplitFields(line));
     return rows;
-}
-
-// Answers the dialog that exec() shows next, from inside its event loop.
-template <class Dialog>
-void WhenDialogShows(std::function<void(Dialog&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            WhenDialogShows<Dialog>(act); // not up yet
-            return;
-        }
-        act(*dialog);
-    });
 }
 
 } // namespace
@@ -157,10 +133,10 @@ private slots:
         QCOMPARE(Column(m_window->LearnerCells(), 4), (QStringList{"0", "3", "1", "4"}));
         QCOMPARE(Column(m_window->NotPractisedCells(), 0), QStringList{"hanako"});
         QCOMPARE(m_window->ProblemCells().rowCount(), 3);
-        QCOMPARE(m_window->PgCntClass->tabText(2), ClassText::TabProblems.arg(3));
+        QCOMPARE(m_window->PgCntClass->tabText(m_window->PgCntClass->indexOf(m_window->StGrdProblems)),
+                 ClassText::TabProblems.arg(3));
         QVERIFY(m_window->LblStatus->text().contains(QStringLiteral("4 人")));
-        QCOMPARE(m_window->BusyuCells().rowCount(),
-                 int(ClassBusyuSeiseki(m_window->Class(), TClassPeriod::Month).Rows.size()));
+        QCOMPARE(m_window->BusyuCells().rowCount(), int(ClassBusyuSeiseki(m_window->Counts()).Rows.size()));
         QCOMPARE(Column(m_window->KanziCells(), 0).first(), QStringLiteral("郡"));
 
         m_window->CobPeriod->setCurrentIndex(m_window->CobPeriod->findData(int(TClassPeriod::All)));
@@ -172,6 +148,93 @@ private slots:
         QCOMPARE(m_window->LearnerCells().Cell(3, 6).Color, QColor(Colour::clGreen)); // taro ６級 70/70
     }
 
+    // A term of the teacher's own and one level: every table follows.
+    void termAndLevel()
+    {
+        openWindow();
+        QVERIFY(!m_window->DteFrom->isVisible());
+        m_window->CobPeriod->setCurrentIndex(m_window->CobPeriod->findData(int(TClassPeriod::Term)));
+        QVERIFY(m_window->DteFrom->isVisible() && m_window->DteTo->isVisible());
+        m_window->DteFrom->setDate(Today().addDays(-25));
+        m_window->DteTo->setDate(Today().addDays(-5));
+        // taro: the record 10 days ago and the answers 20 days ago; Kenta: the record 5 days ago.
+        QCOMPARE(Column(m_window->LearnerCells(), 3), (QStringList{"0", "1", "0", "1"}));
+        QCOMPARE(Column(m_window->LearnerCells(), 4), (QStringList{"0", "0", "0", "2"}));
+        QCOMPARE(Column(m_window->NotPractisedCells(), 0), (QStringList{"hanako", "locked"}));
+        m_window->CobPeriod->setCurrentIndex(m_window->CobPeriod->findData(int(TClassPeriod::All)));
+        QVERIFY(!m_window->DteFrom->isVisible());
+        m_window->CobLevel->setCurrentIndex(m_window->CobLevel->findData(1)); // ５級
+        QCOMPARE(Column(m_window->LearnerCells(), 3), (QStringList{"0", "0", "0", "1"}));
+        QCOMPARE(Column(m_window->LearnerCells(), 4), (QStringList{"0", "2", "0", "1"}));
+        QCOMPARE(Column(m_window->KanziCells(), 0), (QStringList{"郡", "陸"}));
+        int asked = 0;
+        for (int r = 0; r < m_window->BusyuCells().rowCount(); ++r)
+            asked += m_window->BusyuCells().Cell(r, 1).Text.toInt();
+        QCOMPARE(asked, 3);
+    }
+
+    // The class's table per radical is 「部首別の成績」's own: its columns,
+    // widths and first orders, whichever window shows it.
+    void busyuPageIsTheStatisticsTable()
+    {
+        openWindow();
+        TFrmBusyuSeiseki own;
+        const auto& columns = BusyuSeisekiTable().Columns;
+        QCOMPARE(m_window->BusyuCells().columnCount(), int(columns.size()));
+        for (int c = 0; c < int(columns.size()); ++c) {
+            QCOMPARE(m_window->BusyuCells().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), columns[c].Title);
+            QCOMPARE(m_window->BusyuCells().headerData(c, Qt::Horizontal, Qt::InitialSortOrderRole).toInt(),
+                     int(columns[c].FirstOrder));
+            if (c + 1 < int(columns.size())) { // the last one is stretched
+                QCOMPARE(m_window->StGrdBusyu->columnWidth(c), columns[c].Width);
+                QCOMPARE(own.StGrdBusyu->columnWidth(c), columns[c].Width);
+            }
+        }
+        const auto& learners = LearnerTable().Columns;
+        QCOMPARE(m_window->LearnerCells().columnCount(), int(learners.size()));
+        for (int c = 0; c + 1 < int(learners.size()); ++c)
+            QCOMPARE(m_window->StGrdLearners->columnWidth(c), learners[c].Width);
+    }
+
+    // A learner past the history's bound: the class's row and the
+    // learner's 「部首別の成績」 opened from it count what the learner's own
+    // window counts, the answers rolled over into the summary included.
+    void rolledOverLearnerAsInTheirOwnWindow()
+    {
+        const int total = MakeRolledOverLearner(QStringLiteral("yui"));
+        openWindow();
+        m_window->CobPeriod->setCurrentIndex(m_window->CobPeriod->findData(int(TClassPeriod::All)));
+        const int row = int(Column(m_window->LearnerCells(), 0).indexOf("yui"));
+        QCOMPARE(m_window->LearnerCells().Cell(row, 4).Text, QString::number(total));
+
+        TAnswerHistory history; // the learner's own, as read at logon
+        history.LogOn(QStringLiteral("yui"), T0);
+        QVERIFY(history.Summary().Answers > qint64(history.Answers().size()));
+        ShowBusyuSeisekiWindow(nullptr, history);
+        QList<TFrmBusyuSeiseki*> windows = TopLevel<TFrmBusyuSeiseki>();
+        QCOMPARE(windows.size(), 1);
+        TFrmBusyuSeiseki* own = windows.first();
+
+        selectLearner("yui");
+        m_window->BtnBusyuSeiseki->click();
+        windows = TopLevel<TFrmBusyuSeiseki>();
+        QCOMPARE(windows.size(), 2);
+        TFrmBusyuSeiseki* fromClass = windows.first() == own ? windows.last() : windows.first();
+        const std::vector<TBusyuRow>& a = own->ShownRows();
+        const std::vector<TBusyuRow>& b = fromClass->ShownRows();
+        QCOMPARE(b.size(), a.size());
+        int asked = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            QCOMPARE(b[i].Busyu, a[i].Busyu);
+            QCOMPARE(b[i].Counts.Asked, a[i].Counts.Asked);
+            QCOMPARE(b[i].Counts.AllRight, a[i].Counts.AllRight);
+            asked += a[i].Counts.Asked;
+        }
+        QCOMPARE(asked, total - 30 * 2); // the reviews aside
+        QCOMPARE(fromClass->LblReviews->text(), own->LblReviews->text());
+        CloseBusyuSeisekiWindow();
+    }
+
     void sortByTheColumnTitles()
     {
         openWindow();
@@ -179,7 +242,7 @@ private slots:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(4) + 5, header->height() / 2));
         QCOMPARE(Column(m_window->LearnerCells(), 0), (QStringList{"taro", "Kenta", "locked", "hanako"}));
-        m_window->CobPeriod->setCurrentIndex(2);
+        m_window->CobPeriod->setCurrentIndex(m_window->CobPeriod->findData(int(TClassPeriod::All)));
         QCOMPARE(Column(m_window->LearnerCells(), 0).first(), QStringLiteral("taro")); // the sort stays
     }
 
@@ -188,12 +251,12 @@ private slots:
     void pagesTurnFromATable_data()
     {
         QTest::addColumn<QKeyCombination>("key");
-        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("page"); // -1: the last one
         QTest::newRow("Ctrl+Tab") << (Qt::CTRL | Qt::Key_Tab) << 1;
         QTest::newRow("Ctrl+PageDown") << (Qt::CTRL | Qt::Key_PageDown) << 1;
-        QTest::newRow("Ctrl+Shift+Tab, round to the last") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab) << 2;
-        QTest::newRow("Ctrl+Shift+Tab as Tab") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Tab) << 2;
-        QTest::newRow("Ctrl+PageUp, round to the last") << (Qt::CTRL | Qt::Key_PageUp) << 2;
+        QTest::newRow("Ctrl+Shift+Tab, round to the last") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab) << -1;
+        QTest::newRow("Ctrl+Shift+Tab as Tab") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Tab) << -1;
+        QTest::newRow("Ctrl+PageUp, round to the last") << (Qt::CTRL | Qt::Key_PageUp) << -1;
     }
     void pagesTurnFromATable()
     {
@@ -204,7 +267,7 @@ private slots:
         m_window->StGrdLearners->setFocus();
         QTRY_VERIFY(m_window->StGrdLearners->hasFocus());
         QTest::keyClick(m_window->StGrdLearners, key.key(), key.keyboardModifiers());
-        QCOMPARE(m_window->PgCntClass->currentIndex(), page);
+        QCOMPARE(m_window->PgCntClass->currentIndex(), page < 0 ? m_window->PgCntClass->count() - 1 : page);
         // The focus stays where the keyboard can use it.
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
     }
@@ -268,22 +331,26 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList{ClassText::ChooseLearner});
     }
 
+    // Every file names the days and the level it counts first (but the
+    // list of files, which counts nothing), then its titles.
     void exportsNameTheLearners_data()
     {
         QTest::addColumn<int>("item");
         QTest::addColumn<bool>("named"); // every row after the titles names a learner
+        QTest::addColumn<bool>("choice");
         QTest::addColumn<int>("rows");
-        QTest::newRow("learners") << 0 << true << 5;
-        QTest::newRow("not practised") << 1 << true << 2;
-        QTest::newRow("class per radical") << 2 << false << -1;
-        QTest::newRow("each learner per radical") << 3 << true << -1;
-        QTest::newRow("kanji missed") << 4 << false << 5;
-        QTest::newRow("files not read") << 5 << false << 4;
+        QTest::newRow("learners") << 0 << true << true << 6;
+        QTest::newRow("not practised") << 1 << true << true << 3;
+        QTest::newRow("class per radical") << 2 << false << true << -1;
+        QTest::newRow("each learner per radical") << 3 << true << true << -1;
+        QTest::newRow("kanji missed") << 4 << false << true << 6;
+        QTest::newRow("files not read") << 5 << false << false << 4;
     }
     void exportsNameTheLearners()
     {
         QFETCH(int, item);
         QFETCH(bool, named);
+        QFETCH(bool, choice);
         QFETCH(int, rows);
         openWindow();
         ScriptedMessageBoxes boxes;
@@ -291,19 +358,37 @@ private slots:
         const QList<QAction*> items = m_window->BtnExport->menu()->actions();
         items.at(item)->trigger();
         const QList<QStringList> csv = ReadCsv(m_savePath);
-        QVERIFY(csv.size() > 1);
+        QVERIFY(csv.size() > 2);
         if (rows >= 0)
             QCOMPARE(csv.size(), rows);
+        const QStringList period{"期間", DaysAgo(29) + "～" + DaysAgo(0), "級", "すべての級"};
+        QCOMPARE(csv.first() == period, choice);
+        const qsizetype titles = choice ? 1 : 0;
         if (named) {
-            QCOMPARE(csv.first().first(), ClassText::ColName);
-            for (qsizetype i = 1; i < csv.size(); ++i)
+            QCOMPARE(csv[titles].first(), ClassText::ColName);
+            for (qsizetype i = titles + 1; i < csv.size(); ++i)
                 QVERIFY2((QStringList{"hanako", "Kenta", "locked", "taro"}).contains(csv[i].first()),
                          qPrintable(csv[i].join(u',')));
         }
     }
 
-    void printTheLearnersTable()
+    // Each page of the window prints: its table on paper, titled with the
+    // days and the level it counts.
+    void printEveryPage_data()
     {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("learners") << 0 << ClassText::Title << QStringList{"hanako", "Kenta", "locked", "taro", "山田 健太"};
+        QTest::newRow("not practised") << 1 << ClassText::NotPractisedTitle << QStringList{"hanako"};
+        QTest::newRow("per radical") << 2 << ClassText::TabBusyu << QStringList{"おおざと", "こざとへん", "さんずい"};
+        QTest::newRow("kanji missed") << 3 << ClassText::MissedKanziTitle << QStringList{"郡", "陸", "海"};
+    }
+    void printEveryPage()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, title);
+        QFETCH(QStringList, shown);
         openWindow();
         const QString pdf = m_folder->path() + QStringLiteral("class.pdf");
         ScriptedMessageBoxes boxes;
@@ -312,7 +397,7 @@ private slots:
             printer.setOutputFileName(pdf);
             return true;
         };
-        m_window->BtnPrint->click();
+        m_window->BtnPrint->menu()->actions().at(item)->trigger();
         QVERIFY(m_window->LastPrint().printed());
         QCOMPARE(m_window->LastPrint().pages, QList<int>{1});
         QVERIFY(QFileInfo(pdf).size() > 0);
@@ -321,10 +406,55 @@ private slots:
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
-        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY2(printed.contains(QStringLiteral("クラスの成績")), qPrintable(printed));
-        for (const char* name : {"hanako", "Kenta", "locked", "taro"})
-            QVERIFY2(printed.contains(QLatin1String(name)), qPrintable(printed));
+        // The font draws ～ as the wave dash, which is what the text of the PDF file then gives.
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x301C), QChar(0xFF5E));
+        QVERIFY2(printed.contains(title + QStringLiteral("（") + DaysAgo(29) + QStringLiteral("～") + DaysAgo(0)
+                                  + QStringLiteral("、すべての級")),
+                 qPrintable(printed));
+        for (const QString& s : shown)
+            QVERIFY2(printed.contains(s), qPrintable(printed));
+    }
+
+    // On paper every text fits its cell, however long the weakest radicals'
+    // names: a column is as wide as its widest text, and a table wider than
+    // the paper is printed smaller.
+    void nothingCutOnPaper_data()
+    {
+        QTest::addColumn<int>("page"); // QPageSize::PageSizeId
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("A4") << int(QPageSize::A4) << false;
+        QTest::newRow("A4 across") << int(QPageSize::A4) << true;
+        QTest::newRow("A5") << int(QPageSize::A5) << false;
+    }
+    void nothingCutOnPaper()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, landscape);
+        openWindow();
+        std::vector<TLearnerRow> rows = m_window->LearnerRows();
+        TBusyuRow mushi{275, QStringLiteral("むしへん"), {}}, koromo{224, QStringLiteral("ころもへん"), {}},
+            gan{27, QStringLiteral("がんだれ"), {}};
+        rows.back().Weakest = {mushi, koromo, gan};
+        const TClassPrintTable paper = ClassPrintTable(LearnerTable(), rows, TCellLook{Zone, 70});
+        QPdfWriter pdf(m_folder->path() + QStringLiteral("fit.pdf"));
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QPageSize::PageSizeId(page)));
+        pdf.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const int room = pdf.width() - 2 * PageMargins(double(pdf.width()) / pdf.widthMM()).left();
+        const TablePrintLayout layout = FitClassPrintLayout(paper, 600.0 / 96, room, &pdf);
+        QVERIFY(layout.tableWidth() <= room);
+        const QFontMetrics fm(SeisekiCellFont(layout.cellPixelSize), &pdf);
+        QVERIFY(fm.height() <= layout.rowHeight);
+        bool long_ = false;
+        for (size_t c = 0; c < layout.colWidths.size(); ++c) {
+            const int inside = layout.colWidths[c] - 2 * layout.inset;
+            QVERIFY2(fm.horizontalAdvance(paper.Titles.at(qsizetype(c))) <= inside, qPrintable(paper.Titles.at(qsizetype(c))));
+            for (const TCellRow& row : paper.Rows) {
+                QVERIFY2(fm.horizontalAdvance(row[c].Text) <= inside, qPrintable(row[c].Text));
+                long_ |= row[c].Text == QStringLiteral("むしへん、ころもへん、がんだれ");
+            }
+        }
+        QVERIFY(long_);
     }
 
     void resetThroughTheDialog()

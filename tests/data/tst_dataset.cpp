@@ -237,7 +237,8 @@ private slots:
     void textFileForm_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char* file : {"busyu/busyu.dat", "busyu/iti.dat", "busyu/kanziiti.dat", "readme.txt", "mondai/1.dat",
+        for (const char* file : {"busyu/busyu.dat", "busyu/iti.dat", "busyu/kanziiti.dat", "busyu/busyumoji.dat",
+                                 "readme.txt", "mondai/1.dat",
                                  "mondai/2.dat", "mondai/3.dat", "mondai/4.dat", "mondai/5.dat",
                                  "mondai/6.dat", "mondai/7.dat"})
             QTest::newRow(file) << QString::fromLatin1(file);
@@ -267,6 +268,23 @@ private slots:
             const QString fault = PicturePairFault(DataDir + "/busyu/", QString::number(n));
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
+    }
+
+    // Every radical has the character its picture draws, as the CSV files name it.
+    void radicalCharacters()
+    {
+        QMap<int, QString> moji;
+        for (const QStringList& f : ReadRows(DataDir + "/busyu/busyumoji.dat")) {
+            QVERIFY2(f.size() == 2, qPrintable(f.join(',')));
+            QVERIFY2(!moji.contains(PlainNumber(f[0])), qPrintable("twice: " + f[0]));
+            moji.insert(PlainNumber(f[0]), f[1]);
+        }
+        QCOMPARE(moji.size(), RadicalCount);
+        for (int n = 1; n <= RadicalCount; ++n)
+            QVERIFY2(QStringView(moji.value(n)).toUcs4().size() == 1, qPrintable(QString::number(n)));
+        QCOMPARE(moji.value(85), QStringLiteral("水"));
+        QCOMPARE(moji.value(217), QStringLiteral("氵")); // さんずい
+        QCOMPARE(moji.value(226), QStringLiteral("阝")); // おおざと
     }
 
     void positionTable()

@@ -3,6 +3,10 @@
 #include "common/AppError.h"
 #include "common/AppState.h"
 #include "common/ProgramFolder.h"
+#include "learning/HistoryFields.h"
+#include "learning/HistoryLines.h"
+#include "learning/KadaiFile.h"
+#include "users/InstallKeys.h"
 #include "settings/SetupLogic.h"
 #include "settings/Settings.h"
 #include "users/UnitCode.h"
@@ -26,6 +30,20 @@ int stepMondaiKazu(int n)
     return 1 + n % 100;
 }
 
+// The assignments of step n: n + 1 of them, the step's number where each
+// was made, and as many sets as the step says.
+TKadai stepKadai(int n, int i)
+{
+    return TKadai{0, QStringLiteral("5"), {85, 1 + (n + i) % 280}, stepMondaiKazu(n), QDate(2030, 1, 1).addDays(n), n};
+}
+
+// A line of a kind a later program might have added to the file, which
+// every rewrite keeps as it is.
+QByteArray laterKind()
+{
+    return ScrambledLines({HistoryFields::WithCheck(QStringLiteral("Z,1,later"))}, ContentKey());
+}
+
 } // namespace
 
 // The installation file's lines besides the teacher's password, which no
@@ -37,15 +55,18 @@ QString CrashModeName(CrashMode mode)
     switch (mode) {
     case CrashMode::Password: return QStringLiteral("password");
     case CrashMode::Settings: return QStringLiteral("settings");
-    case CrashMode::TeacherPassword: break;
+    case CrashMode::TeacherPassword: return QStringLiteral("teacher");
+    case CrashMode::Kadai: break;
     }
-    return QStringLiteral("teacher");
+    return QStringLiteral("kadai");
 }
 
 CrashMode CrashModeFromName(const QString& name)
 {
     if (name == QLatin1String("password"))
         return CrashMode::Password;
+    if (name == QLatin1String("kadai"))
+        return CrashMode::Kadai;
     return name == QLatin1String("settings") ? CrashMode::Settings : CrashMode::TeacherPassword;
 }
 
@@ -74,6 +95,16 @@ void DoCrashStep(CrashMode mode, int n)
         WriteTeacherPasswordLine(HashPassword(stepPassword(n)));
         return;
     }
+    if (mode == CrashMode::Kadai) {
+        ChangeKadaiFile(Settings.UserPath, [n](TKadaiList& list) {
+            if (list.KeptLines.isEmpty())
+                list.KeptLines = laterKind();
+            list.Kadai.clear();
+            for (int i = 0; i <= n % 5; ++i)
+                AddKadai(list, stepKadai(n, i));
+        });
+        return;
+    }
     TSetupBoxes boxes = OpeningSetupBoxes();
     boxes.Text(SettingDef(u"FullName")) = stepFullName(n);
     boxes.Text(SettingDef(u"MondaiKazu")) = QString::number(stepMondaiKazu(n));
@@ -81,8 +112,34 @@ void DoCrashStep(CrashMode mode, int n)
     WriteIni(boxes);
 }
 
+namespace {
+
+// The step the assignments' file holds: every one of its assignments is of
+// that step, none is missing or unread, the later program's line is there.
+int heldKadaiStep(int from, int to)
+{
+    const TKadaiList list = ReadKadaiFile(Settings.UserPath);
+    if (list.Kadai.empty())
+        return -1;
+    const int n = int(list.Kadai.front().Made);
+    if (list.Unreadable > 0 || list.KeptLines != laterKind() || n < from || n > to
+        || int(list.Kadai.size()) != n % 5 + 1)
+        throw AppError(QStringLiteral("the assignments' file is damaged or mixes steps"));
+    for (size_t i = 0; i < list.Kadai.size(); ++i) {
+        TKadai expected = stepKadai(n, int(i));
+        expected.Number = list.Kadai[i].Number;
+        if (!(list.Kadai[i] == expected) || (i > 0 && list.Kadai[i].Number <= list.Kadai[i - 1].Number))
+            throw AppError(QStringLiteral("the assignments' file mixes steps"));
+    }
+    return n;
+}
+
+} // namespace
+
 int HeldCrashStep(CrashMode mode, int from, int to)
 {
+    if (mode == CrashMode::Kadai)
+        return heldKadaiStep(from, to);
     for (int n = to; n >= from; --n) {
         if (mode == CrashMode::Password) {
             if (CheckPassword(CrashUserName(), stepPassword(n)))

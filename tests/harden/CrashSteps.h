@@ -5,7 +5,7 @@
 // The changes that the crash-safety victim makes, one numbered step after
 // another, and how the test tells which step the files hold. Both sides
 // share these so that "acknowledged step n" means the same thing to both.
-enum class CrashMode { Password, Settings, TeacherPassword };
+enum class CrashMode { Password, Settings, TeacherPassword, Kadai };
 
 QString CrashModeName(CrashMode mode);
 CrashMode CrashModeFromName(const QString& name);
@@ -17,8 +17,10 @@ QString CrashUserName();
 // trailing "/") and logs the crash user on.
 void PrepareCrashFolder(const QString& folder);
 
-// Carries out step n: writes the n-th password, the n-th settings file or
-// the n-th teacher's password into the installation file.
+// Carries out step n: writes the n-th password, the n-th settings file,
+// the n-th teacher's password into the installation file, or the class's
+// assignments as step n gives them (a line of a later program's kind in
+// the file kept across every step).
 void DoCrashStep(CrashMode mode, int n);
 
 // The step the files hold, checking candidates `from` .. `to`; -1 when the

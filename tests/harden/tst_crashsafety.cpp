@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a process at random moments while it changes the password of a
-// user file, saves a settings file or sets the teacher's password in the
-// installation file, many times over (SIGKILL, SIGTERM and SIGHUP in turn),
+// user file, saves a settings file, sets the teacher's password in the
+// installation file or changes the class's assignments, many times over (SIGKILL, SIGTERM and SIGHUP in turn),
 // and checks after each kill that every file still decodes and holds every
 // acknowledged change.
 // HOTARU_CRASH_KILLS sets the kills per kind of change (default 25).
@@ -50,6 +50,7 @@ private slots:
         QTest::newRow("password change") << int(CrashMode::Password);
         QTest::newRow("settings save") << int(CrashMode::Settings);
         QTest::newRow("teacher's password") << int(CrashMode::TeacherPassword);
+        QTest::newRow("the class's assignments") << int(CrashMode::Kadai);
     }
     void killedWhileChanging()
     {

@@ -32,7 +32,7 @@
 namespace {
 
 const QString kUser = QStringLiteral("owari");
-const QString kPassword = QStringLiteral("pw1");
+const QString kPassword = QStringLiteral("pw12");
 constexpr int kWaitMs = 60000;
 
 QByteArray readBytes(const QString& path)

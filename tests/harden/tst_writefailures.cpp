@@ -13,6 +13,7 @@
 #include "CrashSteps.h"
 #include "common/AppError.h"
 #include "common/TextFile.h"
+#include "learning/KadaiFile.h"
 #include "settings/Settings.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
@@ -33,7 +34,7 @@ namespace {
 
 enum class Refusal { SizeLimit, FullDisk, FewKbFree, NoInodes, ReadOnly };
 
-const char* const kOps[] = {"create", "append", "password", "delete", "settings", "teacher"};
+const char* const kOps[] = {"create", "append", "password", "delete", "settings", "teacher", "kadai"};
 
 QByteArray readBytes(const QString& path)
 {
@@ -100,6 +101,7 @@ class TstWriteFailures : public QObject {
                                           TextEncoding::Cp932),
                            FileKind::UserFile);
         DoCrashStep(CrashMode::Settings, 1);
+        DoCrashStep(CrashMode::Kadai, 1); // the class's assignments, two of them
         QFile install(folder + QLatin1String(InstallSettingsFileName)); // the default keys, and a comment
         QVERIFY(install.open(QIODevice::WriteOnly));
         install.write("; keys\r\n[Keys]\r\nContentKey=morilatvepo\r\nNameKey=gaptelromi\r\n");
@@ -112,6 +114,8 @@ class TstWriteFailures : public QObject {
             return folder + CrashUserName() + QStringLiteral("hotaru.ini");
         if (op == "teacher")
             return folder + QLatin1String(InstallSettingsFileName);
+        if (op == "kadai")
+            return KadaiFilePath(folder + QStringLiteral("user/"));
         Settings.UserPath = folder + QStringLiteral("user/");
         return UserFilePath(op == "create" ? QStringLiteral("jiro") : CrashUserName());
     }

@@ -4,13 +4,15 @@
 // a full, read-only or inode-less folder. Prints every message box as
 // "box: TEXT" and what the caller was told as the last line:
 //   "result: saved" only when the caller reports success.
-//   hotaru_write_child create|append|password|delete|settings|teacher FOLDER
+//   hotaru_write_child create|append|password|delete|settings|teacher|kadai FOLDER
 #include "CrashSteps.h"
 #include "common/AppError.h"
 #include "common/AppState.h"
 #include "common/EndSignals.h"
 #include "common/ErrorReport.h"
 #include "common/MessageBoxes.h"
+#include "learning/KadaiFile.h"
+#include "support/PrintedBoxes.h"
 #include "settings/SetupLogic.h"
 #include "settings/Settings.h"
 #include "users/LogonDecision.h"
@@ -20,18 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-// Prints each box; a question is answered No (no retry, no creating).
-class PrintedBoxes final : public MessageBoxes {
-public:
-    using MessageBoxes::show;
-    MsgAnswer show(MsgKind, const QString& text, MsgButtons buttons, MsgDefault) override
-    {
-        std::printf("box: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
-        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : buttons == MsgButtons::YesNo ? MsgAnswer::No
-                                                                                         : MsgAnswer::Cancel;
-    }
-};
 
 // Carries out the change as its caller does; true when the caller reports
 // success.
@@ -53,6 +43,12 @@ bool change(const QByteArray& op)
         return Guarded([] { DeleteSeiseki(CrashUserName()); });
     if (op == "teacher") // hotaru --set-teacher-password
         return Guarded([] { WriteTeacherPasswordLine(HashPassword(QStringLiteral("sensei123"))); });
+    if (op == "kadai") // the class window's 新しいかだい
+        return Guarded([] {
+            ChangeKadaiFile(Settings.UserPath, [](TKadaiList& list) {
+                AddKadai(list, TKadai{0, QStringLiteral("6"), {85}, 2, QDate(2030, 1, 1), 0});
+            });
+        });
     TSetupBoxes boxes = OpeningSetupBoxes(); // the settings dialog's Save
     boxes.Text(SettingDef(u"FullName")) = QStringLiteral("保存 花子");
     boxes.Checked(SettingDef(u"LoadIniFile")) = false;
@@ -67,7 +63,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    PrintedBoxes boxes;
+    PrintedBoxes boxes("box: ", MsgAnswer::No, MsgAnswer::Cancel); // no retry, no creating
     setMessageBoxes(&boxes);
     PrepareCrashFolder(QString::fromLocal8Bit(argv[2]));
     LogonPassword = QStringLiteral("pw0");

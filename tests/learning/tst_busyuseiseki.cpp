@@ -199,6 +199,23 @@ private slots:
         QCOMPARE(Numbers(WeakestBusyu(rows, 10)), (QList<int>{85, 163, 140, 170})); // ひと was never missed
     }
 
+    // A radical asked fewer times than the minimum is no weak one yet,
+    // however its few answers went.
+    void weakestNeedEnoughAnswers_data()
+    {
+        QTest::addColumn<int>("minAsked");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("once") << 1 << QList<int>{85, 163, 140, 170};
+        QTest::newRow("twice: 140 and 170 were asked once") << 2 << QList<int>{85, 163};
+        QTest::newRow("three times: none was") << 3 << QList<int>{};
+    }
+    void weakestNeedEnoughAnswers()
+    {
+        QFETCH(int, minAsked);
+        const std::vector<TBusyuRow> rows = MakeBusyuSeiseki(FixedHistory(), DataKanzi(), QString()).Rows;
+        QTEST(Numbers(WeakestBusyu(rows, 10, minAsked)), "numbers");
+    }
+
     void percentRoundsHalfAwayFromZero_data()
     {
         QTest::addColumn<int>("part");
@@ -260,13 +277,15 @@ private slots:
         const QTimeZone utc = QTimeZone::utc();
         std::vector<TBusyuRow> rows = MakeBusyuSeiseki(FixedHistory(), DataKanzi(), QString()).Rows;
         SortBusyuRows(rows, TBusyuColumn::Asked, Qt::DescendingOrder);
-        const QByteArray expected = (QStringLiteral("\uFEFF部首番号,部首名,出題数,正解率,部首の正解率,部首名の正解率,最後の出題\r\n"
-                                                    "85,さんずい,2,0,50,50,2026/12/11\r\n"
-                                                    "163,おおざと,2,0,0,50,2026/12/12\r\n"
-                                                    "9,ひと,1,100,100,100,2026/12/11\r\n"
-                                                    "140,くさかんむり,1,0,0,0,2026/12/13\r\n"
-                                                    "170,こざとへん,1,0,0,100,2026/12/12\r\n"
-                                                    ",（データにない漢字）,2,50,100,50,2026/12/13\r\n"))
+        // Each radical by its number, its name and its character (where the data set names it).
+        LoadBusyuMojiTable(QStringLiteral("9,人\r\n85,氵\r\n163,阝\r\n170,阝\r\n"));
+        const QByteArray expected = (QStringLiteral("\uFEFF部首番号,部首名,部首の字,出題数,正解率,部首の正解率,部首名の正解率,最後の出題\r\n"
+                                                    "85,さんずい,氵,2,0,50,50,2026/12/11\r\n"
+                                                    "163,おおざと,阝,2,0,0,50,2026/12/12\r\n"
+                                                    "9,ひと,人,1,100,100,100,2026/12/11\r\n"
+                                                    "140,くさかんむり,,1,0,0,0,2026/12/13\r\n"
+                                                    "170,こざとへん,阝,1,0,0,100,2026/12/12\r\n"
+                                                    ",（データにない漢字）,,2,50,100,50,2026/12/13\r\n"))
                                          .toUtf8();
         QCOMPARE(CsvBytes(BusyuCsvRows(rows, utc)), expected);
     }
@@ -274,11 +293,18 @@ private slots:
     void historyCsv()
     {
         const THistoryAnswers all = FixedHistory();
-        const THistoryAnswers answers{all[1], all[7], all[8]};
+        THistoryAnswer semi2 = all[1];
+        semi2.Level = QStringLiteral("2-");
+        THistoryAnswer noLevel = all[1];
+        noLevel.Level = QStringLiteral("7");
+        const THistoryAnswers answers{all[1], all[7], all[8], semi2, noLevel};
+        // Levels as the windows name them; a code of no level as it stands.
         const QByteArray expected = (QStringLiteral("\uFEFF日時,級,漢字,正しい部首番号,正しい部首名,選んだ部首番号,選んだ部首名,部首の正誤,部首名の正誤,もう一度\r\n"
-                                                    "2026/12/11 14:41:00,6,池,85,さんずい,30,くち,×,○,\r\n"
-                                                    "2026/12/13 14:41:00,4,花,999,,999,,○,×,\r\n"
-                                                    "2026/12/13 14:42:00,4,花,140,くさかんむり,,,×,×,\r\n"))
+                                                    "2026/12/11 14:41:00,６級,池,85,さんずい,30,くち,×,○,\r\n"
+                                                    "2026/12/13 14:41:00,４級,花,999,,999,,○,×,\r\n"
+                                                    "2026/12/13 14:42:00,４級,花,140,くさかんむり,,,×,×,\r\n"
+                                                    "2026/12/11 14:41:00,準２級,池,85,さんずい,30,くち,×,○,\r\n"
+                                                    "2026/12/11 14:41:00,7,池,85,さんずい,30,くち,×,○,\r\n"))
                                          .toUtf8();
         QCOMPARE(CsvBytes(HistoryCsvRows(answers, QTimeZone::utc())), expected);
     }

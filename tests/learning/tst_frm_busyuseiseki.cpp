@@ -237,7 +237,7 @@ private slots:
         FWindow->MnuExportBusyu->trigger();
         QVERIFY(FSuggested.first().endsWith(QStringLiteral("/部首別の成績.csv")));
         QCOMPARE(FileBytes(path), CsvBytes(BusyuCsvRows(FWindow->ShownRows(), QTimeZone::utc())));
-        QVERIFY(FileBytes(path).contains(QStringLiteral("\r\n85,さんずい,2,0,50,50,2026/12/11\r\n").toUtf8()));
+        QVERIFY(FileBytes(path).contains(QStringLiteral("\r\n85,さんずい,,2,0,50,50,2026/12/11\r\n").toUtf8()));
     }
 
     void exportsTheWholeHistoryWhateverTheLevel()

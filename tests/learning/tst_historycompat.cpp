@@ -14,22 +14,33 @@
 
 namespace {
 
+// An answer as the previous program reads it: without the marks of a
+// review and of an assignment, which it passes over.
 THistoryAnswer WithoutReview(THistoryAnswer a)
 {
     a.Review = false;
+    a.Kadai = 0;
+    a.KadaiSetEnd = false;
     return a;
 }
 
 THistoryAnswers WithoutReviews(THistoryAnswers answers)
 {
     for (THistoryAnswer& a : answers)
-        a.Review = false;
+        a = WithoutReview(a);
     return answers;
 }
 
 THistoryAnswer Review(THistoryAnswer a)
 {
     a.Review = true;
+    return a;
+}
+
+THistoryAnswer OfKadai(THistoryAnswer a, int kadai, bool setEnd)
+{
+    a.Kadai = kadai;
+    a.KadaiSetEnd = setEnd;
     return a;
 }
 
@@ -41,6 +52,8 @@ THistoryAnswers SomeAnswers(int n, qint64 from)
                                i % 5 == 0 ? std::nullopt : std::optional<int>(1 + (i + i / 3) % 280), i % 3 != 0,
                                QStringLiteral("2-"));
         a.Review = i % 4 == 1;
+        if (i % 7 == 2) // some of a set drawn for an assignment, its last answer too
+            a = OfKadai(a, 1 + i % 3, i % 14 == 2);
         answers.push_back(a);
     }
     return answers;
@@ -92,8 +105,9 @@ class TstHistoryCompat : public QObject {
 private slots:
     void cleanup() { ResetProgramState(); }
 
-    // A review is marked by a field before the check, which the previous
-    // program passes over: it reads the answer as a first try.
+    // A review is marked by a field before the check, an assignment's
+    // answer by two more, which the previous program passes over: it reads
+    // the answer as a first try.
     void reviewLinesReadInThePreviousProgram_data()
     {
         QTest::addColumn<THistoryAnswer>("answer");
@@ -101,13 +115,15 @@ private slots:
         QTest::newRow("nothing picked") << Review(Ans(T0, QStringLiteral("郡"), 163, std::nullopt, false, QStringLiteral("3")));
         QTest::newRow("two characters") << Review(Ans(T0, QStringLiteral("々木"), 75, 2, true, QStringLiteral("2-")));
         QTest::newRow("a first try") << Ans(T0, QStringLiteral("池"), 85, 30, false);
+        QTest::newRow("an assignment's answer") << OfKadai(Ans(T0, QStringLiteral("池"), 85, 85, true), 3, false);
+        QTest::newRow("an assignment's set done") << OfKadai(Ans(T0, QStringLiteral("海"), 85, 9, true), 12, true);
     }
     void reviewLinesReadInThePreviousProgram()
     {
         QFETCH(THistoryAnswer, answer);
         const QString line = HistoryLine(answer);
         QCOMPARE(line.endsWith(u',' + QString::number(qChecksum(line.left(line.lastIndexOf(u',')).toLatin1()))), true);
-        QCOMPARE(line.count(u','), answer.Review ? 8 : 7);
+        QCOMPARE(line.count(u','), answer.Kadai > 0 ? 10 : answer.Review ? 8 : 7);
         QCOMPARE(Previous::ParseHistoryLine(line), std::optional<THistoryAnswer>(WithoutReview(answer)));
         QCOMPARE(ParseHistoryLine(line), std::optional<THistoryAnswer>(answer));
     }
@@ -124,7 +140,7 @@ private slots:
         }
     }
 
-    // Whatever a line holds, both read it alike (the review mark aside).
+    // Whatever a line holds, both read it alike (the marks aside).
     void bothParsersReadEveryLineAlike()
     {
         const quint32 seed = QRandomGenerator::global()->generate();
@@ -136,7 +152,7 @@ private slots:
             const auto before = Previous::ParseHistoryLine(line);
             auto now = ParseHistoryLine(line);
             if (now)
-                now->Review = false;
+                now = WithoutReview(*now);
             QVERIFY2(before == now, qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(line)));
             readByBoth += before.has_value();
         }

@@ -15,6 +15,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -195,6 +196,23 @@ private slots:
         answerSet();
         QCOMPARE(m_firstTries, 9);
         QVERIFY(!m_frm->LblGoalPraise->isVisible());
+    }
+
+    // Everything the level screen may show at once (the test day above the
+    // buttons; the goal, the map and the open assignments below them) stands
+    // apart and inside the window.
+    void levelScreenLinesStandApart()
+    {
+        createWindow();
+        const QList<QWidget*> parts{m_frm->LblKenteiDate, m_frm->PnlLevel, m_frm->LblDailyProgress, m_frm->BtnLevelMap,
+                                    m_frm->LblKadai,      m_frm->CobKadai, m_frm->BtnKadai};
+        const QRect client = m_frm->PnlLevel->parentWidget()->rect();
+        for (int i = 0; i < parts.size(); ++i) {
+            QVERIFY2(client.contains(parts[i]->geometry()), qPrintable(parts[i]->objectName()));
+            for (int j = i + 1; j < parts.size(); ++j)
+                QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
+                         qPrintable(parts[i]->objectName() + " / " + parts[j]->objectName()));
+        }
     }
 
     // Without a way to count the day the level screen shows no line and

@@ -177,6 +177,39 @@ private slots:
         QCOMPARE(BusyuItiOf(QString::fromUtf8("戦"), 62), iti);
     }
 
+    // The radicals' characters are for the CSV files only: without the file,
+    // or with one that cannot be read, the drill starts all the same, and
+    // quietly, without them.
+    void busyuMojiFileAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("moji");
+        QTest::newRow("no file") << QByteArray() << "";
+        QTest::newRow("UTF-8 file") << QByteArray("\xEF\xBB\xBF" "62,\xE6\x88\x88\r\n") << QStringLiteral("戈");
+        QTest::newRow("a line without its character") << QByteArray("\xEF\xBB\xBF" "62\r\n") << "";
+        QTest::newRow("a number that is no number") << QByteArray("x,\xE6\x88\x88\r\n") << "";
+    }
+    void busyuMojiFileAtStart()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, moji);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("busyu.dat"), QString("62,ほこづくり,11\r\n"));
+        writeFile(dir.filePath("iti.dat"), QString("2,つくり\r\n11,かまえ\r\n"));
+        if (!file.isEmpty())
+            writeFile(dir.filePath(BusyuMojiName), file);
+        Settings.BusyuPath = Settings.BusyuItiPath = dir.path() + "/";
+        ScriptedMessageBoxes boxes;
+        m_asked.clear();
+        QVERIFY(!stopsWithError([this] { LoadBusyuTablesAtStart(recordAsked()); }));
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(BusyuTablesLoaded);
+        QCOMPARE(BusyuMoji(62), moji);
+        QVERIFY(BusyuMoji(0).isEmpty() && BusyuMoji(281).isEmpty());
+        ReloadBusyuTables();
+        QCOMPARE(BusyuMoji(62), moji);
+    }
+
     void lookupsStayInsideTables()
     {
         LoadBusyuTable("1,いち,3\r\n280,last,4\r\n");

@@ -175,7 +175,8 @@ private slots:
         QTest::newRow("fifteen records") << 15 << 1 << 15 << 16 << 0;
         QTest::newRow("full page") << 40 << 1 << ppp << ppp << 0;
         QTest::newRow("second of two full pages") << 20 << 2 << ppp << ppp << ppp;
-        QTest::newRow("third page, three left") << 3 << 3 << 3 << 11 << 2 * ppp;
+        // A later page's axis ends a step after its last record.
+        QTest::newRow("third page, three left") << 3 << 3 << 3 << 4 << 2 * ppp;
     }
     void printedPages()
     {
@@ -211,6 +212,28 @@ private slots:
         const GraphPage page1 = MakeGraphPage(s, 45, 20, 1);
         QCOMPARE(page1.firstAttempt(), 1);
         QCOMPARE(page1.lastAttempt(), 20);
+    }
+
+    // On a narrow step only every so many attempts gets its label.
+    void labelStep_data()
+    {
+        QTest::addColumn<int>("unitX");
+        QTest::addColumn<int>("labelWidth");
+        QTest::addColumn<int>("step");
+        QTest::newRow("the screen's step") << 50 << 20 << 1;
+        QTest::newRow("a label that just fits") << 24 << 20 << 1;
+        QTest::newRow("every second") << 20 << 20 << 2;
+        QTest::newRow("every fifth") << 8 << 30 << 5;
+        QTest::newRow("every tenth") << 4 << 30 << 10;
+        QTest::newRow("every twentieth") << 2 << 30 << 20;
+    }
+    void labelStep()
+    {
+        QFETCH(int, unitX);
+        QFETCH(int, labelWidth);
+        GraphScale s = MakeGraphScale(1.0, QMargins());
+        s.unitX = unitX;
+        QTEST(AttemptLabelStep(s, labelWidth), "step");
     }
 
     void pointsPerPage_data()

@@ -50,11 +50,14 @@ class TstSeisekiPrint : public QObject {
         QTest::newRow("1200 dpi") << 1200;
     }
 
-    // Attempts a graph page of this printer holds, from the job's own rule.
+    // Attempts a graph page of this printer holds once the records are
+    // many, from the job's own rule.
     static int GraphPointsPerPage(QPrinter& printer)
     {
-        const QMargins margins = PageMargins(double(printer.width()) / printer.widthMM());
-        const GraphScale scale = MakeGraphScale(PrintScale(printer.logicalDpiX(), 96), margins);
+        const double unitsPerMm = double(printer.width()) / printer.widthMM();
+        const QMargins margins = PageMargins(unitsPerMm);
+        const GraphScale scale =
+            PrintGraphScale(PrintScale(printer.logicalDpiX(), 96), margins, printer.width(), unitsPerMm, 100000);
         return PointsPerPage(printer.width(), scale, margins.right());
     }
 

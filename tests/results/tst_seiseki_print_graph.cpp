@@ -16,18 +16,20 @@ class TstSeisekiPrintGraph : public QObject {
 
     QTemporaryDir FDir;
 
-    // Where a graph page of this printer puts things, from the job's own rules.
+    // Where a graph page of this printer puts things for n records, from
+    // the job's own rules.
     struct GraphGeometry {
         GraphScale scale;
         int pointsPerPage = 0;
         QPointF paperOrigin;  // the printable area's corner on the paper, in points
         double pt = 1;        // points per device unit
     };
-    static GraphGeometry GraphOn(QPrinter& printer)
+    static GraphGeometry GraphOn(QPrinter& printer, int n)
     {
         GraphGeometry g;
-        const QMargins m = PageMargins(double(printer.width()) / printer.widthMM());
-        g.scale = MakeGraphScale(PrintScale(printer.logicalDpiX(), 96), m);
+        const double unitsPerMm = double(printer.width()) / printer.widthMM();
+        const QMargins m = PageMargins(unitsPerMm);
+        g.scale = PrintGraphScale(PrintScale(printer.logicalDpiX(), 96), m, printer.width(), unitsPerMm, n);
         g.pointsPerPage = PointsPerPage(printer.width(), g.scale, m.right());
         g.paperOrigin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
         g.pt = 72.0 / printer.logicalDpiX();
@@ -37,6 +39,9 @@ class TstSeisekiPrintGraph : public QObject {
     // A point symbol as a page shows it: the symbol, its attempt position
     // on the page's axis (0 at the rate axis) and its rate.
     using PlacedPoint = std::tuple<QString, int, int>;
+    // Attempts a page holds once the records are many.
+    static int ManyPerPage(QPrinter& printer) { return GraphOn(printer, 100000).pointsPerPage; }
+
     static QList<PlacedPoint> PointsOnPage(const QString& path, int page, const GraphGeometry& g)
     {
         QList<PlacedPoint> placed;
@@ -80,9 +85,9 @@ private slots:
         REQUIRE_POPPLER_TOOL("pdftotext");
         const QString path = FDir.filePath(QStringLiteral("graph2.pdf"));
         auto printer = PdfPrinter(path);
-        const QMargins m = PageMargins(double(printer->width()) / printer->widthMM());
-        const int ppp = PointsPerPage(printer->width(), MakeGraphScale(PrintScale(printer->logicalDpiX(), 96), m), m.right());
+        const int ppp = ManyPerPage(*printer);
         QVERIFY(ppp > 10);
+        QCOMPARE(GraphOn(*printer, 2 * ppp).pointsPerPage, ppp);
         // one level only, so its attempts run with the records
         QStringList records;
         for (int i = 1; i <= 2 * ppp; ++i)
@@ -126,6 +131,91 @@ private slots:
         QVERIFY2(PageHas(pages[0], QStringLiteral("合格ライン 55％")), qPrintable(pages[0]));
     }
 
+    // Many sets print on few pages: once the records need more than one
+    // page, the attempt step narrows (never below 4 mm) so that a page holds
+    // up to 50 of them; fewer than a page's worth keep the screen's step.
+    void manySetsOnFewPages_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("11 sets: the screen's step") << 11 << false << 1;
+        QTest::newRow("12 sets, one page still") << 12 << false << 1;
+        QTest::newRow("150 sets upright") << 150 << false << 5;
+        QTest::newRow("150 sets across the page") << 150 << true << 3;
+        QTest::newRow("1000 sets across the page") << 1000 << true << 20;
+    }
+    void manySetsOnFewPages()
+    {
+        QFETCH(int, records);
+        QFETCH(bool, across);
+        QFETCH(int, pages);
+        const QString path = FDir.filePath(QStringLiteral("graph-many.pdf"));
+        auto printer = PdfPrinter(path, QPageSize(QPageSize::A4), across ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const GraphGeometry g = GraphOn(*printer, records);
+        const double mm = double(printer->width()) / printer->widthMM();
+        QVERIFY(g.scale.unitX >= 4 * mm);
+        QVERIFY(g.scale.unitX <= MakeGraphScale(PrintScale(600, 96), QMargins()).unitX);
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(PrintSeisekiGraphJob(*printer, UserText(MixedLevelRecords(records)), Source(), PrintJobOptions{})
+                     .pages.size(),
+                 pages);
+        if (records > 100)
+            return;
+        REQUIRE_POPPLER_TOOL("pdftotext");
+        QCOMPARE(PdfPages(path).size(), pages);
+        for (int p = 1; p <= pages; ++p)
+            QCOMPARE(PointsOnPage(path, p, g), ExpectedOnPage(MixedLevelRecords(records), p, g.pointsPerPage));
+    }
+
+    // The last page's axis ends at its last record: no attempt beyond it
+    // is labelled, the plot has its right edge there, and no line runs past it.
+    void theLastPageEndsAtTheLastRecord()
+    {
+        REQUIRE_POPPLER_TOOL("pdftoppm");
+        const QString path = FDir.filePath(QStringLiteral("graph-last.pdf"));
+        auto printer = PdfPrinter(path);
+        const int n = 150;
+        const GraphGeometry g = GraphOn(*printer, n);
+        const int pages = (n + g.pointsPerPage - 1) / g.pointsPerPage;
+        QStringList records = MixedLevelRecords(n - 1);
+        records.append(QStringLiteral("90,9,10,-,5,d")); // a ５級 line that rises to the last record
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(PrintSeisekiGraphJob(*printer, UserText(records), Source(), PrintJobOptions{}).pages.size(), pages);
+        int lastLabel = 0;
+        for (const PdfWord& w : PdfWords(path, pages)) {
+            bool number = false;
+            const int v = w.text.toInt(&number);
+            const QPointF c = (w.box.center() - g.paperOrigin) / g.pt;
+            if (number && c.y() > g.scale.B) // the attempt labels, below the axis
+                lastLabel = std::max(lastLabel, v);
+        }
+        QCOMPARE(lastLabel, n);
+        // Right of the plot's right edge, between its top and bottom: only white.
+        const int dpi = 150;
+        const double px = dpi / 72.0 * g.pt;
+        const QPoint origin = (g.paperOrigin * dpi / 72.0).toPoint();
+        const GraphPage last = MakeGraphPage(g.scale, n - (pages - 1) * g.pointsPerPage, g.pointsPerPage, pages);
+        const int edge = int(last.R * px);
+        const QImage rightOfIt =
+            PdfPageImage(path, QRect(origin + QPoint(edge + 3, int(g.scale.T * px)), QSize(200, int(10 * g.scale.unitY * px))), pages, dpi);
+        QVERIFY(!rightOfIt.isNull());
+        for (int y = 0; y < rightOfIt.height(); ++y)
+            for (int x = 0; x < rightOfIt.width(); ++x)
+                QVERIFY2(qGray(rightOfIt.pixel(x, y)) > 200, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        // The edge itself is drawn.
+        const QImage edgeColumn =
+            PdfPageImage(path, QRect(origin + QPoint(edge - 2, int(g.scale.T * px)), QSize(5, int(10 * g.scale.unitY * px))), pages, dpi);
+        int dark = 0;
+        for (int y = 0; y < edgeColumn.height(); ++y) {
+            int darkest = 255;
+            for (int x = 0; x < edgeColumn.width(); ++x)
+                darkest = std::min(darkest, qGray(edgeColumn.pixel(x, y)));
+            dark += darkest < 128;
+        }
+        QVERIFY(dark > edgeColumn.height() * 9 / 10);
+    }
+
     // Mixed levels over several pages: every page shows exactly the records
     // its axis covers, each at its running number, as the table's pages
     // hold their rows; no page is left empty.
@@ -134,7 +224,7 @@ private slots:
         REQUIRE_POPPLER_TOOL("pdftotext");
         const QString path = FDir.filePath(QStringLiteral("graph-mixed.pdf"));
         auto printer = PdfPrinter(path);
-        const GraphGeometry g = GraphOn(*printer);
+        const GraphGeometry g = GraphOn(*printer, 80);
         const QStringList records = MixedLevelRecords(80);
         const int pages = (80 + g.pointsPerPage - 1) / g.pointsPerPage;
         QVERIFY(pages >= 3);
@@ -154,8 +244,9 @@ private slots:
         REQUIRE_POPPLER_TOOL("pdftoppm");
         const QString path = FDir.filePath(QStringLiteral("graph-carry.pdf"));
         auto printer = PdfPrinter(path);
-        const GraphGeometry g = GraphOn(*printer);
-        const int ppp = g.pointsPerPage;
+        const int ppp = ManyPerPage(*printer);
+        const GraphGeometry g = GraphOn(*printer, 2 * ppp);
+        QCOMPARE(g.pointsPerPage, ppp);
         // ６級 at 30 % up to record ppp - 2 and at 70 % from ppp + 3 on; ５級 between
         QStringList records;
         for (int r = 1; r <= 2 * ppp; ++r) {
@@ -197,7 +288,7 @@ private slots:
         REQUIRE_POPPLER_TOOL("pdftotext");
         const QString path = FDir.filePath(QStringLiteral("graph-damaged.pdf"));
         auto printer = PdfPrinter(path);
-        const GraphGeometry g = GraphOn(*printer);
+        const GraphGeometry g = GraphOn(*printer, 3 * ManyPerPage(*printer) - 2);
         QStringList records = MixedLevelRecords(3 * g.pointsPerPage - 2);
         records[4] = QStringLiteral("50,5,10,-");                   // four fields, on page 1
         records[2 * g.pointsPerPage + 3] = QStringLiteral("x,1,10,-,5,d");  // a bad rate, on page 3

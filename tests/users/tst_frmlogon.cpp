@@ -526,6 +526,58 @@ private slots:
         QVERIFY(LoadSeiseki("taro").contains("\r\n75,3,4,-,5,"));
         QVERIFY(boxes.shown.isEmpty());
     }
+
+    // A password set before passwords had to be four characters long
+    // still logs on; the learner is then told why and asked for a new one
+    // at once, and one who cancels stays logged on and is asked next time.
+    void aShortOldPasswordLogsOnAndIsAskedToChange_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("changed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void aShortOldPasswordLogsOnAndIsAskedToChange()
+    {
+        QFETCH(bool, change);
+        CreateUserFile("kai", "k");
+        ScriptedMessageBoxes boxes;
+        QTimer::singleShot(0, [change] {
+            auto* dlg = qobject_cast<TFrmLogon*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QCOMPARE(dlg->Tag, 0);
+            type(dlg->EdtUserName, "kai");
+            type(dlg->EdtPassword, "k");
+            // The question comes through the scripted boxes; then the change dialog.
+            QTimer::singleShot(0, [change] {
+                auto* changeDlg = qobject_cast<TFrmLogon*>(QApplication::activeModalWidget());
+                QVERIFY(changeDlg);
+                QCOMPARE(changeDlg->Tag, 1);
+                if (!change) {
+                    QTest::mouseClick(changeDlg->BtnCancel, Qt::LeftButton);
+                    return;
+                }
+                type(changeDlg->EdtPassword, "k");
+                type(changeDlg->EdtNewPassword, "ab");
+                type(changeDlg->EdtNewPasswordReinput, "ab");
+                QTest::mouseClick(changeDlg->BtnOk, Qt::LeftButton); // too short again: refused, stays
+                QVERIFY(changeDlg->isVisible());
+                type(changeDlg->EdtNewPassword, "kai7");
+                type(changeDlg->EdtNewPasswordReinput, "kai7");
+                QTest::mouseClick(changeDlg->BtnOk, Qt::LeftButton);
+            });
+            QTest::mouseClick(dlg->BtnOk, Qt::LeftButton);
+        });
+        QVERIFY(RunLogonDialog(nullptr));
+        QCOMPARE(LogonUserName, "kai");
+        QStringList expected{QStringLiteral("パスワードが短いので、ほかの人にあてられてしまうかもしれません。\n"
+                                            "4 文字以上の新しいパスワードに変えてください。")};
+        if (change)
+            expected << QStringLiteral("新パスワードは 4 文字以上にしてください");
+        QCOMPARE(boxes.texts().mid(0, expected.size()), expected);
+        QCOMPARE(CheckPassword("kai", "kai7"), change);
+        QCOMPARE(CheckPassword("kai", "k"), !change);
+        QCOMPARE(LogonPassword, change ? "kai7" : "k");
+    }
 };
 
 QTEST_MAIN(TstFrmLogon)

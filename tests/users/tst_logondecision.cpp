@@ -6,6 +6,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include "users/LogonDecision.h"
+#include "users/ResetRequest.h"
 #include "users/UnitCode.h"
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,8 @@ QString mLookAlike(const QString& name, const QString& existing)
         .arg(name, existing);
 }
 const QString mBad = QStringLiteral("パスワードに不正な文字が使われています");
+const QString mShort = QStringLiteral("パスワードは 4 文字以上にしてください");
+const QString mNewShort = QStringLiteral("新パスワードは 4 文字以上にしてください");
 const QString mCur = QStringLiteral("現パスワードを入力してください");
 const QString mNew = QStringLiteral("新パスワードを入力してください");
 const QString mRe = QStringLiteral("新パスワードを再入力してください");
@@ -121,6 +124,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_userDir));
         Settings.UserPath = m_userDir;
         CreateUserFile("taro", "right1");
+        CreateUserFile("kai", "a"); // registered before a password had to be long
     }
 
     void init()
@@ -179,17 +183,25 @@ private slots:
             << true << "taro" << "wrong1" << true << Answers{Ok, Yes}
             << QStringList{mInUse, mExisting, mWrong} << Stay << Boxes{Pw} << Pw;
         QTest::newRow("new ticked: registered without a question")
-            << true << "hanako" << "pw1" << true << Answers{} << QStringList{} << Register << Boxes{}
+            << true << "hanako" << "pw12" << true << Answers{} << QStringList{} << Register << Boxes{}
             << NoBox;
         QTest::newRow("new unticked: Yes registers")
-            << true << "hanako" << "pw1" << false << Answers{Yes} << QStringList{mNewHanako} << Register
+            << true << "hanako" << "pw12" << false << Answers{Yes} << QStringList{mNewHanako} << Register
             << Boxes{} << NoBox;
         QTest::newRow("new unticked: No empties name and password")
-            << true << "hanako" << "pw1" << false << Answers{No} << QStringList{mNewHanako} << Stay
+            << true << "hanako" << "pw12" << false << Answers{No} << QStringList{mNewHanako} << Stay
             << Boxes{Name, Pw} << Name;
         QTest::newRow("new unticked: dismissed changes nothing")
-            << true << "hanako" << "pw1" << false << Answers{Dismissed} << QStringList{mNewHanako}
+            << true << "hanako" << "pw12" << false << Answers{Dismissed} << QStringList{mNewHanako}
             << Stay << Boxes{} << NoBox;
+        // A new password has four characters at least.
+        QTest::newRow("new with three characters keeps the name")
+            << true << "hanako" << "pw1" << true << Answers{} << QStringList{mShort} << Stay << Boxes{Pw} << Pw;
+        QTest::newRow("new with one letter")
+            << true << "hanako" << "a" << false << Answers{Yes} << QStringList{mNewHanako, mShort} << Stay
+            << Boxes{Pw} << Pw;
+        QTest::newRow("existing with a password set before the rule logs on")
+            << true << "kai" << "a" << false << Answers{} << QStringList{} << Existing << Boxes{} << NoBox;
         QTest::newRow("new with a bad password keeps the name")
             << true << "hanako" << "pw 1" << true << Answers{} << QStringList{mBad} << Stay
             << Boxes{Pw} << Pw;
@@ -211,27 +223,27 @@ private slots:
             << true << "Taro" << "pw 1" << true << Answers{Ok} << QStringList{mLookAlike("Taro", "taro"), mBad}
             << Stay << Boxes{Pw} << Pw;
         QTest::newRow("a name that only starts alike is no look-alike")
-            << true << "taro2" << "pw1" << false << Answers{Yes} << QStringList{mNewName("taro2")}
+            << true << "taro2" << "pw12" << false << Answers{Yes} << QStringList{mNewName("taro2")}
             << Register << Boxes{} << NoBox;
         QTest::newRow("name of spaces is a name")
-            << true << "  " << "pw1" << true << Answers{} << QStringList{} << Register << Boxes{}
+            << true << "  " << "pw12" << true << Answers{} << QStringList{} << Register << Boxes{}
             << NoBox;
-        QTest::newRow("Japanese name") << true << QStringLiteral("山田 太郎") << "pw1" << true
+        QTest::newRow("Japanese name") << true << QStringLiteral("山田 太郎") << "pw12" << true
                                        << Answers{} << QStringList{} << Register << Boxes{} << NoBox;
         // The user file's name is two characters per character of the user
         // name, the settings file's the name in UTF-8; with their locks,
         // each must stay within 255 bytes.
         QTest::newRow("121 characters fit the user file's name")
-            << true << QString(121, u'a') << "pw1" << true << Answers{} << QStringList{} << Register
+            << true << QString(121, u'a') << "pw12" << true << Answers{} << QStringList{} << Register
             << Boxes{} << NoBox;
         QTest::newRow("122 characters are refused, the name kept")
-            << true << QString(122, u'a') << "pw1" << true << Answers{} << QStringList{mTooLong} << Stay
+            << true << QString(122, u'a') << "pw12" << true << Answers{} << QStringList{mTooLong} << Stay
             << Boxes{} << Name;
         QTest::newRow("77 kanji fit the settings file's name")
-            << true << QString(77, QChar(0x6F22)) << "pw1" << true << Answers{} << QStringList{} << Register
+            << true << QString(77, QChar(0x6F22)) << "pw12" << true << Answers{} << QStringList{} << Register
             << Boxes{} << NoBox;
         QTest::newRow("78 kanji are refused")
-            << true << QString(78, QChar(0x6F22)) << "pw1" << false << Answers{Yes}
+            << true << QString(78, QChar(0x6F22)) << "pw12" << false << Answers{Yes}
             << QStringList{mNewName(QString(78, QChar(0x6F22))), mTooLong} << Stay << Boxes{} << Name;
     }
     void decideLogon()
@@ -332,6 +344,8 @@ private slots:
         QTest::newRow("bad character reported before a differing re-input")
             << true << "right1" << "new 1" << "other" << QStringList{mNewBad} << Stay
             << Boxes{New, Re} << New;
+        QTest::newRow("a new one of three characters") << true << "right1" << "new" << "new"
+                                                       << QStringList{mNewShort} << Stay << Boxes{New, Re} << New;
         QTest::newRow("same as current") << true << "right1" << "right1" << "right1"
                                          << QStringList{mSame} << Stay << Boxes{New, Re} << New;
         QTest::newRow("re-input differs") << true << "right1" << "new1" << "new2"
@@ -482,6 +496,38 @@ private slots:
         QVERIFY(QFile::remove(UserFilePath(yamada)));
     }
 
+    // The teacher's new password left beside a learner's file: the
+    // learner's next logon with it writes it into the user file, and then
+    // it no longer applies; one not written by the folder's owner (or root)
+    // never does.
+    void teachersNewPasswordLeftBeside()
+    {
+        CreateUserFile("mio", "mio1");
+        WriteResetRequest("mio", "fresh7");
+        QVERIFY(CheckPassword("mio", "mio1")); // nothing changed yet
+        QVERIFY(ResetRequestMatches("mio", "fresh7"));
+        QVERIFY(!ResetRequestMatches("mio", "fresh8"));
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(DecideLogon("mio", "fresh7", false).action, LogonAction::LogOnExisting);
+        QVERIFY(CheckPassword("mio", "fresh7"));
+        QVERIFY(!CheckPassword("mio", "mio1"));
+        QVERIFY(!ResetRequestMatches("mio", "fresh7")); // stale: the password line has changed
+        QVERIFY(boxes.texts().isEmpty());
+        ApplyPasswordChange("mio", "mine2");
+        QCOMPARE(DecideLogon("mio", "fresh7", false).action, LogonAction::Stay);
+        QCOMPARE(boxes.texts(), QStringList{mWrong});
+
+        // One that another account wrote is none.
+        WriteResetRequest("mio", "fresh9");
+        QVERIFY(ResetRequestMatches("mio", "fresh9"));
+        if (::geteuid() != 0)
+            QSKIP("only root can give the request another owner");
+        QCOMPARE(::chown(QFile::encodeName(ResetRequestPath("mio")).constData(), 65534, 65534), 0);
+        QVERIFY(!ResetRequestMatches("mio", "fresh9"));
+        QCOMPARE(DecideLogon("mio", "fresh9", false).action, LogonAction::Stay);
+        QVERIFY(CheckPassword("mio", "mine2"));
+    }
+
     // In a shared folder anyone may plant a link named as the file of a user
     // not yet registered: registering never creates the file at its target.
     void registrationNeverWritesThroughAPlantedLink()
@@ -492,8 +538,8 @@ private slots:
         const QString target = cwd.filePath("elsewhere.snb");
         QVERIFY(QFile::link(target, planted));
         ScriptedMessageBoxes boxes;
-        QCOMPARE(DecideLogon("shiro", "pw1", true).action, LogonAction::RegisterNew);
-        QVERIFY(!RegisterNewUser("shiro", "pw1"));
+        QCOMPARE(DecideLogon("shiro", "pw12", true).action, LogonAction::RegisterNew);
+        QVERIFY(!RegisterNewUser("shiro", "pw12"));
         QVERIFY(LogonUserName.isEmpty());
         QCOMPARE(boxes.shown.size(), 1);
         QVERIFY2(boxes.shown[0].text.contains(QStringLiteral("シンボリックリンク")), qPrintable(boxes.shown[0].text));
@@ -508,7 +554,7 @@ private slots:
         Settings.UserPath = m_missingDir;
         ScriptedMessageBoxes boxes;
         boxes.answer(Ok); // make the folder
-        QCOMPARE(DecideLogon("goro", "pw1", true).action, LogonAction::RegisterNew);
+        QCOMPARE(DecideLogon("goro", "pw12", true).action, LogonAction::RegisterNew);
         QCOMPARE(modeOf(m_missingDir), mode_t(0700));
         CreateUserFile("goro", "pw1");
         QCOMPARE(modeOf(UserFilePath("goro")), mode_t(0600));

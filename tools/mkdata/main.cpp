@@ -113,6 +113,10 @@ void WriteTables(const Options& o, const RadicalTable& table, const QStringList&
     for (const Radical& r : table.All())
         busyu.append(QStringLiteral("%1,%2,%3").arg(r.number).arg(r.names).arg(r.position));
     WriteTextFile(o.output + "/busyu/busyu.dat", busyu);
+    QStringList moji; // each radical as its picture draws it, for the CSV files
+    for (const Radical& r : table.All())
+        moji.append(QStringLiteral("%1,%2").arg(r.number).arg(r.glyph));
+    WriteTextFile(o.output + "/busyu/busyumoji.dat", moji);
     QStringList iti;
     for (int p = 1; p <= words.size(); ++p)
         iti.append(QStringLiteral("%1,%2").arg(p).arg(words[p - 1]));
