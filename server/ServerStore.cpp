@@ -6,6 +6,7 @@
 #include "server/ServerRows.h"
 #include "server/ServerTexts.h"
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 
@@ -276,8 +277,19 @@ TServerStore::TSent TServerStore::sendWaitingSets()
     }
     sets.insert(sets.end(), FUnjournaled.begin(), FUnjournaled.end());
     TSent sent;
-    if (sets.empty())
+    const auto dropSent = [this, &sent] {
+        try {
+            DropSentSets(JournalPath(), sent.Ids);
+        } catch (const AppError&) {
+            // Left in the journal, they are sent again: the ids keep them once.
+        }
+    };
+    if (sets.empty()) {
+        // A journal left holding only a set a kill cut, or damaged lines.
+        if (QFileInfo::exists(JournalPath()))
+            dropSent();
         return sent;
+    }
     try {
         sendSets(sets);
         for (const TStoreSet& s : sets)
@@ -296,11 +308,7 @@ TServerStore::TSent TServerStore::sendWaitingSets()
         }
     }
     std::erase_if(FUnjournaled, [&sent](const TStoreSet& s) { return sent.Ids.contains(s.Id); });
-    try {
-        DropSentSets(JournalPath(), sent.Ids);
-    } catch (const AppError&) {
-        // Left in the journal, they are sent again: the ids keep them once.
-    }
+    dropSent();
     sent.Kept = int(sets.size()) - int(sent.Ids.size());
     return sent;
 }

@@ -126,6 +126,29 @@ private slots:
         CheckArrived(*store, user, sets);
     }
 
+    // A journal that a kill left holding only a cut set (never sent, never
+    // acknowledged) goes at the next logon, as damaged lines do, rather than
+    // lying beside the learner's files for ever.
+    void journalOfACutSetGoesAtLogon()
+    {
+        auto store = FFixture.NewStore();
+        const QString user = UniqueName(QStringLiteral("cut"));
+        const QString password = RandomPassword();
+        QVERIFY(store->CreateUser(user, password).ok());
+        const QByteArray whole = JournalLines(MakeStoreSet(QStringLiteral("4"), 10));
+        QFile journal(store->JournalPath());
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(whole.left(whole.size() / 2));
+        journal.close();
+        QCOMPARE(ReadJournal(store->JournalPath()).CutSets, 1);
+        store->LogOff();
+        const TStoreReply<TLogonInfo> logon = store->LogOn(user, password);
+        QVERIFY2(logon.ok(), qPrintable(logon.Reason));
+        QCOMPARE(logon.Value.SetsSent, 0);
+        QVERIFY(!QFileInfo::exists(store->JournalPath()));
+        CheckArrived(*store, user, {});
+    }
+
     // A connection kept from before a restart is made anew within the call.
     void restartBetweenSets()
     {
