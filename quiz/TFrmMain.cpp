@@ -72,6 +72,7 @@ TFrmMain::TFrmMain(QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(&AppEvents(), &TAppEvents::KanziFontChanged, this, &TFrmMain::ApplyKanziFont);
     connect(&AppEvents(), &TAppEvents::CaptionChanged, this, &TFrmMain::UpdateCaption);
+    connect(&AppEvents(), &TAppEvents::SavingWaits, this, &TFrmMain::ShowSavingWait);
     FormCreate();
 }
 
@@ -388,6 +389,13 @@ void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
     SetBtnNext(score.Next);
     ShowMissed(score);
     BtnNext->setFocus();
+}
+
+void TFrmMain::ShowSavingWait(const QString& holder)
+{
+    LblSaving->setText(holder.isEmpty() ? QString() : MainText::SavingWaits.arg(holder));
+    LblSaving->setVisible(!holder.isEmpty());
+    LblSaving->raise();
 }
 
 void TFrmMain::ShowMissed(const TScoreView& score)

@@ -79,6 +79,8 @@ public:
     // What the set on show holds (「復習 3・苦手 2・新しい漢字 5」), while its
     // questions are on show.
     QLabel* LblSetNote;
+    // While a save waits for a lock that another seat holds: who holds it.
+    QLabel* LblSaving;
 
     // The choice slots, indexed 1..ChoiceCount (index 0 unused).
     static constexpr int ChoiceCount = MondaiField::ChoiceCount;
@@ -168,6 +170,7 @@ private:
     void SetRunMenusEnabled(bool enabled);
     void SetBtnNext(const TNextButton& next);
     void CloseSeiseki();
+    void ShowSavingWait(const QString& holder);
 
     bool FCentred = false;
 };

@@ -182,6 +182,9 @@ void TFrmMain::CreateControls()
     LblSetNote = label(PnlMondai, "LblSetNote", 40, 374, 460, 26, QString(), 20);
     SetTextColour(LblSetNote, clNavy);
     LblSetNote->hide();
+    LblSaving = label(PnlMondai, "LblSaving", 40, 374, 694, 26, QString(), 16);
+    SetTextColour(LblSaving, clMaroon);
+    LblSaving->hide();
     for (int c = 1; c <= ChoiceCount; ++c) {
         RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));
         RdBtnBusyus[c]->setAccessibleDescription(MainText::AccChoiceDescription);

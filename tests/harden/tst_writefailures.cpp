@@ -17,6 +17,8 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include "users/UnitCode.h"
+#include "users/HeldSeiseki.h"
+#include "users/SeisekiRecord.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -230,12 +232,21 @@ private slots:
         QVERIFY2(out.contains(QStringLiteral("書き込めません")), qPrintable(out));
         if (!reason.isEmpty())
             QVERIFY2(out.contains(reason), qPrintable(out));
-        QCOMPARE(snapshot(m_folder), before);
+        // A result the user file did not take is held beside it where the
+        // disk still takes that small file; nothing else changes.
+        QMap<QString, QByteArray> after = snapshot(m_folder);
+        const QString held = QStringLiteral("user/") + QFileInfo(HeldSeisekiPath(CrashUserName())).fileName();
+        if (op == "append" && after.contains(held)) {
+            QCOMPARE(ParseHeldSeiseki(after.take(held)).Records,
+                     QStringList{MakeSeisekiRecord(3, 4, QStringLiteral("-"), QStringLiteral("3"),
+                                                   SeisekiDateText(QDate::currentDate(), QLocale::system()))});
+        }
+        QCOMPARE(after, before);
     }
 
     // A user folder on a share that goes away in the middle of a set: the
     // record is not written, the learner is told, nothing is damaged, and
-    // the next append works once the share is back.
+    // the next append, once the share is back, writes it with its own.
     void userFolderVanishesAndComesBack()
     {
         makeFiles(m_folder);
@@ -256,7 +267,7 @@ private slots:
         QCOMPARE(snapshot(m_folder), before);
         QCOMPARE(AddSeiseki(CrashUserName(), 1, 2, QStringLiteral("-"), QStringLiteral("3")),
                  AddSeisekiOutcome::Saved);
-        QCOMPARE(SplitLines(LoadSeiseki(CrashUserName())).size(), 2 + 199 + 1);
+        QCOMPARE(SplitLines(LoadSeiseki(CrashUserName())).size(), 2 + 199 + 2);
     }
 };
 
