@@ -196,6 +196,11 @@ QString folderReason(const QString& lockPath, int err)
     return ErrnoReason(err == EPERM || err == EACCES ? ENOSPC : err);
 }
 
+bool folderWritable(const QString& lockPath)
+{
+    return ::access(QFile::encodeName(QFileInfo(lockPath).absolutePath()).constData(), W_OK) == 0;
+}
+
 // Removes a file (never a folder), trying again for a while when a network
 // client refuses to remove a file that someone has open for a moment.
 bool unlinkPatiently(const QByteArray& native, int* err = nullptr)
@@ -403,9 +408,11 @@ FileLock::FileLock(const QString& lockPath, const QString& guarded, int waitMs)
             return;
         }
         const int err = errno;
-        // Some network clients answer EPERM or EACCES, not EEXIST, to an
-        // exclusive create of a name that is taken.
-        const bool taken = err == EEXIST || ((err == EPERM || err == EACCES) && lookAt(native).exists);
+        // sshfs answers EPERM, not EEXIST, to an exclusive create of a name
+        // another seat has just taken, and may still show it missing: in a
+        // folder this copy may write, that is a lock held.
+        const bool taken = err == EEXIST
+            || ((err == EPERM || err == EACCES) && (lookAt(native).exists || folderWritable(lockPath)));
         if (!taken)
             throw FileError(FileProblem::NotWritable, guarded,
                             err == EPERM || err == EACCES ? folderReason(lockPath, err) : ErrnoReason(err));
