@@ -139,7 +139,7 @@ run_variant() {
   if [ "$rc1" != 0 ] || [ "$rc2" != 0 ] || [ "$made" != $((2 * rounds)) ] || [ "$records" != "$made" ] \
      || [ "$missing" != 0 ] || [ "$doubled" != 0 ] || [ "$answers" != $((made * 10)) ] || [ "$unreadable" != 0 ]; then
     echo "FAIL: $variant (seats ended with $rc1 and $rc2)"
-    tail -5 "$tmp/err-pc1" "$tmp/err-pc2"
+    tail -n 5 "$tmp/err-pc1" "$tmp/err-pc2"
     failed=1
   fi
 }
