@@ -79,7 +79,9 @@ start_seat() {
     if [ -e /etc/machine-id ]; then mount --bind "$id" /etc/machine-id || exit 3; fi
     sshfs "$share" "$mnt" -o "$options" || exit 4
     if [ -n "$offset" ]; then
-      FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$offset" "$program" seat "$mnt/" "$name"
+      # faketime is preloaded: a sanitized build must not insist on coming first.
+      ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        faketime -f "$offset" "$program" seat "$mnt/" "$name"
     else
       "$program" seat "$mnt/" "$name"
     fi
