@@ -4,6 +4,9 @@
 #include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/EndSignals.h"
+#include "common/EndingBoxes.h"
+#include "common/FileLock.h"
+#include "common/MessageBoxes.h"
 #include "common/ErrorReport.h"
 #include "common/FocusFrame.h"
 #include "common/Leftovers.h"
@@ -21,6 +24,7 @@
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
 #include "users/InstallKeys.h"
+#include "users/UserFile.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
 #include <QLibraryInfo>
@@ -38,6 +42,20 @@ void removeLeftoversOfKills()
 {
     RemoveLeftovers(ProgramFolder());
     RemoveLeftovers(Settings.UserPath);
+}
+
+// How long in all the program's end may wait for locks that other seats
+// hold, once the session asked it to end: well within the 5 s a session
+// gives it.
+constexpr int kEndWaitMs = 2000;
+
+// Results that neither the user file nor the file of held results took are
+// lost with the program's end: the learner is told how many.
+void tellResultsLost()
+{
+    const int lost = FlushHeldSeiseki(LogonUserName, kEndWaitMs);
+    if (lost > 0)
+        ShowError(QStringLiteral("成績を保存できなかったので、%1 回分の成績を残せませんでした。").arg(lost));
 }
 
 // The program's own options: --version, --teacher (the class window alone)
@@ -79,8 +97,13 @@ int main(int argc, char* argv[])
     // closing its window does: every window and question goes away
     // unanswered, and what is below app.exec() saves the answers of a set
     // left open.
+    // The session waits for the program: from the signal on, no lock is
+    // waited for longer than kEndWaitMs in all, and nothing asks the user.
     EndSignals endSignals;
-    QObject::connect(&endSignals, &EndSignals::Requested, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&endSignals, &EndSignals::Requested, &app, [] {
+        FileLock::LimitWaits(kEndWaitMs);
+        QCoreApplication::exit(0);
+    });
     InstallFontSubstitutions();
     // Qt's own dialogs (the file and print dialogs) speak Japanese too.
     QTranslator qtTranslator;
@@ -164,11 +187,13 @@ int main(int argc, char* argv[])
     // 「苦手を優先」 (the memory model fitted to the user in the background);
     // the statistics window shows it.
     TWeakFirstSession weakFirst;
+    Guarded([] { FlushHeldSeiseki(LogonUserName); });
     SwitchHistoryUser(SessionHistory, LogonUserName);
     weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
     QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst] {
         CloseBusyuSeisekiWindow();
         CloseClassWindow();
+        Guarded([] { FlushHeldSeiseki(LogonUserName); });
         SwitchHistoryUser(SessionHistory, LogonUserName);
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
     });
@@ -187,8 +212,14 @@ int main(int argc, char* argv[])
     // A signal that came while the main window was being made (its tables'
     // warnings and the settings dialog) ends the program here.
     const int rc = endSignals.Received() ? 0 : app.exec();
-    // The answers of a set left open when the window closed are kept too.
+    // The answers of a set left open when the window closed are kept too,
+    // and the results held since a failed save. Ended by the session,
+    // what cannot be kept goes to standard error and the log, not to a box.
+    EndingMessageBoxes endingBoxes(EndLogPath(ProgramFolder()));
+    if (endSignals.Received())
+        setMessageBoxes(&endingBoxes);
     Guarded([] { SessionHistory.LogOff(); });
+    Guarded(tellResultsLost);
     AppEvents().disconnect();
     setMessageBoxes(nullptr);
     return rc;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FileWriter.h"
 #include "common/FileError.h"
+#include "common/Leftovers.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -170,8 +171,7 @@ private:
     int create(mode_t mode)
     {
         for (int attempt = 0; attempt < 16; ++attempt) {
-            const QByteArray name = FFolder + "/.hotaru-"
-                + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+            const QByteArray name = FFolder + "/" + TempFileName(QRandomGenerator::global()->generate());
             const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (fd >= 0) {
                 FNative = name;
@@ -224,9 +224,13 @@ void createInPlace(const QString& path, const QByteArray& native, const QByteArr
 {
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
-        if (errno == EEXIST)
+        const int err = errno;
+        struct stat st {};
+        // Some network clients answer EPERM or EACCES to an exclusive create
+        // of a name that is taken.
+        if (err == EEXIST || ((err == EPERM || err == EACCES) && ::lstat(native.constData(), &st) == 0))
             throw takenError(path, native);
-        throw notWritable(path, errno);
+        throw notWritable(path, err);
     }
     try {
         writeSyncClose(fd, bytes);
@@ -332,6 +336,16 @@ void AppendLinesDurably(const QString& path, const QByteArray& lines, FileKind k
         throw notWritable(path, errno);
     if (!mode)
         syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+}
+
+void RemoveWrittenFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::unlink(native.constData()) == 0 || errno == ENOENT)
+        return;
+    const int err = errno;
+    if (::truncate(native.constData(), 0) != 0)
+        throw notWritable(path, err);
 }
 
 bool MakePrivateFolder(const QString& path)

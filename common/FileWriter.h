@@ -44,6 +44,11 @@ void CreateFileExclusively(const QString& path, const QByteArray& bytes, FileKin
 // is refused, as is growing the file beyond its kind's bound.
 void AppendLinesDurably(const QString& path, const QByteArray& lines, FileKind kind);
 
+// Removes a file the program wrote, once what it held has gone elsewhere;
+// where the folder does not let it go, it is emptied. Nothing there is
+// fine. Throws FileError when it can be neither removed nor emptied.
+void RemoveWrittenFile(const QString& path);
+
 // A name (a learner's) as part of a file name: every character that would
 // separate folders or is not allowed in a file name, and every control
 // character, becomes "_", so that the file stays in the folder it is put in.

@@ -227,18 +227,6 @@ void appendLines(const QString& path, const QByteArray& lines, const THistoryRoo
     AppendLinesDurably(path, lines, FileKind::AnswerHistory);
 }
 
-// Removes the journal whose answers are in the history now; where the
-// folder does not let it go, it is emptied.
-void removeJournal(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (::unlink(native.constData()) == 0 || errno == ENOENT)
-        return;
-    const int err = errno;
-    if (::truncate(native.constData(), 0) != 0)
-        throw FileError(FileProblem::NotWritable, path, ErrnoReason(err));
-}
-
 } // namespace
 
 QString HistoryFilePath(const QString& userName)
@@ -347,7 +335,7 @@ void FlushHistoryJournal(const QString& path, const THistoryRoom& room)
         const QByteArray held = exists(path) ? ReadFileBytes(path, FileKind::AnswerHistory) : QByteArray();
         SaveFileAtomically(path, withLineEnd(held) + withLineEnd(lines), FileKind::AnswerHistory);
     }
-    removeJournal(journal);
+    RemoveWrittenFile(journal); // its answers are in the history now
 }
 
 void SaveHistoryAnswers(const QString& path, const THistoryAnswers& answers)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/SessionHistory.h"
 #include "common/AppError.h"
+#include "common/OffThread.h"
 #include "quiz/MondaiRun.h"
 #include "settings/Settings.h"
 #include "users/UserFileLock.h"
@@ -11,13 +12,19 @@ TAnswerHistory SessionHistory;
 void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
 {
     history.LogOff();
+    // Off the window thread: a lock another seat holds is waited for while
+    // the window repaints.
     history.FSaveAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
-        const UserFileLock lock(userName, path);
-        SaveHistoryAnswers(path, answers);
+        WaitOffWindowThread([&] {
+            const UserFileLock lock(userName, path);
+            SaveHistoryAnswers(path, answers);
+        });
     };
     history.FKeepAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
-        const UserFileLock lock(userName, path);
-        KeepAnswersInJournal(path, answers);
+        WaitOffWindowThread([&] {
+            const UserFileLock lock(userName, path);
+            KeepAnswersInJournal(path, answers);
+        });
     };
     history.LogOn(userName, HistoryNow());
 }

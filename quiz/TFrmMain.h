@@ -82,6 +82,8 @@ public:
     QLabel* LblSetNote;
     // Asks for the name when Enter came with a radical picked and no name.
     QLabel* LblAskName;
+    // While a save waits for a lock that another seat holds: who holds it.
+    QLabel* LblSaving;
 
     // The choice slots, indexed 1..ChoiceCount (index 0 unused).
     static constexpr int ChoiceCount = MondaiField::ChoiceCount;
@@ -178,6 +180,7 @@ private:
     void SetRunMenusEnabled(bool enabled);
     void SetBtnNext(const TNextButton& next);
     void CloseSeiseki();
+    void ShowSavingWait(const QString& holder);
 
     bool FCentred = false;
 };

@@ -189,6 +189,9 @@ void TFrmMain::CreateControls()
     LblAskName->setWordWrap(true);
     SetTextColour(LblAskName, clBlue);
     LblAskName->hide();
+    LblSaving = label(PnlMondai, "LblSaving", 40, 374, 694, 26, QString(), 16);
+    SetTextColour(LblSaving, clMaroon);
+    LblSaving->hide();
     for (int c = 1; c <= ChoiceCount; ++c) {
         RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));
         RdBtnBusyus[c]->setAccessibleDescription(MainText::AccChoiceDescription);

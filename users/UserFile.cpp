@@ -10,6 +10,14 @@
 #include "users/Scrambler.h"
 #include "users/SeisekiRecord.h"
 #include "users/UserFileLock.h"
+#include "users/HeldSeiseki.h"
+#include "common/FileLock.h"
+#include "common/OffThread.h"
+#include <QMap>
+#include <QThread>
+#include <atomic>
+#include <mutex>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -27,9 +35,10 @@ const QString kMsgSaveFileDamaged =
     QStringLiteral("ユーザーデータのファイルが破壊されています。成績の保存を中止します。");
 // The file is intact, but the record cannot go into it.
 const QString kMsgSaveNotWritten =
-    QStringLiteral("ユーザーデータのファイルに書き込めません（%1）。成績の保存を中止します。\n%2");
+    QStringLiteral("ユーザーデータのファイルに書き込めません（%1）。成績はとっておいて、次に保存するときに書き込みます。\n%2");
 const QString kMsgSaveUnusable =
-    QStringLiteral("ユーザーデータのファイルを使用できません（%1）。成績の保存を中止します。\n%2");
+    QStringLiteral("ユーザーデータのファイルを使用できません（%1）。成績はとっておいて、次に保存するときに書き込みます。\n%2");
+
 const QString kMsgSaveBusy =
     QStringLiteral("ユーザーデータのファイルはほかのほたる君が使用中です（%1）。もう一度保存しますか？");
 const QString kMsgLoadFileMissing =
@@ -93,28 +102,137 @@ void writeUserFile(const QString& path, const UserFileText& file)
     SaveFileAtomically(path, userFileBytes(file), FileKind::UserFile);
 }
 
-// Appends under the lock; a FileError leaves the file as it was.
-void appendRecord(const QString& userName, const QString& path, const QString& record)
+// How many reads of a user file under the lock did not end with the line
+// break every user file ends with, and were made again.
+std::atomic<int> cutReads{0};
+
+// The file under the lock, before it is changed: a read that does not end
+// with a line break may have been cut by a network client at a size it
+// remembered, so the file is read again after the client's caches have run
+// out, until two reads agree. A change is never made to a file read only
+// in part.
+UserFileText readUserFileForChange(const QString& path)
 {
-    UserFileLock lock(userName);
-    UserFileText file = readUserFile(path);
-    file.lines.append(record);
-    writeUserFile(path, file);
+    QByteArray bytes = ReadFileBytes(path, FileKind::UserFile);
+    for (int attempt = 0; attempt < 3 && !bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith("\n\0"); ++attempt) {
+        ++cutReads;
+        QThread::msleep(1100);
+        const QByteArray again = ReadFileBytes(path, FileKind::UserFile);
+        if (again == bytes)
+            break; // it really ends so
+        bytes = again;
+    }
+    return decodeUserFile(path, bytes);
 }
 
-// What AddSeiseki tells the learner when the file is intact but the record
-// could not go into it; true when they want to try again.
-bool reportNotSaved(const FileError& e)
+// Results held in memory because neither the user file nor the file of
+// held results could take them, by user; written with the next save.
+std::mutex heldMutex;
+QMap<QString, QStringList> heldInMemory;
+
+QStringList takeHeldInMemory(const QString& userName)
+{
+    const std::lock_guard<std::mutex> guard(heldMutex);
+    return heldInMemory.take(userName);
+}
+
+void keepInMemory(const QString& userName, const QStringList& records)
+{
+    const std::lock_guard<std::mutex> guard(heldMutex);
+    QStringList& kept = heldInMemory[userName];
+    kept = records + kept;
+}
+
+// Adds the held results and `records` to the user file under the lock.
+// Where a file of held results exists, it first says what is being added,
+// so that a kill in the middle never adds them twice. A FileError or an
+// AppError leaves the user file as it was.
+void addUnderLock(const QString& userName, const QString& path, const QStringList& records, int waitMs)
+{
+    const QString heldPath = HeldSeisekiPath(userName);
+    UserFileLock lock(userName, path, waitMs);
+    UserFileText file = readUserFileForChange(path);
+    const THeldSeiseki held = ReadHeldSeiseki(heldPath);
+    const QStringList adding = HeldNotYetIn(held, file.lines) + records;
+    if (held.Exists && !adding.isEmpty())
+        WriteHeldSeiseki(heldPath, adding, HeldMarkOf(file.lines));
+    if (!adding.isEmpty()) {
+        file.lines.append(adding);
+        writeUserFile(path, file);
+    }
+    if (held.Exists)
+        RemoveWrittenFile(heldPath);
+}
+
+// Keeps `records` in the file of held results, with those already there
+// and not yet in the user file; in memory when that cannot be written.
+// True when they are in the file.
+bool holdRecords(const QString& userName, const QStringList& records, int waitMs)
+{
+    const QString heldPath = HeldSeisekiPath(userName);
+    try {
+        UserFileLock lock(userName, heldPath, waitMs);
+        const THeldSeiseki held = ReadHeldSeiseki(heldPath);
+        QStringList kept = held.Records;
+        try {
+            kept = HeldNotYetIn(held, readUserFile(UserFilePath(userName)).lines);
+        } catch (const AppError&) {
+        }
+        WriteHeldSeiseki(heldPath, kept + records);
+        return true;
+    } catch (const AppError&) {
+        keepInMemory(userName, records);
+        return false;
+    }
+}
+
+// What saving records gave, told on the window thread.
+struct TSaveResult {
+    AddSeisekiOutcome outcome = AddSeisekiOutcome::Saved;
+    std::optional<FileError> failure;
+};
+
+// Window-free: adds the results held in memory and `records` to the user
+// file; on failure they are not held yet (the window may try again).
+TSaveResult saveRecords(const QString& userName, QStringList& records, int waitMs)
+{
+    records = takeHeldInMemory(userName) + records;
+    const QString path = UserFilePath(userName);
+    TSaveResult result;
+    try {
+        if (!QFileInfo::exists(path))
+            result.outcome = AddSeisekiOutcome::FileMissing;
+        else
+            addUnderLock(userName, path, records, waitMs);
+    } catch (const FileError& e) {
+        result.outcome = e.problem() == FileProblem::Missing ? AddSeisekiOutcome::FileMissing : AddSeisekiOutcome::NotSaved;
+        result.failure = e;
+    } catch (const AppError&) {
+        result.outcome = AddSeisekiOutcome::FileDamaged;
+    }
+    return result;
+}
+
+// The hold is told once, until a save succeeds again.
+bool toldHeld = false;
+
+// What AddSeiseki tells the learner when the record did not go into the
+// file; true when they want to try again.
+bool reportNotSaved(const FileError& e, bool ending)
 {
     switch (e.problem()) {
     case FileProblem::Busy:
-        return AskConfirmation(kMsgSaveBusy.arg(e.reason())) == MsgAnswer::Yes;
+        return !ending && AskConfirmation(kMsgSaveBusy.arg(e.reason())) == MsgAnswer::Yes;
     case FileProblem::NotWritable:
     case FileProblem::TooLarge:
-        ShowError(kMsgSaveNotWritten.arg(e.reason(), e.path()));
+        if (!toldHeld)
+            ShowError(kMsgSaveNotWritten.arg(e.reason(), e.path()));
+        toldHeld = true;
         return false;
     default:
-        ShowError(kMsgSaveUnusable.arg(e.reason(), e.path()));
+        if (!toldHeld)
+            ShowError(kMsgSaveUnusable.arg(e.reason(), e.path()));
+        toldHeld = true;
         return false;
     }
 }
@@ -153,8 +271,8 @@ QString UserFilePath(const QString& userName)
 bool UserNameFitsFileNames(const QString& userName)
 {
     constexpr qsizetype kNameMax = 255;
-    // QLockFile adds ".rmlock" to a lock file's name while it takes over a
-    // stale lock.
+    // A lock's guard adds ".rmlock" to its name while it takes over a stale
+    // lock; a folder found at its name is moved aside as ".movedN", as long.
     const QString longestLock = QStringLiteral(".lock.rmlock");
     const QStringList longest{MakeUserFileName(userName) + kUserFileExtension,
                               QFileInfo(UserFileLockPath(userName)).fileName() + QStringLiteral(".rmlock"),
@@ -189,7 +307,9 @@ void ChangePassword(const QString& userName, const QString& newPassword)
     const QString path = UserFilePath(userName);
     const QString hash = HashPassword(newPassword); // a fraction of a second: not under the lock
     UserFileLock lock(userName);
-    UserFileText file = readUserFileWithPassword(path);
+    UserFileText file = readUserFileForChange(path);
+    if (file.lines.size() < 2)
+        throw damagedFileError(path);
     file.lines[1] = hash;
     writeUserFile(path, file);
 }
@@ -197,29 +317,54 @@ void ChangePassword(const QString& userName, const QString& newPassword)
 AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int mondaiKazu,
                              const QString& hindo, const QString& level)
 {
-    const QString record = MakeSeisekiRecord(seikaiCount, mondaiKazu, hindo, level,
-                                             SeisekiDateText(QDate::currentDate(), QLocale::system()));
-    const QString path = UserFilePath(userName);
-    if (!QFileInfo::exists(path)) {
-        ShowWarning(kMsgSaveFileMissing);
-        return AddSeisekiOutcome::FileMissing;
-    }
+    QStringList records{MakeSeisekiRecord(seikaiCount, mondaiKazu, hindo, level,
+                                          SeisekiDateText(QDate::currentDate(), QLocale::system()))};
+    const bool ending = FileLock::WaitsLimited();
     for (;;) {
-        try {
-            appendRecord(userName, path, record);
-            return AddSeisekiOutcome::Saved;
-        } catch (const FileError& e) {
-            if (e.problem() == FileProblem::Missing) { // gone since the look above
-                ShowWarning(kMsgSaveFileMissing);
-                return AddSeisekiOutcome::FileMissing;
-            }
-            if (!reportNotSaved(e))
-                return AddSeisekiOutcome::NotSaved;
-        } catch (const AppError&) {
-            ShowError(kMsgSaveFileDamaged);
-            return AddSeisekiOutcome::FileDamaged;
+        TSaveResult saved;
+        WaitOffWindowThread([&] { saved = saveRecords(userName, records, FileLock::WaitMs); });
+        if (saved.outcome == AddSeisekiOutcome::Saved) {
+            toldHeld = false;
+            return saved.outcome;
         }
+        if (saved.outcome == AddSeisekiOutcome::NotSaved && reportNotSaved(*saved.failure, ending))
+            continue;
+        // Held whatever the outcome: the messages of a missing or a damaged
+        // file stay as the learner knows them, and the result is not lost.
+        WaitOffWindowThread([&] { holdRecords(userName, records, FileLock::WaitMs); });
+        if (saved.outcome == AddSeisekiOutcome::FileMissing)
+            ShowWarning(kMsgSaveFileMissing);
+        else if (saved.outcome == AddSeisekiOutcome::FileDamaged)
+            ShowError(kMsgSaveFileDamaged);
+        return saved.outcome;
     }
+}
+
+int FlushHeldSeiseki(const QString& userName, int waitMs)
+{
+    if (userName.isEmpty())
+        return 0;
+    QStringList records;
+    TSaveResult saved;
+    WaitOffWindowThread([&] {
+        if (HeldSeisekiCount(userName) == 0 && !QFileInfo::exists(HeldSeisekiPath(userName)))
+            return;
+        saved = saveRecords(userName, records, waitMs);
+        if (saved.outcome != AddSeisekiOutcome::Saved && !records.isEmpty())
+            holdRecords(userName, records, waitMs);
+    });
+    return saved.outcome == AddSeisekiOutcome::Saved ? 0 : HeldSeisekiCount(userName);
+}
+
+int HeldSeisekiCount(const QString& userName)
+{
+    const std::lock_guard<std::mutex> guard(heldMutex);
+    return int(heldInMemory.value(userName).size());
+}
+
+int CutUserFileReadCount()
+{
+    return cutReads;
 }
 
 QString LoadSeiseki(const QString& userName, LoadSeisekiOutcome* outcome)
@@ -254,7 +399,7 @@ void DeleteSeiseki(const QString& userName)
 {
     const QString path = UserFilePath(userName);
     UserFileLock lock(userName);
-    UserFileText file = readUserFile(path);
+    UserFileText file = readUserFileForChange(path);
     file.lines = file.lines.mid(0, 2);
     writeUserFile(path, file);
 }

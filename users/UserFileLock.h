@@ -19,7 +19,7 @@
 class UserFileLock {
 public:
     explicit UserFileLock(const QString& userName);
-    UserFileLock(const QString& userName, const QString& guarded);
+    UserFileLock(const QString& userName, const QString& guarded, int waitMs = FileLock::WaitMs);
 
 private:
     FileLock FLock;

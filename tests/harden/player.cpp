@@ -7,7 +7,8 @@
 //   HOTARU_PLAYER_PLAN    "logon"     waits at the logon dialog
 //                         "answer N"  starts ６級 and answers N questions
 //                         "sets N"    plays N whole sets, then closes the
-//                                     main window as a learner does
+//                                     main window as a learner does (N = 0:
+//                                     closes it at once)
 //   HOTARU_PLAYER_HOLD    "1": leaves the first message box on screen (and
 //                         carries out no more of the plan)
 //
@@ -133,6 +134,10 @@ void click(QAbstractButton* button, const std::function<void()>& after = {})
 void play(QWidget* frmMain)
 {
     const Plan p = plan();
+    if (p.kind == QLatin1String("sets") && p.count == 0) {
+        finish();
+        return;
+    }
     auto* next = frmMain->findChild<QPushButton*>(QStringLiteral("BtnNext"));
     auto* level = frmMain->findChild<QPushButton*>(QStringLiteral("BtnLevel6"));
     if (level && level->isVisible() && level->isEnabled()) {

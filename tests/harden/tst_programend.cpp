@@ -16,6 +16,7 @@
 #include "support/KillTest.h"
 #include "support/TestState.h"
 #include "users/UnitCode.h"
+#include "users/HeldSeiseki.h"
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -223,9 +224,11 @@ private slots:
     }
 
     // A file-size limit below the user file's next size: every set's
-    // record and answers are refused like on a full disk, the learner is
-    // told why, the files stay as they were and the program goes on to
-    // the next set and ends normally.
+    // record is refused like on a full disk, the learner is told once why
+    // and that it is kept, the user file stays as it was, the records wait
+    // in the file of held results (small enough for the limit), and the
+    // program goes on to the next set and ends normally. The next start
+    // without the limit adds them.
     void underAFileSizeLimit()
     {
         const QString userFile = UserFilePath(kUser);
@@ -235,9 +238,9 @@ private slots:
         const QStringList lines = report();
         qInfo("under ulimit -f %lld: %s", static_cast<long long>(before.size()), qPrintable(lines.join(u'|')));
         QCOMPARE(lastNumber(lines, QStringLiteral("set")), 2);
-        const QString notWritten = QStringLiteral("box: ユーザーデータのファイルに書き込めません（ファイルの大きさの上限を超えます）。成績の保存を中止します。 ")
+        const QString notWritten = QStringLiteral("box: ユーザーデータのファイルに書き込めません（ファイルの大きさの上限を超えます）。成績はとっておいて、次に保存するときに書き込みます。 ")
             + QStringLiteral("./user/") + QFileInfo(userFile).fileName(); // the program's folders are relative
-        QCOMPARE(boxes().count(notWritten), 2);
+        QCOMPARE(boxes().count(notWritten), 1);
         // The history's message names its file; the journal beside it is
         // over the limit too, so the answers of both sets are counted lost
         // at the end.
@@ -246,8 +249,36 @@ private slots:
         QVERIFY2(historyBoxes.first().endsWith(QStringLiteral(".snh")), qPrintable(historyBoxes.first()));
         QCOMPARE(boxes().count(QStringLiteral("box: ") + LearningText::HistoryLost.arg(20)), 1);
         QCOMPARE(readBytes(userFile), before);
+        QCOMPARE(ReadHeldSeiseki(HeldSeisekiPath(kUser)).Records.size(), 2);
         QCOMPARE(answersInHistory(), 0);
         expectNoLeftovers();
+
+        start(QStringLiteral("sets 0"));
+        expectOwnEnd();
+        QCOMPARE(SplitLines(LoadSeiseki(kUser)).size(), 2 + 2);
+        QVERIFY(!QFileInfo::exists(HeldSeisekiPath(kUser)));
+    }
+
+    // SIGTERM with answers that could not be kept (a file-size limit
+    // smaller than any of the files) and a result held: nothing waits for
+    // a person. The program ends within 5 s, says on standard error and in
+    // its log how many answers and results it could not keep, and shows
+    // no box.
+    void endedWithUnsavedAnswers()
+    {
+        start(QStringLiteral("answer 3"), true, 10); // a box would stay on screen, unanswered
+        QVERIFY2(waitForReport(QStringLiteral("ready")), qPrintable(report().join(u'|')));
+        QElapsedTimer took;
+        took.start();
+        send(SIGTERM);
+        QVERIFY2(m_program->waitForFinished(kWaitMs), "the program did not end");
+        const qint64 ms = took.elapsed();
+        const QString err = QString::fromLocal8Bit(m_program->readAllStandardError());
+        qInfo("ended %lld ms after SIGTERM with 3 answers it could not keep", static_cast<long long>(ms));
+        QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+        QCOMPARE(boxes(), QStringList());
+        QVERIFY2(err.contains(LearningText::HistoryLost.arg(3).replace(u'\n', u' ')), qPrintable(err));
     }
 
     // A signal with a failure on screen: the box goes, the program ends
