@@ -15,7 +15,9 @@
 #include "common/QtMessageBoxes.h"
 #include "common/Version.h"
 #include "learning/BusyuSeisekiWindow.h"
+#include "learning/DailyGoal.h"
 #include "learning/HistoryDeletion.h"
+#include "learning/LevelMapWindow.h"
 #include "learning/SessionHistory.h"
 #include "learning/WeakFirstSession.h"
 #include "quiz/TFrmMain.h"
@@ -28,6 +30,7 @@
 #include "users/UnitLogon.h"
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimeZone>
 #include <QTranslator>
 #include <cstring>
 #include <cstdio>
@@ -177,6 +180,7 @@ int main(int argc, char* argv[])
                          [parent](QWidget*) { ShowBusyuSeisekiWindow(parent, SessionHistory); });
         QObject::connect(frmSeiseki, &TFrmSeiseki::HistoryDeletionRequested, frmSeiseki, [] {
             CloseBusyuSeisekiWindow();
+            CloseLevelMapWindow();
             DeleteHistory(SessionHistory);
         });
         return frmSeiseki;
@@ -190,12 +194,14 @@ int main(int argc, char* argv[])
     Guarded([] { FlushHeldSeiseki(LogonUserName); });
     SwitchHistoryUser(SessionHistory, LogonUserName);
     weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
-    QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst] {
+    QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst, &frmMain] {
         CloseBusyuSeisekiWindow();
+        CloseLevelMapWindow();
         CloseClassWindow();
         Guarded([] { FlushHeldSeiseki(LogonUserName); });
         SwitchHistoryUser(SessionHistory, LogonUserName);
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
+        frmMain.RenewDailyProgress();
     });
     KeepRunAnswers(frmMain.Run(), SessionHistory, Settings);
     frmMain.Run().SetAskedBefore([](const QString& kanzi) { return AskedBefore(SessionHistory, kanzi); });
@@ -205,6 +211,15 @@ int main(int argc, char* argv[])
         });
     QObject::connect(&frmMain, &TFrmMain::BusyuSeisekiRequested, &app,
                      [](QWidget* owner) { ShowBusyuSeisekiWindow(owner, SessionHistory); });
+    // 級の地図, of a guest's answers too.
+    QObject::connect(&frmMain, &TFrmMain::LevelMapRequested, &app, [](QWidget* owner, const QString& level) {
+        ShowLevelMapWindow(owner, SessionHistory, level);
+    });
+    // The goal of the day, by the local days of the zone the computer is in.
+    frmMain.FDailyProgress = [] {
+        return CountDailyProgress(SessionHistory.Answers(), Settings.MondaiKazu, Settings.DailyGoal, HistoryNow(),
+                                  QTimeZone::systemTimeZone());
+    };
     // --- Classroom: the class window, after the teacher's password.
     QObject::connect(&frmMain, &TFrmMain::ClassWindowRequested, &app, [](QWidget* owner) { OpenClassWindow(owner); });
 

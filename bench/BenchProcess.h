@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <time.h>
 #include <vector>
 
@@ -46,4 +49,33 @@ inline double Median(std::vector<double> v)
     if (v.size() % 2 == 1)
         return upper;
     return (*std::max_element(v.begin(), v.begin() + half) + upper) / 2;
+}
+
+// The medians of the wall-clock time and of the processor time the process
+// took (on a busy machine the wall clock also counts the waits for a core).
+struct MedianTimes {
+    double wall = 0;
+    double cpu = 0;
+};
+
+inline MedianTimes TimeMedians(int runs, const std::function<void()>& f)
+{
+    std::vector<double> wall, cpu;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const double c = CpuMs();
+        f();
+        cpu.push_back(CpuMs() - c);
+        wall.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return {Median(wall), Median(cpu)};
+}
+
+// "median 12.3 ms (processor 11.0 ms)"; the text lasts until the next call.
+inline const char* ShowTimes(const MedianTimes& t)
+{
+    static char text[64];
+    std::snprintf(text, sizeof text, "median %.1f ms (processor %.1f ms)", t.wall, t.cpu);
+    return text;
 }

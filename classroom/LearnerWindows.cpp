@@ -5,7 +5,9 @@
 #include "classroom/PasswordReset.h"
 #include "classroom/TFrmPasswordReset.h"
 #include "common/Look.h"
+#include "learning/LevelMapWindow.h"
 #include "learning/TFrmBusyuSeiseki.h"
+#include "learning/TFrmLevelMap.h"
 #include "results/TFrmSeiseki.h"
 #include <QDateTime>
 #include <QScreen>
@@ -48,6 +50,21 @@ void ShowLearnerBusyuSeiseki(QWidget* owner, const TLearner& learner, const QSet
     window->FAnswers = [answers]() -> const THistoryAnswers& { return *answers; };
     window->FDataKanzi = [dataKanzi] { return dataKanzi; };
     window->setWindowTitle(ClassText::LearnerWindowTitle.arg(WindowTitle::BusyuSeiseki, learner.UserName));
+    PlaceNear(window, owner);
+    window->show();
+}
+
+void ShowLearnerLevelMap(QWidget* owner, const TLearner& learner, const std::function<qint64()>& now)
+{
+    auto history = std::make_shared<const THistoryRead>(ReadLearnerHistory(learner.HistoryPath, now()));
+    TFrmLevelMap* window = NewLevelMapWindow(owner);
+    window->FNow = now;
+    window->FAnswers = [history]() -> const THistoryAnswers& { return history->Answers; };
+    window->FSummary = [history]() -> const THistorySummary& { return history->Summary; };
+    window->FLearnerName = learner.UserName;
+    window->FLearnerFullName = learner.FullName;
+    window->setWindowTitle(ClassText::LearnerWindowTitle.arg(WindowTitle::LevelMap, learner.UserName));
+    window->ShowLevel(QString());
     PlaceNear(window, owner);
     window->show();
 }

@@ -70,8 +70,7 @@ TFrmClassSeiseki::TFrmClassSeiseki(QWidget* parent)
     CreateControls();
     FPoll->setInterval(PollMs);
     connect(FPoll, &QTimer::timeout, this, [this] { Guarded([this] { PollReading(); }); });
-    AddWindowKey(this, Shortcut::CloseWindow, [this] { close(); });
-    AddWindowKey(this, QKeyCombination(Qt::Key_Escape), [this] { close(); });
+    AddCloseKeys(this);
     AddWindowKey(this, Shortcut::Renew, [this] { RenewClass(); });
     AddWindowKey(this, Shortcut::Print, [this] { BtnPrintClick(); });
     AddPageKeys(this, PgCntClass);
@@ -261,6 +260,14 @@ void TFrmClassSeiseki::BtnBusyuSeisekiClick()
     if (!NeedLearner(learner))
         return;
     ShowLearnerBusyuSeiseki(this, *learner, FDataKanzi ? FDataKanzi() : QSet<QString>());
+}
+
+void TFrmClassSeiseki::BtnLevelMapClick()
+{
+    const TLearner* learner = nullptr;
+    if (!NeedLearner(learner))
+        return;
+    ShowLearnerLevelMap(this, *learner, FNow);
 }
 
 void TFrmClassSeiseki::BtnResetPasswordClick()

@@ -68,6 +68,7 @@ public:
     QTableView* StGrdLearners;
     QPushButton* BtnSeiseki;
     QPushButton* BtnBusyuSeiseki;
+    QPushButton* BtnLevelMap;
     QPushButton* BtnResetPassword;
     QLabel* LblNotPractised;
     QTableView* StGrdNotPractised;
@@ -101,6 +102,7 @@ public:
     void StGrdBusyuSort(int column, Qt::SortOrder order);
     void BtnSeisekiClick();
     void BtnBusyuSeisekiClick();
+    void BtnLevelMapClick();
     void BtnResetPasswordClick();
     void BtnPrintClick();
     void Export(QAction* item);

@@ -5,6 +5,7 @@
 #include "classroom/ClassroomTexts.h"
 #include "classroom/TFrmClassSeiseki.h"
 #include "common/ErrorReport.h"
+#include "common/Look.h"
 #include "learning/TBusyuChart.h"
 #include "learning/TCellTable.h"
 #include <QAction>
@@ -92,9 +93,11 @@ QWidget* TFrmClassSeiseki::CreateLearnersPage()
     ConnectGuarded(StGrdLearners, &QTableView::doubleClicked, this, [this] { BtnSeisekiClick(); });
     BtnSeiseki = new QPushButton(ClassText::BtnSeiseki, page);
     BtnBusyuSeiseki = new QPushButton(ClassText::BtnBusyuSeiseki, page);
+    BtnLevelMap = new QPushButton(WindowTitle::LevelMap, page);
     BtnResetPassword = new QPushButton(ClassText::BtnResetPassword, page);
     ConnectGuarded(BtnSeiseki, &QPushButton::clicked, this, [this] { BtnSeisekiClick(); });
     ConnectGuarded(BtnBusyuSeiseki, &QPushButton::clicked, this, [this] { BtnBusyuSeisekiClick(); });
+    ConnectGuarded(BtnLevelMap, &QPushButton::clicked, this, [this] { BtnLevelMapClick(); });
     ConnectGuarded(BtnResetPassword, &QPushButton::clicked, this, [this] { BtnResetPasswordClick(); });
     LblNotPractised = NewTableHeading(ClassText::NotPractisedTitle, page);
     StGrdNotPractised = NewCellTableView(FNotPractisedModel, NotPractisedWidths, this);
@@ -102,6 +105,7 @@ QWidget* TFrmClassSeiseki::CreateLearnersPage()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnSeiseki);
     buttons->addWidget(BtnBusyuSeiseki);
+    buttons->addWidget(BtnLevelMap);
     buttons->addWidget(BtnResetPassword);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(page);

@@ -28,9 +28,10 @@ QFont Font::Window()
     return Pixel(12);
 }
 
+// Large enough for a child to read a page of it.
 QFont Font::Help()
 {
-    return Pixel(11, FontName::Tahoma);
+    return Pixel(16);
 }
 
 void InstallFontSubstitutions()

@@ -42,10 +42,13 @@ inline const QString Main = QStringLiteral("ほたる君 ver." HOTARU_VERSION_MA
 inline const QString Setup = QStringLiteral("設定");
 inline const QString Help = QStringLiteral("ヘルプ");
 inline const QString BusyuSeiseki = QStringLiteral("部首別の成績");
+inline const QString LevelMap = QStringLiteral("級の地図");
 } // namespace WindowTitle
 
 // The menu item that opens 「部首別の成績」, in the ファイル menu of the main
 // window and of the results window.
 namespace MenuText {
 inline const QString BusyuSeiseki = QStringLiteral("部首別の成績(&B)");
+// The menu item and the level screen's button that open 「級の地図」.
+inline const QString LevelMap = QStringLiteral("級の地図(&M)");
 } // namespace MenuText

@@ -22,6 +22,12 @@ QAction* AddHelpKey(QWidget* window)
     return AddWindowKey(window, Shortcut::Help, [] { emit AppEvents().HelpRequested(); });
 }
 
+void AddCloseKeys(QWidget* window)
+{
+    for (QKeyCombination key : {Shortcut::CloseWindow, QKeyCombination(Qt::Key_Escape)})
+        AddWindowKey(window, key, [window] { window->close(); });
+}
+
 void AddPageKeys(QWidget* window, QTabWidget* pages)
 {
     const auto turn = [pages](int step) {

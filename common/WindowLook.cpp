@@ -130,6 +130,18 @@ void CentreOnScreen(QWidget* window)
     FitOnScreen(window);
 }
 
+void PlaceOver(QWidget* window, const QWidget* owner)
+{
+    if (!owner || !owner->screen())
+        return;
+    QRect r(QPoint(), window->sizeHint().expandedTo(window->size()));
+    r.moveCenter(owner->frameGeometry().center());
+    const QRect screen = owner->screen()->availableGeometry();
+    r.moveLeft(std::clamp(r.left(), screen.left(), std::max(screen.left(), screen.right() - r.width())));
+    r.moveTop(std::clamp(r.top(), screen.top(), std::max(screen.top(), screen.bottom() - r.height())));
+    window->move(r.topLeft());
+}
+
 void FitTextToWidth(QLabel* label, int width)
 {
     QFont font = label->font();

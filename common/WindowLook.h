@@ -44,6 +44,10 @@ void FitOnScreen(QWidget* window);
 // As FitOnScreen, the window first centred on its screen.
 void CentreOnScreen(QWidget* window);
 
+// Centres a window that is about to show over the window it is opened from
+// (`owner`), within that window's screen.
+void PlaceOver(QWidget* window, const QWidget* owner);
+
 // A table: black text on white cells, its header row light yellow as the
 // results table's.
 void SetTableLook(QWidget* table);

@@ -11,7 +11,7 @@ QPixmap TBusyuPictures::Picture(int busyu)
         return *it;
     QPixmap picture;
     if (busyu > 0) {
-        const qreal ratio = qGuiApp->devicePixelRatio();
+        const qreal ratio = FRatio > 0 ? FRatio : qGuiApp->devicePixelRatio();
         const TPicture read = LoadPicture(Settings.BusyuPath + QString::number(busyu) + QStringLiteral(".jpg"), ratio);
         picture = PictureInSquare(read.pixmap, FSize, ratio);
     }

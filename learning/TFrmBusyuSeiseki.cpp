@@ -51,8 +51,7 @@ TFrmBusyuSeiseki::TFrmBusyuSeiseki(QWidget* parent)
     CreateControls();
     // Closed as other windows are: Ctrl+W, and Esc as a window with a
     // 閉じる button; F1 opens the help.
-    AddWindowKey(this, Shortcut::CloseWindow, [this] { close(); });
-    AddWindowKey(this, QKeyCombination(Qt::Key_Escape), [this] { close(); });
+    AddCloseKeys(this);
     AddHelpKey(this);
     resize(DesignClient);
 }

@@ -58,6 +58,12 @@ inline const QString TablesNotLoaded = QStringLiteral(
     "部首ファイルが読み込まれていないため出題できません。環境設定で部首ファイルの場所を確かめてください。");
 inline const QString AskLogOff = QStringLiteral("ログオフしますか");
 inline const QString AskEnd = QStringLiteral("この問題を終わりますか？（成績は記録されません）");
+// The goal of the day on the level screen, and the word of praise on the
+// score of the set that reached it.
+inline const QString DailySets = QStringLiteral("きょうは %1 / %2 セット");
+inline const QString DailyStreak = QStringLiteral("れんぞく %1日");
+inline const QString DailySeparator = QStringLiteral("　");
+inline const QString GoalPraise = QStringLiteral("きょうの目標をクリア！　よくがんばったね");
 // The version box: the whole version.
 inline const QString Version = QStringLiteral("ほたる君 ver." HOTARU_VERSION);
 inline const QString MnuFile = QStringLiteral("ファイル(&F)");

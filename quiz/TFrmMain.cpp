@@ -94,6 +94,7 @@ TFrmMain::~TFrmMain() = default;
 void TFrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    RenewDailyProgress();
     if (FCentred || !screen())
         return;
     FCentred = true;
@@ -226,8 +227,10 @@ TAnswer TFrmMain::CurrentAnswer() const
 
 void TFrmMain::ShowRunView(const TRunView& view)
 {
-    if (view.ResetView)
+    if (view.ResetView) {
         ResetMondaiView();
+        NoteGoalAtSetStart();
+    }
     if (view.EnterRun)
         EnterRun(*view.EnterRun);
     if (view.Mondai)
@@ -266,6 +269,7 @@ void TFrmMain::EnterRun(const QString& levelCaption)
     PnlMondai->show();
     PnlLevel->hide();
     LblLevelChoice->hide();
+    ShowProgressControls(false);
     setAutoSizedText(LblLevel, levelCaption);
     SetRunMenusEnabled(false);
 }
@@ -275,6 +279,7 @@ void TFrmMain::ShowLevelChoice()
     PnlMondai->hide();
     PnlLevel->show();
     LblLevelChoice->show();
+    ShowProgressControls(true);
     SetRunMenusEnabled(true);
     // An Enter starts the level just played again.
     QPushButton* played = BtnLevel6;
@@ -450,6 +455,7 @@ void TFrmMain::ShowSeikaiRitsu(const TScoreView& score)
     SetBtnNext(score.Next);
     ShowMissed(score);
     PlaceSeigoBesideTheScore();
+    ShowGoalPraise();
     BtnNext->setFocus();
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "quiz/DailyProgress.h"
 #include "quiz/MondaiRun.h"
 #include <QMainWindow>
 #include <QPointer>
@@ -84,6 +85,12 @@ public:
     QLabel* LblAskName;
     // While a save waits for a lock that another seat holds: who holds it.
     QLabel* LblSaving;
+    // The level screen's goal of the day (「きょうは 1 / 2 セット　れんぞく 5日」)
+    // and the button that opens the level's map; the word of praise on the
+    // score of the set that reached the goal.
+    QLabel* LblDailyProgress;
+    QPushButton* BtnLevelMap;
+    QLabel* LblGoalPraise;
 
     // The choice slots, indexed 1..ChoiceCount (index 0 unused).
     static constexpr int ChoiceCount = MondaiField::ChoiceCount;
@@ -96,6 +103,7 @@ public:
     QMenu* MnuFile;
     QAction* MnuFileSeisekiOpen;
     QAction* MnuFileBusyuSeiseki;
+    QAction* MnuFileLevelMap;
     QAction* MnuFileClass;
     QAction* MnuFileEnd;
     QMenu* MnuSetup;
@@ -116,6 +124,12 @@ public:
     std::function<bool(QWidget* parent)> FRunLogonDialog;
     // Makes the results window (owned by parent, not yet shown).
     std::function<QWidget*(QWidget* parent)> FMakeSeisekiWindow;
+    // Today's sets against the goal of the day, counted afresh.
+    std::function<TDailyProgress()> FDailyProgress;
+
+    // Counts today's sets again and shows them on the level screen (after a
+    // logon, a set, a change of the settings, or a new day).
+    void RenewDailyProgress();
 
 signals:
     // A set ended whose result is kept in the logged-on user's file.
@@ -126,6 +140,10 @@ signals:
     // クラスの成績 was chosen: the teacher's password, then the class window,
     // over `owner` (this window).
     void ClassWindowRequested(QWidget* owner);
+    // 級の地図 was chosen (the menu or the level screen's button): the map of
+    // `level` (the code of the level last chosen; empty before any) opens
+    // over `owner` (this window).
+    void LevelMapRequested(QWidget* owner, const QString& level);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -141,9 +159,13 @@ protected:
     // double click on BtnNext, and a held Enter, only repeat the press
     // before them.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Coming back to the window (after another window, a dialog, or over
+    // midnight) counts today's sets again.
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
+    void CreateProgressControls(QWidget* client);
     void CreateMenus();
     void ConnectHandlers();
 
@@ -158,6 +180,7 @@ private:
     void MnuFileSeisekiOpenClick();
     void MnuFileBusyuSeisekiClick();
     void MnuFileClassClick();
+    void MnuFileLevelMapClick();
     void MnuFileEndClick();
     void MnuSetupClick(QAction* item);
     void MnuLogOnOffClick();
@@ -181,6 +204,11 @@ private:
     void SetBtnNext(const TNextButton& next);
     void CloseSeiseki();
     void ShowSavingWait(const QString& holder);
+    void ShowProgressControls(bool shown);
+    void NoteGoalAtSetStart();
+    void ShowGoalPraise();
 
     bool FCentred = false;
+    // Whether today's goal had been met when the set on show began.
+    bool FGoalMetAtSetStart = false;
 };

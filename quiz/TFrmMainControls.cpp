@@ -192,6 +192,7 @@ void TFrmMain::CreateControls()
     LblSaving = label(PnlMondai, "LblSaving", 40, 374, 694, 26, QString(), 16);
     SetTextColour(LblSaving, clMaroon);
     LblSaving->hide();
+    CreateProgressControls(client);
     for (int c = 1; c <= ChoiceCount; ++c) {
         RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));
         RdBtnBusyus[c]->setAccessibleDescription(MainText::AccChoiceDescription);
@@ -212,6 +213,21 @@ void TFrmMain::CreateControls()
     BtnLevel6->setFocus();
 }
 
+// Below the level buttons: the goal of the day and the map; on the score,
+// the praise (where the set's note stood while its questions were asked).
+void TFrmMain::CreateProgressControls(QWidget* client)
+{
+    LblDailyProgress = label(client, "LblDailyProgress", 122, 438, 362, 28, QString(), 20);
+    SetTextColour(LblDailyProgress, clNavy);
+    LblDailyProgress->hide();
+    BtnLevelMap = button(client, "BtnLevelMap", 492, 430, 130, 44, MenuText::LevelMap);
+    BtnLevelMap->setFont(Font::Pixel(20));
+    setTabOrder(BtnLevel1, BtnLevelMap);
+    LblGoalPraise = label(PnlMondai, "LblGoalPraise", 40, 374, 460, 26, MainText::GoalPraise, 20);
+    SetTextColour(LblGoalPraise, clGreen);
+    LblGoalPraise->hide();
+}
+
 void TFrmMain::CreateMenus()
 {
     QMenuBar* bar = menuBar();
@@ -220,6 +236,7 @@ void TFrmMain::CreateMenus()
     MnuFile->setObjectName(QStringLiteral("MnuFile"));
     MnuFileSeisekiOpen = MnuFile->addAction(MainText::MnuFileSeisekiOpen);
     MnuFileBusyuSeiseki = MnuFile->addAction(MenuText::BusyuSeiseki);
+    MnuFileLevelMap = MnuFile->addAction(MenuText::LevelMap);
     MnuFileClass = MnuFile->addAction(MainText::MnuFileClass);
     MnuFile->addSeparator()->setObjectName(QStringLiteral("MnuFileSpl1"));
     MnuFileEnd = MnuFile->addAction(MainText::MnuFileEnd);
@@ -246,6 +263,7 @@ void TFrmMain::CreateMenus()
 
     MnuFileSeisekiOpen->setObjectName(QStringLiteral("MnuFileSeisekiOpen"));
     MnuFileBusyuSeiseki->setObjectName(QStringLiteral("MnuFileBusyuSeiseki"));
+    MnuFileLevelMap->setObjectName(QStringLiteral("MnuFileLevelMap"));
     MnuFileClass->setObjectName(QStringLiteral("MnuFileClass"));
     MnuFileEnd->setObjectName(QStringLiteral("MnuFileEnd"));
     MnuSetupOption->setObjectName(QStringLiteral("MnuSetupOption"));
@@ -269,6 +287,8 @@ void TFrmMain::ConnectHandlers()
     ConnectGuarded(MnuFileSeisekiOpen, &QAction::triggered, this, [this] { MnuFileSeisekiOpenClick(); });
     ConnectGuarded(MnuFileBusyuSeiseki, &QAction::triggered, this, [this] { MnuFileBusyuSeisekiClick(); });
     ConnectGuarded(MnuFileClass, &QAction::triggered, this, [this] { MnuFileClassClick(); });
+    ConnectGuarded(MnuFileLevelMap, &QAction::triggered, this, [this] { MnuFileLevelMapClick(); });
+    ConnectGuarded(BtnLevelMap, &QPushButton::clicked, this, [this] { MnuFileLevelMapClick(); });
     ConnectGuarded(MnuFileEnd, &QAction::triggered, this, [this] { MnuFileEndClick(); });
     for (QAction* a : {MnuSetupOption, MnuSetupUser, MnuSetupEnv})
         ConnectGuarded(a, &QAction::triggered, this, [this, a] { MnuSetupClick(a); });

@@ -84,6 +84,7 @@ void TFrmMain::MnuSetupClick(QAction* item)
 {
     FSetupFlag = item->data().value<SetupPage>();
     OpenSetupDialog(FSetupFlag);
+    RenewDailyProgress(); // the goal or the set size may have changed
 }
 
 void TFrmMain::MnuLogOnOffClick()

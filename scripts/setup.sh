@@ -3,9 +3,10 @@
 # Installs what building, running and testing need on Debian (run as root).
 # Packages that are already there are left alone. dpkg-dev (dpkg-shlibdeps),
 # file and lintian make and check the Debian package; openssh-server, sshfs
-# and faketime serve the test of a user folder on a network share.
+# and faketime serve the test of a user folder on a network share; tzdata
+# gives the tests of the goal of the day their time zones.
 set -e
-packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev fonts-ipafont fonts-noto-cjk fontconfig qt6-translations-l10n appstream desktop-file-utils groff-base poppler-utils libcups2-dev dpkg-dev file lintian kanjidic-xml openssh-server openssh-client sshfs fuse3 faketime"
+packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev fonts-ipafont fonts-noto-cjk fontconfig qt6-translations-l10n appstream desktop-file-utils groff-base poppler-utils libcups2-dev dpkg-dev file lintian kanjidic-xml openssh-server openssh-client sshfs fuse3 faketime tzdata"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

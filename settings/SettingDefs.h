@@ -89,6 +89,11 @@ inline constexpr TSettingDef SettingDefs[] = {
     {.Field = &TSettings::WeakFirstMondai, .Name = u"WeakFirstMondai", .Section = TIniSection::Option,
      .Key = u"WeakFirstMondai", .Start = 0, .Widget = u"ChkWeakFirst", .Page = SetupPage::Option,
      .Caption = u"苦手を優先して出題する(&W)"},
+    // How many sets a day the learner means to answer: the level screen
+    // counts them, and the days in a row the goal was met.
+    {.Field = &TSettings::DailyGoal, .Name = u"DailyGoal", .Section = TIniSection::Option, .Key = u"DailyGoal",
+     .Start = 2, .Min = 1, .Max = 20, .Widget = u"EdtDailyGoal", .Page = SetupPage::User,
+     .Caption = u"1日の目標"},
     {.Field = &TSettings::MondaiPath, .Name = u"MondaiPath", .Section = TIniSection::Path, .Key = u"MondaiPath",
      .StartText = u"./mondai/", .InProgramFolder = u"mondai/", .Widget = u"EdtMondaiPath",
      .Page = SetupPage::Env, .Caption = u"問題データ", .BrowsePattern = u"*.dat",

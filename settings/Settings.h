@@ -19,6 +19,7 @@ struct TSettings {
     int MondaiOrderNext{};     // running line for file order
     QString FullName;
     bool CheckSeisekiSave{};
+    int DailyGoal{};           // sets a day
     QString MondaiPath;
     QString BusyuPath;
     QString BusyuName;

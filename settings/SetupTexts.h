@@ -16,6 +16,8 @@ inline const QString Percent = QStringLiteral("％");
 inline const QString UnderLevelHindoTail = QStringLiteral("： 当該級/下級 ＝");
 inline const QString UnderLevelHindoMax = QStringLiteral("（ %1 以内 ）");
 inline const QString MondaiOrderTail = QStringLiteral("番目から");
+// After the box of 1日の目標.
+inline const QString DailyGoalTail = QStringLiteral("セット");
 inline const QString UserName = QStringLiteral("ユーザー名");
 inline const QString Password = QStringLiteral("パスワード");
 inline const QString BtnPasswordChange = QStringLiteral("変更...");

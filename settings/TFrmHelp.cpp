@@ -6,6 +6,7 @@
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/TextFile.h"
+#include "common/WindowKeys.h"
 #include "common/WindowLook.h"
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -13,6 +14,8 @@
 
 namespace {
 const QString kHelpFile = QStringLiteral("readme.txt");
+// A line of the help (36 full-width characters) and about 30 lines in view.
+constexpr QSize DesignSize(640, 600);
 const QString kAccHelpText = QStringLiteral("ヘルプの本文");
 
 // A help text is prose; a line of megabytes (a damaged file) would keep the
@@ -46,7 +49,8 @@ TFrmHelp::TFrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(MmoHelp);
-    resize(434, 511);
+    AddCloseKeys(this);
+    resize(DesignSize);
 }
 
 void TFrmHelp::Open()

@@ -5,8 +5,9 @@
 class QPlainTextEdit;
 
 // The help window: one for the whole run, created hidden, showing the text
-// of "readme.txt" from the current directory. The file is read each time
-// the window goes from hidden to visible; closing the window hides it.
+// of "readme.txt" from the current directory in a size a child reads. The
+// file is read each time the window goes from hidden to visible; closing
+// the window (its close box, Esc, Ctrl+W) hides it.
 class TFrmHelp : public QWidget {
     Q_OBJECT
 public:

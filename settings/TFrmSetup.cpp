@@ -196,6 +196,11 @@ void TFrmSetup::createUserPage()
     LblFullName = label(caption(fullName), p, 8, 82);
     EdtFullName = textBox(fullName, p, 80, 78, 240);
     ChkSeisekiSave = checkBox(SettingDef(u"CheckSeisekiSave"), p, 8, 114);
+    const TSettingDef& goal = SettingDef(u"DailyGoal");
+    QLabel* dailyGoal = label(caption(goal), p, 8, 150);
+    EdtDailyGoal = numberBox(goal, p, 80, 146, 32, &UpDownDailyGoal);
+    dailyGoal->setBuddy(EdtDailyGoal);
+    label(SetupText::DailyGoalTail, p, 132, 150);
     LblUserName->setBuddy(EdtUserName);
     LblPassword->setBuddy(EdtPassword);
     LblFullName->setBuddy(EdtFullName);

@@ -63,6 +63,8 @@ public:
     QLabel* LblFullName;
     QLineEdit* EdtFullName;
     QCheckBox* ChkSeisekiSave;
+    QLineEdit* EdtDailyGoal;
+    TUpDown* UpDownDailyGoal;
 
     QLineEdit* EdtMondaiPath;
     QLineEdit* EdtBusyuPath;

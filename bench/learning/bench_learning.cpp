@@ -35,34 +35,6 @@ namespace {
 constexpr int kAnswers = 100000;
 const QString kUser = QStringLiteral("bench");
 
-// The medians of the wall-clock time and of the processor time the process
-// took (on a busy machine the wall clock also counts the waits for a core).
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-const char* Show(const Timing& t)
-{
-    static char text[64];
-    std::snprintf(text, sizeof text, "median %.1f ms (processor %.1f ms)", t.wall, t.cpu);
-    return text;
-}
-
-Timing MedianMs(int runs, const std::function<void()>& f)
-{
-    std::vector<double> wall, cpu;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        const double c = CpuMs();
-        f();
-        cpu.push_back(CpuMs() - c);
-        wall.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return {Median(wall), Median(cpu)};
-}
-
 // Run in a process of its own, so that the memory it takes does not count
 // against the reading measured afterwards.
 int WriteHistory(const QString& folder, int n)
@@ -113,16 +85,16 @@ int main(int argc, char* argv[])
                 QFileInfo(path).size(), read.Unreadable);
 
     const int runs = 21;
-    std::printf("read the history at logon: %s over %d\n", Show(MedianMs(11, [&] { ReadHistoryFile(path, now); })), 11);
+    std::printf("read the history at logon: %s over %d\n", ShowTimes(TimeMedians(11, [&] { ReadHistoryFile(path, now); })), 11);
 
     const QSet<QString> dataKanzi = ShippedKanzi();
     std::printf("statistics model, every level: %s over %d\n",
-                Show(MedianMs(runs, [&] { MakeBusyuSeiseki(answers, dataKanzi, QString()); })), runs);
+                ShowTimes(TimeMedians(runs, [&] { MakeBusyuSeiseki(answers, dataKanzi, QString()); })), runs);
     std::printf("statistics model, one level: %s over %d\n",
-                Show(MedianMs(runs, [&] { MakeBusyuSeiseki(answers, dataKanzi, QStringLiteral("4")); })), runs);
+                ShowTimes(TimeMedians(runs, [&] { MakeBusyuSeiseki(answers, dataKanzi, QStringLiteral("4")); })), runs);
     ResetPeak();
     const long rssBeforeWindow = ProcKb("VmRSS:");
-    const Timing open = MedianMs(runs, [&] {
+    const MedianTimes open = TimeMedians(runs, [&] {
         TFrmBusyuSeiseki w;
         w.FAnswers = [&]() -> const THistoryAnswers& { return answers; };
         w.FDataKanzi = [&] { return dataKanzi; };
@@ -130,26 +102,26 @@ int main(int argc, char* argv[])
         w.grab();
     });
     const long peakWindow = ProcKb("VmHWM:") - rssBeforeWindow;
-    std::printf("open the statistics window (model, tables, chart, first paint): %s over %d\n", Show(open),
+    std::printf("open the statistics window (model, tables, chart, first paint): %s over %d\n", ShowTimes(open),
                 runs);
 
     const TMondai level4 = ShippedRows(4);
     MondaiRandom rng;
     std::printf("weak-first set of 10 from %zu rows of ４級, the model made from the whole history "
                 "(in the program, made at logon on the fit's thread): %s over %d\n",
-                level4.size(), Show(MedianMs(runs, [&] { MakeWeakFirstSet(level4, answers, 10, now, rng); })), runs);
+                level4.size(), ShowTimes(TimeMedians(runs, [&] { MakeWeakFirstSet(level4, answers, 10, now, rng); })), runs);
     TWeakFirstSession keptModel(TWeakFirstSession::Fitting::Never);
     keptModel.Draw(level4, answers, 10, now, rng);
     THistoryAnswers grown = answers;
     grown.reserve(grown.size() + runs * 10);
     std::printf("weak-first set of 10, the session's model kept and ten answers added since: %s over %d\n",
-                Show(MedianMs(runs, [&] {
+                ShowTimes(TimeMedians(runs, [&] {
                     grown.insert(grown.end(), answers.end() - 10, answers.end());
                     keptModel.Draw(level4, grown, 10, now, rng);
                 })),
                 runs);
     std::printf("fitting the memory model's rates to 100,000 answers (on its own thread in the program): %s over %d\n",
-                Show(MedianMs(5, [&] { FitMemoryRates(answers); })), 5);
+                ShowTimes(TimeMedians(5, [&] { FitMemoryRates(answers); })), 5);
     // Sets drawn after logon while the fit runs in the background: none
     // waits for it. The first comes a third of a second after logon, as
     // soon as a learner could click a level.
@@ -186,13 +158,13 @@ int main(int argc, char* argv[])
     // whole rewrite of the 100,000.
     const THistoryAnswers set(answers.end() - 10, answers.end());
     const QString smallPath = smallFolder + QFileInfo(path).fileName();
-    const double appendSmall = MedianMs(runs, [&] { AppendHistoryFile(smallPath, set); }).wall;
-    const double appendBig = MedianMs(runs, [&] { AppendHistoryFile(path, set); }).wall;
+    const double appendSmall = TimeMedians(runs, [&] { AppendHistoryFile(smallPath, set); }).wall;
+    const double appendBig = TimeMedians(runs, [&] { AppendHistoryFile(path, set); }).wall;
     const QByteArray whole = [&] {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    const double rewrite = MedianMs(runs, [&] { SaveFileAtomically(path + QStringLiteral(".copy"), whole, FileKind::AnswerHistory); }).wall;
+    const double rewrite = TimeMedians(runs, [&] { SaveFileAtomically(path + QStringLiteral(".copy"), whole, FileKind::AnswerHistory); }).wall;
     std::printf("save one set of 10 answers: median %.2f ms at 1,000 answers, %.2f ms at 100,000 "
                 "(a rewrite of the 100,000-answer file: %.2f ms)\n", appendSmall, appendBig, rewrite);
 

@@ -3,10 +3,14 @@
 // few simulated sets at ６級 and ５級 drawn weak first, to look at it:
 //   learning_demo [PNG [COLUMN]]   with PNG: saves a picture of the window
 //                                  (its table sorted by COLUMN) and quits
+//   learning_demo --map [PNG]      「級の地図」 of ６級 over the same answers
 #include "BenchData.h"
 #include "common/Fonts.h"
 #include "common/QtMessageBoxes.h"
+#include "learning/LevelMapWindow.h"
 #include "learning/TFrmBusyuSeiseki.h"
+#include "learning/TFrmLevelMap.h"
+#include "settings/Settings.h"
 #include "learning/WeakFirst.h"
 #include <QApplication>
 #include <QTableView>
@@ -58,12 +62,32 @@ int main(int argc, char* argv[])
     history.push_back(history.front());
     history.back().Kanzi = QStringLiteral("鬱");
 
-    TFrmBusyuSeiseki window;
-    window.FAnswers = [&]() -> const THistoryAnswers& { return history; };
-    window.FDataKanzi = [&] { return dataKanzi; };
+    const bool map = argc > 1 && QByteArray(argv[1]) == "--map";
+    if (map) {
+        --argc;
+        ++argv;
+    }
+    Settings.MondaiPath = Settings.BusyuPath + QStringLiteral("../mondai/");
+    std::unique_ptr<QWidget> shown;
+    if (map) {
+        auto* w = NewLevelMapWindow(nullptr);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->FAnswers = [&]() -> const THistoryAnswers& { return history; };
+        w->FNow = [&] { return history[history.size() - 2].When + 86400; }; // a day after the last set
+        w->FLearnerName = QStringLiteral("taro");
+        w->ShowLevel(QStringLiteral("6"));
+        shown.reset(w);
+    } else {
+        auto* w = new TFrmBusyuSeiseki;
+        w->FAnswers = [&]() -> const THistoryAnswers& { return history; };
+        w->FDataKanzi = [&] { return dataKanzi; };
+        shown.reset(w);
+        w->show();
+        if (argc > 2)
+            w->StGrdBusyu->sortByColumn(QByteArray(argv[2]).toInt(), Qt::AscendingOrder);
+    }
+    QWidget& window = *shown;
     window.show();
-    if (argc > 2)
-        window.StGrdBusyu->sortByColumn(QByteArray(argv[2]).toInt(), Qt::AscendingOrder);
     if (argc > 1) {
         const QString png = QString::fromLocal8Bit(argv[1]);
         QTimer::singleShot(500, [&window, &app, png] {

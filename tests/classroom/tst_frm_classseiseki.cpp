@@ -14,6 +14,7 @@
 #include "common/Fonts.h"
 #include "common/Look.h"
 #include "learning/TFrmBusyuSeiseki.h"
+#include "learning/TFrmLevelMap.h"
 #include "results/SeisekiGrid.h"
 #include "results/TFrmSeiseki.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -236,6 +237,34 @@ private slots:
         for (const TBusyuRow& r : busyu.first()->ShownRows())
             asked += r.Counts.Asked;
         QCOMPARE(asked, 3); // Kenta's answers, not the session's
+        QCOMPARE(boxes.texts(), QStringList{ClassText::ChooseLearner});
+    }
+
+    // 級の地図 of a learner: that learner's answers, judged by the class
+    // window's clock; nothing is written into the user folder.
+    void learnersLevelMap()
+    {
+        QFile six(m_folder->path() + QStringLiteral("6.dat"));
+        QVERIFY(six.open(QIODevice::WriteOnly));
+        six.write(QStringLiteral("池,85,30,9,163,85\r\n海,85,30,9,163,85\r\n").toUtf8().prepend("\xEF\xBB\xBF"));
+        six.close();
+        Settings.MondaiPath = m_folder->path();
+        openWindow();
+        ScriptedMessageBoxes boxes;
+        m_window->BtnLevelMap->click();
+        QCOMPARE(boxes.texts(), QStringList{ClassText::ChooseLearner});
+        QVERIFY(TopLevel<TFrmLevelMap>().isEmpty());
+
+        const QStringList before = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden);
+        selectLearner("Kenta");
+        m_window->BtnLevelMap->click();
+        const QList<TFrmLevelMap*> maps = TopLevel<TFrmLevelMap>();
+        QCOMPARE(maps.size(), 1);
+        const TFrmLevelMap& map = *maps.first();
+        QCOMPARE(map.windowTitle(), QStringLiteral("級の地図 － Kenta"));
+        QCOMPARE(map.LblCount->text(), QStringLiteral("６級 2字のうち 1字 おぼえた")); // 池, right two days before
+        QCOMPARE(map.Map().count(TMapState::Unseen), 1);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden), before);
         QCOMPARE(boxes.texts(), QStringList{ClassText::ChooseLearner});
     }
 

@@ -13,6 +13,7 @@
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/TCaptionPanel.h"
 #include "quiz/TFrmMain.h"
+#include "learning/TFrmLevelMap.h"
 #include "results/TFrmSeiseki.h"
 #include "settings/Settings.h"
 #include "settings/TFrmHelp.h"
@@ -135,6 +136,7 @@ private slots:
         QTest::newRow("settings") << Make([] { return std::make_unique<TFrmSetup>(nullptr, SetupPage::Option); });
         QTest::newRow("help") << Make([] { return std::make_unique<TFrmHelp>(); });
         QTest::newRow("results") << Make([this]() -> std::unique_ptr<QWidget> { return ResultsWindow(); });
+        QTest::newRow("level map") << Make([] { return std::make_unique<TFrmLevelMap>(); });
     }
     void everyFocusableControlHasAName()
     {

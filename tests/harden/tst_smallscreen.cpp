@@ -8,7 +8,10 @@
 #include "common/ProgramFolder.h"
 #include "common/QtMessageBoxes.h"
 #include "common/TextFile.h"
+#include "common/WindowLook.h"
+#include "learning/LevelMapWindow.h"
 #include "learning/TFrmBusyuSeiseki.h"
+#include "learning/TFrmLevelMap.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
@@ -102,6 +105,15 @@ class TstSmallScreen : public QObject {
         return w;
     }
 
+    TFrmLevelMap* levelMapWindow()
+    {
+        TFrmLevelMap* w = NewLevelMapWindow(nullptr);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->FAnswers = [this]() -> const THistoryAnswers& { return m_noAnswers; };
+        w->ShowLevel(QStringLiteral("6"));
+        return w;
+    }
+
     static TFrmSeiseki* resultsWindow()
     {
         auto* w = new TFrmSeiseki;
@@ -151,6 +163,15 @@ private slots:
         });
         QTest::newRow("results") << MakeWindow([] { return resultsWindow(); });
         QTest::newRow("statistics") << MakeWindow([this] { return statisticsWindow(); });
+        QTest::newRow("level map") << MakeWindow([this] { return levelMapWindow(); });
+        QTest::newRow("level map over the main window") << MakeWindow([this] {
+            auto* main = new TFrmMain;
+            main->show();
+            TFrmLevelMap* w = levelMapWindow();
+            w->setParent(main, Qt::Window);
+            PlaceOver(w, main);
+            return w;
+        });
         // Over the main window, placed as the program opens it.
         QTest::newRow("statistics over the main window") << MakeWindow([this] {
             auto* main = new TFrmMain;
@@ -205,7 +226,7 @@ private slots:
     }
 
     // Esc closes the results window as its 閉じる does, and the statistics
-    // window as before.
+    // window and the level map as before.
     void escapeClosesTheWindowsWithAClose()
     {
         QPointer<TFrmSeiseki> results = resultsWindow();
@@ -221,6 +242,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(statistics.get()));
         QTest::keyClick(statistics.get(), Qt::Key_Escape);
         QVERIFY(!statistics->isVisible());
+
+        const std::unique_ptr<TFrmLevelMap> map(levelMapWindow());
+        map->show();
+        QVERIFY(QTest::qWaitForWindowActive(map.get()));
+        QTest::keyClick(map.get(), Qt::Key_Escape);
+        QVERIFY(!map->isVisible());
     }
 };
 

@@ -1591,7 +1591,7 @@ private slots:
         QStringList file;
         for (QAction* a : m_frm->MnuFile->actions())
             file.append(a->isSeparator() ? "-" : a->text());
-        QCOMPARE(file, (QStringList{"成績を開く(&O)", "部首別の成績(&B)", "クラスの成績(&C)...", "-", "終了(&X)"}));
+        QCOMPARE(file, (QStringList{"成績を開く(&O)", "部首別の成績(&B)", "級の地図(&M)", "クラスの成績(&C)...", "-", "終了(&X)"}));
         QStringList help;
         for (QAction* a : m_frm->MnuHelp->actions())
             help.append(a->isSeparator() ? "-" : a->text());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: reading "readme.txt" on every hidden-to-visible passage.
 #include "settings/TFrmHelp.h"
+#include "common/Fonts.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include <QDir>
@@ -29,6 +30,7 @@ class TestHelpWindow : public QObject {
 private slots:
     void initTestCase()
     {
+        InstallFontSubstitutions();
         QVERIFY(m_dir.isValid());
         m_oldCurrent = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
@@ -48,13 +50,15 @@ private slots:
         m_boxes.reset();
     }
 
+    // A window a child reads: a Japanese face 16 pixels high, wide enough
+    // for a line of the shipped help.
     void theWindow()
     {
         QVERIFY(!m_help->isVisible());
         QCOMPARE(m_help->windowTitle(), QString("ヘルプ"));
-        QCOMPARE(m_help->size(), QSize(434, 511));
-        QCOMPARE(m_help->font().family(), QString("Tahoma"));
-        QCOMPARE(m_help->font().pixelSize(), 11);
+        QCOMPARE(m_help->size(), QSize(640, 600));
+        QCOMPARE(m_help->font().family(), QString("ＭＳ Ｐゴシック"));
+        QCOMPARE(m_help->font().pixelSize(), 16);
         QVERIFY(m_help->MmoHelp->isReadOnly());
         QCOMPARE(m_help->MmoHelp->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         m_help->resize(600, 300);
@@ -130,6 +134,44 @@ private slots:
         QVERIFY(m_boxes->shown.first().text.contains("読み込めません"));
         QCOMPARE(shown(), QString("earlier"));
         QVERIFY(m_help->isVisible());
+    }
+
+    // Esc and Ctrl+W close it (hide it, to be read again next time).
+    void escapeAndCtrlWClose_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::newRow("Esc") << QKeyCombination(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeyCombination(Qt::CTRL | Qt::Key_W);
+    }
+    void escapeAndCtrlWClose()
+    {
+        QFETCH(QKeyCombination, key);
+        writeHelp("first\r\n");
+        m_help->Open();
+        QVERIFY(QTest::qWaitForWindowActive(m_help.get()));
+        QTest::keyClick(m_help->MmoHelp, key.key(), key.keyboardModifiers());
+        QVERIFY(!m_help->isVisible());
+        writeHelp("second\r\n");
+        m_help->Open();
+        QCOMPARE(shown(), QString("second"));
+    }
+
+    // Every line of the shipped help shows whole, without wrapping.
+    void shippedHelpFitsItsLines()
+    {
+        const QString path = qEnvironmentVariable("HOTARU_SOURCE_DIR") + QStringLiteral("/data/readme.txt");
+        QFile shipped(path);
+        QVERIFY2(shipped.open(QIODevice::ReadOnly), qPrintable(path));
+        writeHelp(shipped.readAll());
+        m_help->Open();
+        QVERIFY(QTest::qWaitForWindowExposed(m_help.get()));
+        const int room = m_help->MmoHelp->viewport()->width() - 2 * int(m_help->MmoHelp->document()->documentMargin());
+        const QFontMetrics fm(m_help->MmoHelp->font());
+        QStringList tooLong;
+        for (const QString& line : shown().split(u'\n'))
+            if (fm.horizontalAdvance(line) > room)
+                tooLong << QStringLiteral("%1 (%2 of %3 pixels)").arg(line).arg(fm.horizontalAdvance(line)).arg(room);
+        QVERIFY2(tooLong.isEmpty(), qPrintable(tooLong.join(u'\n')));
     }
 
     void helpWindowDoesNotKeepTheProgramRunning()

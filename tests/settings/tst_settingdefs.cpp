@@ -59,7 +59,8 @@ TSettings unusualSettings()
 const QHash<QString, QString> kBoxNames = {{"MondaiKazu", "出題問題数"},
                                            {"GokakuLine", "合格ライン"},
                                            {"UnderLevelHindo", "下級の出題頻度"},
-                                           {"MondaiOrderStart", "「ランダムに出題しない」の「番目から」"}};
+                                           {"MondaiOrderStart", "「ランダムに出題しない」の「番目から」"},
+                                           {"DailyGoal", "1日の目標"}};
 
 // The arrows bound to a number box.
 TUpDown* arrowsOf(const TFrmSetup& dlg, const QLineEdit* box)
@@ -234,7 +235,7 @@ private slots:
             else
                 QVERIFY2(!dlg.PgCntSetup->isAncestorOf(w), qPrintable(name(def)));
         }
-        QCOMPARE(widgets, 15);
+        QCOMPARE(widgets, 16);
         dlg.BtnOk->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(m_boxes->shown.isEmpty());

@@ -38,6 +38,7 @@ QString settingText(const TSettings& s, const QString& name)
         {"MondaiOrderNext", QString::number(s.MondaiOrderNext)},
         {"FullName", s.FullName},
         {"CheckSeisekiSave", s.CheckSeisekiSave ? "true" : "false"},
+        {"DailyGoal", QString::number(s.DailyGoal)},
         {"MondaiPath", s.MondaiPath},
         {"BusyuPath", s.BusyuPath},
         {"BusyuName", s.BusyuName},
@@ -65,6 +66,7 @@ TSettings unusualSettings()
     s.MondaiOrderNext = 66;
     s.FullName = "前の人";
     s.CheckSeisekiSave = false;
+    s.DailyGoal = 7;
     s.MondaiPath = "/m/";
     s.BusyuPath = "/b/";
     s.BusyuName = "b.dat";
@@ -77,7 +79,7 @@ TSettings unusualSettings()
 
 const QStringList kAllSettings = {"MondaiKazu", "GokakuLine", "KanziFontName", "CheckUnderLevel",
                                   "UnderLevelHindo", "RandomMondai", "WeakFirstMondai", "MondaiOrderStart", "MondaiOrderNext",
-                                  "FullName", "CheckSeisekiSave", "MondaiPath", "BusyuPath", "BusyuName",
+                                  "FullName", "CheckSeisekiSave", "DailyGoal", "MondaiPath", "BusyuPath", "BusyuName",
                                   "BusyuItiPath", "BusyuItiName", "UserPath"};
 
 // The end of [Option] and the section [Path] at the start values, as a new
@@ -345,8 +347,9 @@ private slots:
         }
     }
 
-    // The lines of the file as the program wrote it before 苦手を優先 came:
-    // the new key follows them in [Option], and every line keeps its place.
+    // The lines of the file as the program wrote it before 苦手を優先 and
+    // 1日の目標 came: the new keys follow them in [Option], and every line
+    // keeps its place.
     void newFileHoldsItsLinesInOrderInCp932()
     {
         WriteIni(valuesShowing(TSettings{}));
@@ -363,15 +366,16 @@ private slots:
                                                "MondaiOrderStart=1\r\n"
                                                "FullName=\r\n"
                                                "CheckSeisekiSave=1\r\n"
-                                               "WeakFirstMondai=0\r\n")
+                                               "WeakFirstMondai=0\r\n"
+                                               "DailyGoal=2\r\n")
             + kStartPathLines;
         QCOMPARE(fileBytes(), expected);
-        QCOMPARE(fileBytes().count("\r\n"), 23);
+        QCOMPARE(fileBytes().count("\r\n"), 24);
     }
 
-    // A file the program wrote before 苦手を優先 came reads with it off, and
-    // a save adds the key after the lines the file had, which stay as they
-    // were.
+    // A file the program wrote before 苦手を優先 and 1日の目標 came reads
+    // with the one off and the other at 2, and a save adds the keys after
+    // the lines the file had, which stay as they were.
     void olderFileReadsAndKeepsItsLines()
     {
         const QByteArray older = QByteArray("[IniFile]\r\n"
@@ -389,18 +393,22 @@ private slots:
                                             "CheckSeisekiSave=0\r\n");
         writeFile(older + kStartPathLines);
         Settings.WeakFirstMondai = true;
+        Settings.DailyGoal = 9;
         ReadIni();
         QCOMPARE(Settings.WeakFirstMondai, false);
+        QCOMPARE(Settings.DailyGoal, 2);
         QCOMPARE(Settings.MondaiKazu, 20);
         QCOMPARE(Settings.CheckSeisekiSave, false);
 
         TSetupBoxes v = valuesShowing(Settings);
         v.Checked(SettingDef(u"WeakFirstMondai")) = true;
+        v.Text(SettingDef(u"DailyGoal")) = "3";
         WriteIni(v);
-        QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\n" + kStartPathLines);
+        QCOMPARE(fileBytes(), older + "WeakFirstMondai=1\r\nDailyGoal=3\r\n" + kStartPathLines);
         Settings.WeakFirstMondai = false;
         ReadIni();
         QCOMPARE(Settings.WeakFirstMondai, true);
+        QCOMPARE(Settings.DailyGoal, 3);
     }
 
     void writeIniTakesTheBoxesAndChangesNoSetting()
@@ -694,7 +702,7 @@ private slots:
             {"RandomMondai", "true"},    {"WeakFirstMondai", "false"},
             {"MondaiOrderStart", "1"},
             {"MondaiOrderNext", "66"},   {"FullName", ""},
-            {"CheckSeisekiSave", "true"}, {"MondaiPath", folder + "mondai/"},
+            {"CheckSeisekiSave", "true"}, {"DailyGoal", "2"}, {"MondaiPath", folder + "mondai/"},
             {"BusyuPath", folder + "busyu/"}, {"BusyuName", "busyu.dat"},
             {"BusyuItiPath", folder + "busyu/"}, {"BusyuItiName", "iti.dat"},
             {"UserPath", folder + "user/"},
@@ -736,6 +744,10 @@ private slots:
                                                     << "false";
         QTest::newRow("weak first in another section") << "[Path]\nWeakFirstMondai=1" << "WeakFirstMondai"
                                                        << "false";
+        QTest::newRow("goal") << "[Option]\nDailyGoal=5" << "DailyGoal" << "5";
+        QTest::newRow("goal 0 is the least") << "[Option]\nDailyGoal=0" << "DailyGoal" << "1";
+        QTest::newRow("goal above") << "[Option]\nDailyGoal=50" << "DailyGoal" << "20";
+        QTest::newRow("goal letters give the default") << "[Option]\nDailyGoal=two" << "DailyGoal" << "2";
         QTest::newRow("unknown key passed by") << "[Option]\nSomethingLater=1\nMondaiKazu=12" << "MondaiKazu"
                                                << "12";
         QTest::newRow("empty full name") << "[Option]\nFullName=" << "FullName" << "";

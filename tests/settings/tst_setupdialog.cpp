@@ -240,6 +240,53 @@ private slots:
 
     // Ctrl+Tab and Ctrl+PageUp turn the pages from whichever control has
     // the focus: a drop-down list would otherwise keep them.
+    // 1日の目標 sits on the user page for a guest too: OK applies it for the
+    // session, 保存 writes it for a learner; a number outside 1..20 is
+    // refused on its own page.
+    void dailyGoalBoxFollowsItsSetting_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        QTest::newRow("learner 5") << "taro" << "5" << "";
+        QTest::newRow("guest 1") << "" << "1" << "";
+        QTest::newRow("learner 20") << "taro" << "20" << "";
+        QTest::newRow("0 refused") << "taro" << "0" << "1日の目標には 1 から 20 までの整数を入力してください";
+        QTest::newRow("21 refused") << "" << "21" << "1日の目標には 1 から 20 までの整数を入力してください";
+        QTest::newRow("letters refused") << "taro" << "two" << "1日の目標には 1 から 20 までの整数を入力してください";
+    }
+    void dailyGoalBoxFollowsItsSetting()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        LogonUserName = user;
+        Settings.DailyGoal = 3;
+        Settings.LoadIniFile = true; // 保存 asks nothing
+        auto dlg = open(0);
+        QCOMPARE(dlg->EdtDailyGoal->text(), QString("3"));
+        QVERIFY(dlg->EdtDailyGoal->isEnabled());
+        typeInto(dlg->EdtDailyGoal, typed);
+        if (!user.isEmpty()) {
+            click(dlg->BtnSave);
+            const QByteArray file = readAll(IniFilePath(user));
+            QCOMPARE(file.contains("\r\nDailyGoal=" + typed.toLatin1() + "\r\n"), refusal.isEmpty());
+            QCOMPARE(Settings.DailyGoal, 3);
+        }
+        click(dlg->BtnOk);
+        if (refusal.isEmpty()) {
+            QCOMPARE(dlg->result(), int(QDialog::Accepted));
+            QCOMPARE(Settings.DailyGoal, typed.toInt());
+            QVERIFY(m_boxes->shown.isEmpty());
+            return;
+        }
+        QCOMPARE(m_boxes->texts().last(), refusal);
+        QVERIFY(dlg->result() != QDialog::Accepted);
+        QCOMPARE(dlg->PgCntSetup->currentWidget(), dlg->TbShtUser);
+        QCOMPARE(dlg->focusWidget(), dlg->EdtDailyGoal);
+        QCOMPARE(Settings.DailyGoal, 3);
+    }
+
     void pagesTurnFromEveryControl()
     {
         LogonUserName = "taro";
@@ -270,19 +317,28 @@ private slots:
         QVERIFY(tried >= pages);
     }
 
-    // The option page is full: every control shows whole, none covers another.
-    void optionPageControlsFitWithoutOverlap()
+    // The option and user pages are full: every control shows whole, none
+    // covers another.
+    void pageControlsFitWithoutOverlap_data()
     {
-        auto dlg = open();
+        QTest::addColumn<int>("page");
+        QTest::newRow("options") << 0;
+        QTest::newRow("user") << 1;
+    }
+    void pageControlsFitWithoutOverlap()
+    {
+        QFETCH(int, page);
+        auto dlg = open(page);
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
-        const QList<QWidget*> controls = dlg->TbShtOption->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        QVERIFY(controls.contains(dlg->ChkWeakFirst));
+        QWidget* shown = page == 0 ? dlg->TbShtOption : dlg->TbShtUser;
+        const QList<QWidget*> controls = shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(controls.contains(page == 0 ? static_cast<QWidget*>(dlg->ChkWeakFirst) : dlg->EdtDailyGoal));
         auto named = [](const QWidget* w) {
             const auto* b = qobject_cast<const QAbstractButton*>(w);
             return QString(w->metaObject()->className()) + u' ' + (b ? b->text() : QString());
         };
         for (QWidget* w : controls) {
-            QVERIFY2(dlg->TbShtOption->rect().contains(w->geometry()), qPrintable(named(w)));
+            QVERIFY2(shown->rect().contains(w->geometry()), qPrintable(named(w)));
             for (QWidget* other : controls)
                 QVERIFY2(w == other || !w->geometry().intersects(other->geometry()),
                          qPrintable(named(w) + " / " + named(other)));
@@ -625,6 +681,7 @@ private slots:
         click(dlg->ChkNoRandom);
         typeInto(dlg->EdtMondaiOrder, "88");
         typeInto(dlg->EdtFullName, "別の名前");
+        typeInto(dlg->EdtDailyGoal, "7");
         click(dlg->ChkIni);
         const TSetupBoxes changed = dlg->Boxes();
         click(dlg->BtnReset);
@@ -644,6 +701,7 @@ private slots:
         QCOMPARE(v.Text(SettingDef(u"MondaiOrderStart")), option ? QString("1") : changed.Text(SettingDef(u"MondaiOrderStart")));
         QCOMPARE(v.Text(SettingDef(u"FullName")), user ? QString("今の名前") : QString("別の名前"));
         QCOMPARE(v.Checked(SettingDef(u"CheckSeisekiSave")), user);
+        QCOMPARE(v.Text(SettingDef(u"DailyGoal")), user ? QString("2") : QString("7"));
         QCOMPARE(v.Text(SettingDef(u"MondaiPath")), env ? QString("./mondai/") : folder("m"));
         QCOMPARE(v.Text(SettingDef(u"BusyuPath")), env ? QString("./busyu/") : folder("b"));
         QCOMPARE(v.Text(SettingDef(u"BusyuItiPath")), env ? QString("./busyu/") : folder("i"));
