@@ -65,12 +65,23 @@ class TstLevelScreenProgress : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
     }
 
+    // The choice that shows the right radical of the question on show: a
+    // question asked again shows its choices in a new order.
+    QRadioButton* rightChoice() const
+    {
+        const TMondaiRow& row = m_frm->Run().MondaiSet().at(m_frm->Run().MondaiIndex());
+        for (int c = 1; c <= TFrmMain::ChoiceCount; ++c)
+            if (row[c] == row[MondaiField::Seikai])
+                return m_frm->RdBtnBusyus[c];
+        return nullptr;
+    }
+
     // One set of 休 持 海 from the level screen or the score: the first
     // `missed` questions answered wrong, then its score.
     void answerSet(int missed = 0)
     {
         for (int q = 0; q < 3; ++q) {
-            QTest::mouseClick(m_frm->RdBtnBusyus[1], Qt::LeftButton);
+            QTest::mouseClick(rightChoice(), Qt::LeftButton);
             const QHash<QString, QString> names{{"休", "にんべん"}, {"持", "てへん"}, {"海", "さんずい"}};
             m_frm->EdtBusyuMei->setText(q < missed ? QStringLiteral("ちがう") : names.value(m_frm->LblKanzi->text()));
             QTest::mouseClick(m_frm->BtnNext, Qt::LeftButton); // judge
@@ -173,7 +184,7 @@ private slots:
 
         QTest::mouseClick(m_frm->BtnReview, Qt::LeftButton);
         QVERIFY(!m_frm->LblGoalPraise->isVisible());
-        QTest::mouseClick(m_frm->RdBtnBusyus[1], Qt::LeftButton);
+        QTest::mouseClick(rightChoice(), Qt::LeftButton);
         m_frm->EdtBusyuMei->setText(QStringLiteral("にんべん"));
         QTest::mouseClick(m_frm->BtnNext, Qt::LeftButton);
         QTest::mouseClick(m_frm->BtnNext, Qt::LeftButton);

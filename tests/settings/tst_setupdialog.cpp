@@ -495,17 +495,21 @@ private slots:
         Settings.CheckUnderLevel = true;
         Settings.RandomMondai = false;
         auto dlg = open(0);
-        QStringList shown;
-        for (const QLabel* l : dlg->TbShtOption->findChildren<QLabel*>())
-            shown << l->text();
-        for (const QCheckBox* c : dlg->TbShtOption->findChildren<QCheckBox*>())
-            shown << c->text();
-        const QString joined = shown.join('\n');
+        const auto shownOn = [](const QWidget* page) {
+            QStringList shown;
+            for (const QLabel* l : page->findChildren<QLabel*>())
+                shown << l->text();
+            for (const QCheckBox* c : page->findChildren<QCheckBox*>())
+                shown << c->text();
+            return shown.join('\n');
+        };
         int boxes = 0;
         for (const TSettingDef& def : SettingDefs) {
             if (!IsNumberBox(def))
                 continue;
             ++boxes;
+            QVERIFY(def.Page == SetupPage::Option || def.Page == SetupPage::User);
+            const QString joined = shownOn(def.Page == SetupPage::User ? dlg->TbShtUser : dlg->TbShtOption);
             const QString name = RefusalMessage(def).section("には", 0, 0);
             QStringList parts;
             static const QRegularExpression quoted("「([^」]*)」");
@@ -516,7 +520,7 @@ private slots:
             for (const QString& part : parts)
                 QVERIFY2(joined.contains(part), qPrintable(name + " / " + part));
         }
-        QCOMPARE(boxes, 4);
+        QCOMPARE(boxes, 5);
     }
 
     // A refused box that its check box keeps disabled (開始番号 with
