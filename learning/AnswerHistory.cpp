@@ -4,6 +4,7 @@
 #include "common/FileError.h"
 #include "common/MessageBoxes.h"
 #include "learning/LearningTexts.h"
+#include <utility>
 
 void TAnswerHistory::LogOn(const QString& userName, qint64 now)
 {
@@ -38,7 +39,9 @@ void TAnswerHistory::LogOn(const QString& userName, qint64 now)
 
 void TAnswerHistory::LogOff()
 {
-    EndSet();
+    // Answers judged while a save waited go with the next one.
+    while (!FUnsaved.empty() && SaveUnsaved()) {
+    }
     if (!FUnsaved.empty())
         ShowError(LearningText::HistoryLost.arg(FUnsaved.size()));
     FUserName.clear();
@@ -56,21 +59,33 @@ void TAnswerHistory::Record(const THistoryAnswer& answer, bool keep)
 
 void TAnswerHistory::EndSet()
 {
+    SaveUnsaved();
+}
+
+// The answers to save leave the unsaved list while they are written: a save
+// waits off the window thread, which goes on handling events meanwhile, and
+// an answer judged then joins the list for the next save instead of being
+// dropped with the written ones (and is never read by the writer while it
+// is added). True when they went into the history or the journal.
+bool TAnswerHistory::SaveUnsaved()
+{
     if (FUnsaved.empty())
-        return;
+        return false;
+    const THistoryAnswers saving = std::exchange(FUnsaved, {});
     const QString path = HistoryFilePath(FUserName);
     try {
-        FSaveAnswers(path, FUnsaved);
-        FUnsaved.clear();
+        FSaveAnswers(path, saving);
         FToldUnsaved = false;
-        return;
+        return true;
     } catch (const AppError& failure) {
         try {
-            FKeepAnswers(path, FUnsaved);
-            FUnsaved.clear();
+            FKeepAnswers(path, saving);
             TellOnce(FileFailureText(failure, LearningText::HistoryKept));
+            return true;
         } catch (const AppError&) {
+            FUnsaved.insert(FUnsaved.begin(), saving.begin(), saving.end());
             TellOnce(FileFailureText(failure, LearningText::HistoryUnsaved));
+            return false;
         }
     }
 }

@@ -33,7 +33,8 @@ public:
     // save are written to the history file. When that fails they are kept
     // in the journal, to be added at the next save or logon; when that
     // fails too they stay in memory and are written again after the next
-    // set. Either failure is told once until a save succeeds.
+    // set. Either failure is told once until a save succeeds. Answers
+    // judged while the save is under way are saved with the next one.
     void EndSet();
 
     // Every answer known one by one, oldest first, the running set's included.
@@ -45,6 +46,7 @@ public:
     const QString& UserName() const { return FUserName; }
 
 private:
+    bool SaveUnsaved();
     void TellOnce(const QString& text);
 
     QString FUserName;
