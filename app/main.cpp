@@ -227,6 +227,14 @@ int main(int argc, char* argv[])
     // A signal that came while the main window was being made (its tables'
     // warnings and the settings dialog) ends the program here.
     const int rc = endSignals.Received() ? 0 : app.exec();
+    // Nothing is answered any more: the windows go before the end's saves,
+    // whose waits go on handling events (a window ended by the session is
+    // still on screen here), and take no click, not even one made by a
+    // program such as an assistive tool, which input blocking lets through.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->setEnabled(false);
+        window->hide();
+    }
     // The answers of a set left open when the window closed are kept too,
     // and the results held since a failed save. Ended by the session,
     // what cannot be kept goes to standard error and the log, not to a box.

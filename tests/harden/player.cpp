@@ -16,7 +16,7 @@
 // file-size limit reaches), one line each, beginning "player: ": "box: TEXT"
 // for every message box, "answered N" after each judged question, "set N"
 // at each set's score, "ready" once the plan has been carried out (or at a
-// held box), "closing".
+// held box), "closing", "quit" when the program's event loop ends.
 //
 // Every message box is answered as a learner who does not want to try
 // again: OK, いいえ to a question; any other dialog is cancelled.
@@ -123,9 +123,12 @@ void click(QAbstractButton* button, const std::function<void()>& after = {})
 {
     acting = true;
     QTimer::singleShot(0, button, [button, after] {
-        button->click();
-        if (after)
-            after();
+        // As a learner's click: only on a button on screen that takes it.
+        if (button->isVisible() && button->isEnabled()) {
+            button->click();
+            if (after)
+                after();
+        }
         acting = false;
     });
 }
@@ -188,6 +191,8 @@ void startPlaying()
     auto* timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, step);
     timer->start(20);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     [] { report(QStringLiteral("quit")); });
 }
 
 } // namespace

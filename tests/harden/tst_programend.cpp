@@ -17,6 +17,7 @@
 #include "support/TestState.h"
 #include "users/UnitCode.h"
 #include "users/HeldSeiseki.h"
+#include "users/UserFileLock.h"
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@
 #include <QtTest>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -279,6 +281,45 @@ private slots:
         QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
         QCOMPARE(boxes(), QStringList());
         QVERIFY2(err.contains(LearningText::HistoryLost.arg(3).replace(u'\n', u' ')), qPrintable(err));
+    }
+
+    // The session ends the program while another seat holds the learner's
+    // lock, so that the end's saves wait (as long as an end may) with the
+    // event loop running: no answer is taken once the program was asked to
+    // end, and every answer judged before is in the history or counted on
+    // standard error as lost, none silently.
+    void endedWhileAnotherSeatHoldsTheLock()
+    {
+        const int before = answersInHistory();
+        start(QStringLiteral("sets 1000"));
+        QVERIFY(waitForReport(QStringLiteral("answered 3")));
+        std::optional<UserFileLock> otherSeat;
+        otherSeat.emplace(kUser);
+        QElapsedTimer took;
+        took.start();
+        send(SIGTERM);
+        QVERIFY2(m_program->waitForFinished(kWaitMs), "the program did not end");
+        const qint64 ms = took.elapsed();
+        otherSeat.reset();
+        QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+        const QStringList lines = report();
+        const qsizetype quit = lines.indexOf(QStringLiteral("quit"));
+        QVERIFY2(quit >= 0, qPrintable(lines.join(u'|')));
+        const QStringList afterQuit = lines.mid(quit).filter(QRegularExpression(QStringLiteral("^answered ")));
+        QVERIFY2(afterQuit.isEmpty(), qPrintable(afterQuit.join(u'|')));
+        const QString err = QString::fromLocal8Bit(m_program->readAllStandardError());
+        const QStringList around = LearningText::HistoryLost.split(QStringLiteral("%1"));
+        const QRegularExpressionMatch lostLine =
+            QRegularExpression(QRegularExpression::escape(around.value(0)) + QStringLiteral("(\\d+)")
+                               + QRegularExpression::escape(around.value(1)))
+                .match(err);
+        const int told = lostLine.hasMatch() ? lostLine.captured(1).toInt() : 0;
+        const int answered = lastNumber(lines, QStringLiteral("answered"));
+        const int kept = answersInHistory() - before;
+        qInfo("ended %lld ms after SIGTERM with the lock held elsewhere: %d answers judged, %d kept, %d told lost",
+              static_cast<long long>(ms), answered, kept, told);
+        QCOMPARE(kept + told, answered);
+        expectNoLeftovers();
     }
 
     // A signal with a failure on screen: the box goes, the program ends
