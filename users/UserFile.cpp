@@ -144,18 +144,20 @@ void keepInMemory(const QString& userName, const QStringList& records)
 }
 
 // Adds the held results and `records` to the user file under the lock.
-// Where a file of held results exists, it first says what is being added,
-// so that a kill in the middle never adds them twice. A FileError or an
-// AppError leaves the user file as it was.
+// The file of held results first says which of its results are being added
+// to the user file as it stands, so that a kill in the middle never adds
+// them twice; `records` never go into it here (a failed write holds them
+// after). A FileError or an AppError leaves the user file as it was.
 void addUnderLock(const QString& userName, const QString& path, const QStringList& records, int waitMs)
 {
     const QString heldPath = HeldSeisekiPath(userName);
     UserFileLock lock(userName, path, waitMs);
     UserFileText file = readUserFileForChange(path);
     const THeldSeiseki held = ReadHeldSeiseki(heldPath);
-    const QStringList adding = HeldNotYetIn(held, file.lines) + records;
-    if (held.Exists && !adding.isEmpty())
-        WriteHeldSeiseki(heldPath, adding, HeldMarkOf(file.lines));
+    const QStringList notYetIn = HeldNotYetIn(held, file.lines);
+    if (!notYetIn.isEmpty())
+        WriteHeldSeiseki(heldPath, notYetIn, HeldMarkOf(file.lines));
+    const QStringList adding = notYetIn + records;
     if (!adding.isEmpty()) {
         file.lines.append(adding);
         writeUserFile(path, file);
