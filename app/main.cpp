@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassWindow.h"
 #include "classroom/TeacherPassword.h"
+#include "common/AppError.h"
 #include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/EndSignals.h"
@@ -23,6 +24,7 @@
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
 #include "users/InstallKeys.h"
@@ -59,6 +61,32 @@ void tellResultsLost()
     const int lost = FlushHeldSeiseki(LogonUserName, kEndWaitMs);
     if (lost > 0)
         ShowError(QStringLiteral("成績を保存できなかったので、%1 回分の成績を残せませんでした。").arg(lost));
+}
+
+// The name of a learner's files in the log of the program's ends; empty
+// for a guest.
+QString learnerInLog(const QString& userName)
+{
+    return userName.isEmpty() ? QString() : MakeUserFileName(userName);
+}
+
+// What an end asked by the session could not keep (it went to standard
+// error and the log) is told to the learner at their next logon, once.
+void tellEndMessages()
+{
+    if (LogonUserName.isEmpty())
+        return;
+    const QString log = EndLogPath(IniFolder());
+    const QString learner = learnerInLog(LogonUserName);
+    const QStringList untold = ReadUntoldEndMessages(log, learner);
+    if (untold.isEmpty())
+        return;
+    ShowWarning(EndText::Untold.arg(untold.join(u'\n')));
+    try {
+        NoteEndMessagesTold(log, learner);
+    } catch (const AppError&) {
+        // the log takes no line: told again at the next logon
+    }
 }
 
 // The program's own options: --version, --teacher (the class window alone)
@@ -150,6 +178,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     removeLeftoversOfKills();
+    Guarded(tellEndMessages);
 
     // The program's title. Not the display name: Qt would append that to
     // every window caption, and the main window's captions are exact.
@@ -198,6 +227,7 @@ int main(int argc, char* argv[])
         CloseBusyuSeisekiWindow();
         CloseLevelMapWindow();
         CloseClassWindow();
+        Guarded(tellEndMessages);
         Guarded([] { FlushHeldSeiseki(LogonUserName); });
         SwitchHistoryUser(SessionHistory, LogonUserName);
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
@@ -238,7 +268,7 @@ int main(int argc, char* argv[])
     // The answers of a set left open when the window closed are kept too,
     // and the results held since a failed save. Ended by the session,
     // what cannot be kept goes to standard error and the log, not to a box.
-    EndingMessageBoxes endingBoxes(EndLogPath(ProgramFolder()));
+    EndingMessageBoxes endingBoxes(EndLogPath(IniFolder()), learnerInLog(LogonUserName));
     if (endSignals.Received())
         setMessageBoxes(&endingBoxes);
     Guarded([] { SessionHistory.LogOff(); });

@@ -39,11 +39,13 @@ void TAnswerHistory::LogOn(const QString& userName, qint64 now)
 
 void TAnswerHistory::LogOff()
 {
-    // Answers judged while a save waited go with the next one.
-    while (!FUnsaved.empty() && SaveUnsaved()) {
+    // Answers judged while a save waited go with the next one. No save
+    // comes after this one: answers that go nowhere are told lost, and why.
+    QString why;
+    while (!FUnsaved.empty() && SaveUnsaved(&why)) {
     }
     if (!FUnsaved.empty())
-        ShowError(LearningText::HistoryLost.arg(FUnsaved.size()));
+        ShowError(LearningText::HistoryLost.arg(FUnsaved.size()) + why);
     FUserName.clear();
     FAnswers.clear();
     FSummary = {};
@@ -66,8 +68,10 @@ void TAnswerHistory::EndSet()
 // waits off the window thread, which goes on handling events meanwhile, and
 // an answer judged then joins the list for the next save instead of being
 // dropped with the written ones (and is never read by the writer while it
-// is added). True when they went into the history or the journal.
-bool TAnswerHistory::SaveUnsaved()
+// is added). True when they went into the history or the journal. When
+// they went nowhere and `lastTry` is given, no later save will try again:
+// instead of the promise to, why is given there.
+bool TAnswerHistory::SaveUnsaved(QString* lastTry)
 {
     if (FUnsaved.empty())
         return false;
@@ -84,7 +88,10 @@ bool TAnswerHistory::SaveUnsaved()
             return true;
         } catch (const AppError&) {
             FUnsaved.insert(FUnsaved.begin(), saving.begin(), saving.end());
-            TellOnce(FileFailureText(failure, LearningText::HistoryUnsaved));
+            if (lastTry)
+                *lastTry = FileFailureText(failure, QString());
+            else
+                TellOnce(FileFailureText(failure, LearningText::HistoryUnsaved));
             return false;
         }
     }

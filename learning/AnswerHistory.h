@@ -22,7 +22,7 @@ public:
     void LogOn(const QString& userName, qint64 now);
     // Forgets every answer (log-off, quitting). Answers not yet saved are
     // saved, or kept in the journal, first; answers that can go nowhere are
-    // told of.
+    // told of once, lost, with why.
     void LogOff();
 
     // One judged answer of the running set. `keep` false keeps it for the
@@ -46,7 +46,7 @@ public:
     const QString& UserName() const { return FUserName; }
 
 private:
-    bool SaveUnsaved();
+    bool SaveUnsaved(QString* lastTry = nullptr);
     void TellOnce(const QString& text);
 
     QString FUserName;

@@ -7,6 +7,7 @@
 // a file-size limit (ulimit -f) with SIGXFSZ at its default action, as a
 // shell leaves it. HOTARU_CRASH_KILLS sets the rounds of the kill test
 // (default 6).
+#include "common/EndingBoxes.h"
 #include "common/Leftovers.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
@@ -245,11 +246,13 @@ private slots:
         QCOMPARE(boxes().count(notWritten), 1);
         // The history's message names its file; the journal beside it is
         // over the limit too, so the answers of both sets are counted lost
-        // at the end.
+        // at the end, and why.
         const QStringList historyBoxes = boxes().filter(QStringLiteral("box: ") + LearningText::HistoryUnsaved);
         QCOMPARE(historyBoxes.size(), 1);
         QVERIFY2(historyBoxes.first().endsWith(QStringLiteral(".snh")), qPrintable(historyBoxes.first()));
-        QCOMPARE(boxes().count(QStringLiteral("box: ") + LearningText::HistoryLost.arg(20)), 1);
+        const QStringList lostBoxes = boxes().filter(QStringLiteral("box: ") + LearningText::HistoryLost.arg(20));
+        QCOMPARE(lostBoxes.size(), 1);
+        QVERIFY2(lostBoxes.first().endsWith(QStringLiteral(".snh")), qPrintable(lostBoxes.first()));
         QCOMPARE(readBytes(userFile), before);
         QCOMPARE(ReadHeldSeiseki(HeldSeisekiPath(kUser)).Records.size(), 2);
         QCOMPARE(answersInHistory(), 0);
@@ -287,7 +290,8 @@ private slots:
     // lock, so that the end's saves wait (as long as an end may) with the
     // event loop running: no answer is taken once the program was asked to
     // end, and every answer judged before is in the history or counted on
-    // standard error as lost, none silently.
+    // standard error and in the log as lost, none silently; the learner is
+    // told at the next logon, once.
     void endedWhileAnotherSeatHoldsTheLock()
     {
         const int before = answersInHistory();
@@ -320,6 +324,21 @@ private slots:
               static_cast<long long>(ms), answered, kept, told);
         QCOMPARE(kept + told, answered);
         expectNoLeftovers();
+
+        // The log has it for the learner, who is told at the next logon,
+        // once.
+        const QString lost = LearningText::HistoryLost.arg(told);
+        QVERIFY2(QString::fromUtf8(readBytes(m_folder + QStringLiteral("hotaru.log"))).contains(lost),
+                 qPrintable(QString::fromUtf8(readBytes(m_folder + QStringLiteral("hotaru.log")))));
+        const QString toldAtLogon = QStringLiteral("box: ") + QString(EndText::Untold.arg(lost)).replace(u'\n', u' ');
+        start(QStringLiteral("sets 0"));
+        expectOwnEnd();
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first().startsWith(toldAtLogon) && boxes().first().endsWith(QStringLiteral(".snh")),
+                 qPrintable(boxes().first())); // and why
+        start(QStringLiteral("sets 0"));
+        expectOwnEnd();
+        QCOMPARE(boxes(), QStringList());
     }
 
     // A signal with a failure on screen: the box goes, the program ends

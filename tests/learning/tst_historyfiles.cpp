@@ -410,7 +410,7 @@ private slots:
     }
 
     // Answers that neither the history nor the journal takes are told of
-    // when they are given up.
+    // when they are given up, once: the log-off promises no later save.
     void answersThatGoNowhereAreTold()
     {
         ScratchFolder folder;
@@ -423,7 +423,7 @@ private slots:
         for (const THistoryAnswer& a : answers)
             h.Record(a);
         h.LogOff();
-        QCOMPARE(boxes.texts(), (QStringList{LearningText::HistoryUnsaved, LearningText::HistoryLost.arg(3)}));
+        QCOMPARE(boxes.texts(), QStringList{LearningText::HistoryLost.arg(3)});
         QCOMPARE(boxes.shown.last().kind, MsgKind::Error);
     }
 
