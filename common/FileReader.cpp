@@ -24,7 +24,7 @@ constexpr unsigned long kStalePauseMs[kReadTries] = {0, 0, 1100, 2100};
 
 // What the name is, before anything opens it: opening a named pipe would
 // wait for a writer for ever, and a device may not even end.
-void checkBeforeOpening(const QString& path, const QByteArray& native, const FileKindRules& rules)
+void checkBeforeOpening(const QString& path, const QByteArray& native, const FileKindRules& rules, bool anySize = false)
 {
     struct stat st {};
     const int rc = rules.ownFile ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st);
@@ -38,7 +38,7 @@ void checkBeforeOpening(const QString& path, const QByteArray& native, const Fil
         throw FileError(FileProblem::Link, path, ErrnoReason(ELOOP));
     if (!S_ISREG(st.st_mode))
         throw NotRegularError(path, st.st_mode);
-    if (st.st_size > rules.maxBytes)
+    if (st.st_size > rules.maxBytes && !anySize)
         throw TooLargeError(path, rules.maxBytes);
 }
 
@@ -107,6 +107,14 @@ int OpenFileToRead(const QString& path, FileKind kind)
     const FileKindRules rules = RulesOf(kind);
     const QByteArray native = QFile::encodeName(path);
     checkBeforeOpening(path, native, rules);
+    return openForReading(path, native, rules);
+}
+
+int OpenFileToReadAnySize(const QString& path, FileKind kind)
+{
+    const FileKindRules rules = RulesOf(kind);
+    const QByteArray native = QFile::encodeName(path);
+    checkBeforeOpening(path, native, rules, true);
     return openForReading(path, native, rules);
 }
 

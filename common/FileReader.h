@@ -26,3 +26,7 @@ int StaleReadCount();
 // ReadFileBytes, for a reader that takes it in pieces. The caller closes
 // the descriptor. Throws FileError.
 int OpenFileToRead(const QString& path, FileKind kind);
+// The same for a file that may be larger than its kind's bound, for the one
+// reader that brings such a file (an older program's) back within it, piece
+// by piece.
+int OpenFileToReadAnySize(const QString& path, FileKind kind);

@@ -282,6 +282,11 @@ THistoryRoom HistoryRoom()
     return {room, room / 2};
 }
 
+bool HistoryBeyondBound(const QString& path)
+{
+    return sizeOf(path) > RulesOf(FileKind::AnswerHistory).maxBytes;
+}
+
 void AppendHistoryFile(const QString& path, const THistoryAnswers& answers, const THistoryRoom& room)
 {
     if (answers.empty())

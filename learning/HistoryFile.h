@@ -82,6 +82,11 @@ void AppendHistoryFile(const QString& path, const THistoryAnswers& answers, cons
 // The caller holds the user file's lock.
 void RollOverHistory(const QString& path, const THistoryRoom& room = HistoryRoom(), qint64 now = HistoryNow());
 
+// Whether the history is larger than the reader takes: an older program
+// grew it up to a bound of its own. RollOverHistory brings it back within
+// its room (it reads such a file piece by piece).
+bool HistoryBeyondBound(const QString& path);
+
 // ---- the journal ----
 
 // Adds answers that could not be added to the history to its journal,

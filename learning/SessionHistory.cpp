@@ -26,6 +26,22 @@ void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
             KeepAnswersInJournal(path, answers);
         });
     };
+    // A history an older program grew beyond what the reader takes is
+    // rolled over first: then it is read, and the journal can go into it.
+    history.FReadAnswers = [userName](const QString& path, qint64 now) {
+        if (HistoryBeyondBound(path)) {
+            WaitOffWindowThread([&] {
+                try {
+                    const UserFileLock lock(userName, path);
+                    if (HistoryBeyondBound(path))
+                        RollOverHistory(path, HistoryRoom(), now);
+                } catch (const AppError&) {
+                    // the reader tells why the history cannot be read
+                }
+            });
+        }
+        return ReadHistoryFile(path, now);
+    };
     history.LogOn(userName, HistoryNow());
 }
 
