@@ -23,6 +23,7 @@ namespace {
 
 std::atomic<int> waitCount{0};
 std::atomic<int> takeOverCount{0};
+std::atomic<int> notKeptCount{0};
 // The monotonic time (ms) after which no lock waits any more.
 std::atomic<qint64> waitsEndAt{LLONG_MAX};
 std::atomic<int> staleAfterMs{FileLock::StaleAfterMs};
@@ -320,6 +321,12 @@ void removeStale(const QString& path, const QByteArray& native, const Seen& watc
     }
 }
 
+// Whether what a look found is the lock of the holder with `token`.
+bool namesHolder(const Seen& seen, const QByteArray& token)
+{
+    return seen.kind == Seen::Lock && ParseLockFile(seen.text).Token == token;
+}
+
 void tellWaiting(const Seen& seen)
 {
     std::function<void(const QString&)> notice;
@@ -386,6 +393,7 @@ FileLock::FileLock(const QString& lockPath, const QString& guarded, int waitMs)
     // slept longer each time would lose every time.
     for (;;) {
         const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        Seen seen;
         if (fd >= 0) {
             try {
                 ::fchmod(fd, 0644); // readable by every seat, whatever the umask: it names the holder
@@ -400,29 +408,37 @@ FileLock::FileLock(const QString& lockPath, const QString& guarded, int waitMs)
                 ::unlink(native.constData());
                 throw FileError(FileProblem::NotWritable, guarded, ErrnoReason(err));
             }
-            FHeld = std::make_unique<Held>();
-            FHeld->native = native;
-            FHeld->info = me;
-            FHeld->refresher = std::thread([held = FHeld.get()] { held->refresh(); });
-            forget(native);
-            return;
+            // Read back: a client whose exclusive create is a plain one lets
+            // another seat make the same lock at the same moment; it is
+            // theirs then.
+            seen = look(native);
+            if (namesHolder(seen, me.Token)) {
+                FHeld = std::make_unique<Held>();
+                FHeld->native = native;
+                FHeld->info = me;
+                FHeld->refresher = std::thread([held = FHeld.get()] { held->refresh(); });
+                forget(native);
+                return;
+            }
+            ++notKeptCount;
+        } else {
+            const int err = errno;
+            // sshfs answers EPERM, not EEXIST, to an exclusive create of a name
+            // another seat has just taken, and may still show it missing: in a
+            // folder this copy may write, that is a lock held.
+            const bool taken = err == EEXIST
+                || ((err == EPERM || err == EACCES) && (lookAt(native).exists || folderWritable(lockPath)));
+            if (!taken)
+                throw FileError(FileProblem::NotWritable, guarded,
+                                err == EPERM || err == EACCES ? folderReason(lockPath, err) : ErrnoReason(err));
+            seen = look(native);
+            if (seen.kind == Seen::Missing)
+                continue; // a client that remembered the name: gone at the server, the look told it so
+            if (seen.kind == Seen::Other)
+                clearOther(lockPath, native, seen, guarded);
+            else if (stale(native, seen))
+                removeStale(lockPath, native, seen, guarded);
         }
-        const int err = errno;
-        // sshfs answers EPERM, not EEXIST, to an exclusive create of a name
-        // another seat has just taken, and may still show it missing: in a
-        // folder this copy may write, that is a lock held.
-        const bool taken = err == EEXIST
-            || ((err == EPERM || err == EACCES) && (lookAt(native).exists || folderWritable(lockPath)));
-        if (!taken)
-            throw FileError(FileProblem::NotWritable, guarded,
-                            err == EPERM || err == EACCES ? folderReason(lockPath, err) : ErrnoReason(err));
-        const Seen seen = look(native);
-        if (seen.kind == Seen::Missing)
-            continue; // a client that remembered the name: gone at the server, the look told it so
-        if (seen.kind == Seen::Other)
-            clearOther(lockPath, native, seen, guarded);
-        else if (stale(native, seen))
-            removeStale(lockPath, native, seen, guarded);
         const qint64 now = monotonicMs();
         if (now - start >= waitMs || now >= waitsEndAt.load())
             throw FileError(FileProblem::Busy, guarded, holderText(look(native)));
@@ -437,6 +453,22 @@ FileLock::FileLock(const QString& lockPath, const QString& guarded, int waitMs)
 
 FileLock::~FileLock()
 {
+    if (FHeld)
+        Release();
+}
+
+bool FileLock::StillHeld() const
+{
+    const bool held = FHeld && namesHolder(look(FHeld->native), FHeld->info.Token);
+    if (!held)
+        ++notKeptCount;
+    return held;
+}
+
+bool FileLock::Release()
+{
+    if (!FHeld)
+        return false;
     {
         const std::lock_guard<std::mutex> lock(FHeld->mutex);
         FHeld->stop = true;
@@ -444,10 +476,15 @@ FileLock::~FileLock()
     FHeld->wake.notify_all();
     FHeld->refresher.join();
     // Removed only while it is still this copy's: a copy that found it
-    // stale (this one stalled for StaleAfterMs) has its own there now.
-    const Seen now = look(FHeld->native);
-    if (now.kind == Seen::Lock && ParseLockFile(now.text).Token == FHeld->info.Token)
+    // stale (this one stalled for StaleAfterMs), or made it again at the
+    // same moment, has its own there now.
+    const bool held = namesHolder(look(FHeld->native), FHeld->info.Token);
+    if (held)
         unlinkPatiently(FHeld->native);
+    else
+        ++notKeptCount;
+    FHeld.reset();
+    return held;
 }
 
 int FileLock::WaitCount()
@@ -458,6 +495,11 @@ int FileLock::WaitCount()
 int FileLock::TakeOverCount()
 {
     return takeOverCount;
+}
+
+int FileLock::NotKeptCount()
+{
+    return notKeptCount;
 }
 
 void FileLock::LimitWaits(int ms)

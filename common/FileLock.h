@@ -25,6 +25,13 @@
 // stale lock never remove each other's new one. Nothing is kept open while
 // it is removed (some network clients refuse to remove an open file).
 //
+// Some network clients (smbnetfs) pass an exclusive create to the server
+// as a plain one: two seats creating the lock at the same moment both
+// succeed. The lock file is read back after it is made, and holders check
+// that it still names them before they commit a change (StillHeld) and
+// when they release it (Release): what two seats then both did is seen,
+// where it can be seen at all.
+//
 // Hold it only around the read and the write, never while a window waits
 // for the user.
 class FileLock {
@@ -46,8 +53,20 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    // Whether the lock file still names this holder.
+    bool StillHeld() const;
+    // Releases the lock (the destructor does, unless this did); false when
+    // it was not this holder's to the end (another seat made it again, or
+    // took it over as stale): a change made under it may have been undone
+    // by that seat's, or undone that seat's.
+    bool Release();
+
     // How many locks this process had to wait for so far.
     static int WaitCount();
+    // How many locks this process made turned out to name another seat:
+    // made again by that seat at the same moment (read back after the
+    // create), or not this holder's to the end (at a commit or a release).
+    static int NotKeptCount();
     // How many stale locks this process took over, and how many times the
     // name looked taken on a client whose view was out of date.
     static int TakeOverCount();

@@ -9,6 +9,7 @@
 #include "users/InstallKeys.h"
 #include "users/UserFile.h"
 #include <QDateTime>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -285,6 +286,22 @@ THistoryRoom HistoryRoom()
 bool HistoryBeyondBound(const QString& path)
 {
     return sizeOf(path) > RulesOf(FileKind::AnswerHistory).maxBytes;
+}
+
+THistoryAnswers AnswersNotIn(const QString& path, const THistoryAnswers& answers)
+{
+    QHash<QString, int> held;
+    for (const THistoryAnswer& a : ReadHistoryFile(path, HistoryNow() + HistoryFutureSlack).Answers)
+        ++held[HistoryLine(a)];
+    THistoryAnswers missing;
+    for (const THistoryAnswer& a : answers) {
+        int& left = held[HistoryLine(a)];
+        if (left > 0)
+            --left;
+        else
+            missing.push_back(a);
+    }
+    return missing;
 }
 
 void AppendHistoryFile(const QString& path, const THistoryAnswers& answers, const THistoryRoom& room)

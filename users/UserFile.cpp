@@ -14,6 +14,7 @@
 #include "common/FileLock.h"
 #include "common/OffThread.h"
 #include <QMap>
+#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
 #include <mutex>
@@ -38,6 +39,10 @@ const QString kMsgSaveNotWritten =
     QStringLiteral("ユーザーデータのファイルに書き込めません（%1）。成績はとっておいて、次に保存するときに書き込みます。\n%2");
 const QString kMsgSaveUnusable =
     QStringLiteral("ユーザーデータのファイルを使用できません（%1）。成績はとっておいて、次に保存するときに書き込みます。\n%2");
+
+// Told once a run, when a lock was not this copy's to the end.
+const QString kMsgLocksNotKept =
+    QStringLiteral("ほかの席のほたる君と同じときに保存しました。このネットワーク上のフォルダでは、同じときに保存すると成績や解答が消えることがあります。先生に知らせてください。");
 
 const QString kMsgSaveBusy =
     QStringLiteral("ユーザーデータのファイルはほかのほたる君が使用中です（%1）。もう一度保存しますか？");
@@ -143,6 +148,42 @@ void keepInMemory(const QString& userName, const QStringList& records)
     kept = records + kept;
 }
 
+// The lock is still this copy's (a network client may have let another
+// seat make it again at the same moment): the change is written; else it
+// is not, as if the lock had been waited for in vain.
+void writeWhileHeld(const UserFileLock& lock, const QString& path, const UserFileText& file)
+{
+    if (!lock.StillHeld())
+        throw FileError(FileProblem::Busy, path, QStringLiteral("ほかの席が同じときに保存しています"));
+    writeUserFile(path, file);
+}
+
+// Another seat made the lock again while this copy held it: that seat's
+// change, made from the file as it was before this copy's, may have undone
+// this one. Under the lock again, a file that no longer begins with what
+// this copy wrote gets the records added once more.
+// Where that cannot be done, the first write may well stand: the records
+// are not held again, and the learner is told that the folder does not
+// keep locks (TellIfLocksNotKept).
+void addAgainIfUndone(const QString& userName, const QString& path, QStringList written, const QStringList& records,
+                      int waitMs)
+{
+    try {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            UserFileLock lock(userName, path, waitMs);
+            UserFileText file = readUserFileForChange(path);
+            if (file.lines.mid(0, written.size()) != written) {
+                file.lines.append(records);
+                writeWhileHeld(lock, path, file);
+                written = file.lines;
+            }
+            if (lock.Release())
+                return;
+        }
+    } catch (const AppError&) {
+    }
+}
+
 // Adds the held results and `records` to the user file under the lock.
 // The file of held results first says which of its results are being added
 // to the user file as it stands, so that a kill in the middle never adds
@@ -160,10 +201,12 @@ void addUnderLock(const QString& userName, const QString& path, const QStringLis
     const QStringList adding = notYetIn + records;
     if (!adding.isEmpty()) {
         file.lines.append(adding);
-        writeUserFile(path, file);
+        writeWhileHeld(lock, path, file);
     }
     if (held.Exists)
         RemoveWrittenFile(heldPath);
+    if (!lock.Release() && !adding.isEmpty())
+        addAgainIfUndone(userName, path, file.lines, adding, waitMs);
 }
 
 // Keeps `records` in the file of held results, with those already there
@@ -316,9 +359,19 @@ void ChangePassword(const QString& userName, const QString& newPassword)
     writeUserFile(path, file);
 }
 
+void TellIfLocksNotKept()
+{
+    static bool told = false;
+    if (!told && FileLock::NotKeptCount() > 0) {
+        told = true;
+        ShowWarning(kMsgLocksNotKept);
+    }
+}
+
 AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int mondaiKazu,
                              const QString& hindo, const QString& level)
 {
+    const auto tellAfter = qScopeGuard(TellIfLocksNotKept);
     QStringList records{MakeSeisekiRecord(seikaiCount, mondaiKazu, hindo, level,
                                           SeisekiDateText(QDate::currentDate(), QLocale::system()))};
     const bool ending = FileLock::WaitsLimited();

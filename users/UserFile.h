@@ -52,6 +52,12 @@ enum class AddSeisekiOutcome { Saved, FileMissing, FileDamaged, NotSaved };
 // opens no window: what follows a missing file is the caller's to decide.
 AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int mondaiKazu,
                              const QString& hindo, const QString& level);
+// Tells the learner, once a run, when a lock of theirs turned out not to be
+// this copy's to the end (FileLock::NotKeptCount: a network client whose
+// exclusive create is not exclusive between two computers): the folder
+// cannot keep two seats' saves apart. AddSeiseki calls it; so does every
+// other save that a window waits for.
+void TellIfLocksNotKept();
 // Adds the results held for the user to the user file (at logon, and
 // before the program ends), waiting at most `waitMs` for the lock; says
 // nothing. Gives how many results are still held only in memory, which

@@ -21,6 +21,11 @@ public:
     explicit UserFileLock(const QString& userName);
     UserFileLock(const QString& userName, const QString& guarded, int waitMs = FileLock::WaitMs);
 
+    // As FileLock's: whether the lock still names this holder, and its
+    // release, false when it was not this holder's to the end.
+    bool StillHeld() const { return FLock.StillHeld(); }
+    bool Release() { return FLock.Release(); }
+
 private:
     FileLock FLock;
 };

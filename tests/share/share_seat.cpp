@@ -11,7 +11,7 @@
 //       each save, as the results window on show reads them) (a question to try again is answered
 //       はい three times, then いいえ: the result is held). At the end of its
 //       input it adds what it held, then prints "figures: ..." (lock waits,
-//       take-overs, reads made again, results held).
+//       take-overs, locks not kept, reads made again, results held).
 //   share_seat count FOLDER
 //       prints "records R" (each frequency field once per line "record F"),
 //       "answers A" and "unreadable U", read as the class window reads
@@ -92,9 +92,10 @@ int seat(const QString& name)
     }
     const int held = FlushHeldSeiseki(kUser, 60000);
     SessionHistory.LogOff();
-    std::printf("figures: %d lock waits, %d stale locks taken over, %d reads made again, %d user file reads cut, "
-                "%d results still held\n",
-                FileLock::WaitCount(), FileLock::TakeOverCount(), StaleReadCount(), CutUserFileReadCount(), held);
+    std::printf("figures: %d lock waits, %d stale locks taken over, %d locks not kept, %d reads made again, "
+                "%d user file reads cut, %d results still held\n",
+                FileLock::WaitCount(), FileLock::TakeOverCount(), FileLock::NotKeptCount(), StaleReadCount(),
+                CutUserFileReadCount(), held);
     setMessageBoxes(nullptr);
     return 0;
 }
