@@ -2,6 +2,7 @@
 #include "learning/SessionHistory.h"
 #include "common/AppError.h"
 #include "common/FileError.h"
+#include "common/FileLock.h"
 #include "common/OffThread.h"
 #include "quiz/MondaiRun.h"
 #include "settings/Settings.h"
@@ -15,6 +16,8 @@ namespace {
 
 using THistoryWriter = void (*)(const QString& path, const THistoryAnswers& answers);
 
+constexpr int kJournalWaitMs = 1000;
+
 // Writes the answers under the learner's lock, off the window thread: a
 // lock another seat holds is waited for while the window repaints. Where
 // the lock was not this copy's to the end (a network client let another
@@ -22,10 +25,11 @@ using THistoryWriter = void (*)(const QString& path, const THistoryAnswers& answ
 // undid are written again once the lock is free; where that cannot be
 // done, the first write may well stand, and the learner is told that the
 // folder does not keep locks.
-void writeUnderLock(const QString& userName, const QString& path, const THistoryAnswers& answers, THistoryWriter write)
+void writeUnderLock(const QString& userName, const QString& path, const THistoryAnswers& answers, THistoryWriter write,
+                    int waitMs = FileLock::WaitMs)
 {
     WaitOffWindowThread([&] {
-        UserFileLock lock(userName, path);
+        UserFileLock lock(userName, path, waitMs);
         if (!lock.StillHeld())
             throw FileError(FileProblem::Busy, path, QStringLiteral("ほかの席が同じときに保存しています"));
         write(path, answers);
@@ -54,8 +58,10 @@ void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
     history.FSaveAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
         writeUnderLock(userName, path, answers, SaveHistoryAnswers);
     };
+    // The journal takes what the history refused: where that was a lock
+    // waited for in vain, the same lock is not waited for as long again.
     history.FKeepAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
-        writeUnderLock(userName, path, answers, KeepAnswersInJournal);
+        writeUnderLock(userName, path, answers, KeepAnswersInJournal, kJournalWaitMs);
     };
     // A history an older program grew beyond what the reader takes is
     // rolled over first: then it is read, and the journal can go into it.
