@@ -6,14 +6,13 @@
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
 #include "common/Leftovers.h"
+#include "support/FileSizeLimit.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <QProcess>
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -358,23 +357,18 @@ private slots:
                     {QStringLiteral("-c"), QStringLiteral("i=0; while [ $i -lt 3000 ]; do echo \"line $i\" >> \"$1\"; i=$((i+1)); done"),
                      QStringLiteral("sh"), path});
         QVERIFY(other.waitForStarted());
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit small = old;
-        small.rlim_cur = 1024;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         int refused = 0;
-        while (other.state() != QProcess::NotRunning) {
-            try {
-                AppendLinesDurably(path, "refused\r\n", FileKind::Export);
-            } catch (const FileError&) {
-                ++refused;
+        {
+            const FileSizeLimit limit(1024);
+            while (other.state() != QProcess::NotRunning) {
+                try {
+                    AppendLinesDurably(path, "refused\r\n", FileKind::Export);
+                } catch (const FileError&) {
+                    ++refused;
+                }
+                other.waitForFinished(0);
             }
-            other.waitForFinished(0);
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
         QCOMPARE(other.exitCode(), 0);
         const QList<QByteArray> lines = readBytes(path).split('\n');
         QList<QByteArray> expected{QByteArray(4096, 'x')};

@@ -10,13 +10,12 @@
 #include "learning/LearningTexts.h"
 #include "learning/SessionHistory.h"
 #include "quiz/QuizJudge.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "users/UnitCode.h"
 #include <QFile>
 #include <QSemaphore>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -346,20 +345,13 @@ private slots:
         const QByteArray before = ReadBytes(path);
         THistoryAnswers set(20, A2);
 
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(before.size() + 100);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         bool threw = false;
         try {
+            const FileSizeLimit limit(before.size() + 100);
             AppendHistoryFile(path, set);
         } catch (const AppError&) {
             threw = true;
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
         QVERIFY(threw);
         QCOMPARE(ReadBytes(path), before);
     }
@@ -449,15 +441,10 @@ private slots:
         TAnswerHistory h;
         SwitchHistoryUser(h, user);
         h.Record(A1);
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit none = old;
-        none.rlim_cur = 0;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
-        h.EndSet();
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            const FileSizeLimit none(0);
+            h.EndSet();
+        }
         QCOMPARE(boxes.shown.size(), 1);
         const QString text = boxes.texts().first();
         QVERIFY2(text.startsWith(LearningText::HistoryUnsaved + u'\n'), qPrintable(text));

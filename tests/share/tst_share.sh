@@ -44,6 +44,19 @@ cp "$tmp/user_key.pub" "$tmp/authorized_keys"
 chmod 600 "$tmp/authorized_keys"
 mkdir -p /run/sshd
 
+# Whether the server PID listens on PORT within 5 s; when it does not, it is
+# ended.
+listening() {
+  local port=$1 pid=$2
+  for wait in $(seq 1 50); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  return 1
+}
+
 # A free port: sshd is tried on random ones until it listens.
 for attempt in $(seq 1 20); do
   port=$((20000 + RANDOM % 40000))
@@ -63,12 +76,8 @@ LogLevel ERROR
 CONF
   /usr/sbin/sshd -D -f "$tmp/sshd_config" -E "$tmp/sshd.log" &
   sshd_pid=$!
-  for wait in $(seq 1 50); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break 2
-    kill -0 "$sshd_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$sshd_pid" 2>/dev/null; wait "$sshd_pid" 2>/dev/null; sshd_pid=
+  listening "$port" "$sshd_pid" && break
+  sshd_pid=
 done
 [ -n "$sshd_pid" ] || { echo "FAIL: sshd did not start"; cat "$tmp/sshd.log"; exit 1; }
 
@@ -224,12 +233,8 @@ CONF
     # A process group of its own: smbd ends its group when it ends.
     smbd --foreground -s "$conf/smb.conf" >"$conf/smbd.log" 2>&1 &
     smbd_pid=$!
-    for wait in $(seq 1 50); do
-      (exec 3<>"/dev/tcp/127.0.0.1/$smb_port") 2>/dev/null && break 2
-      kill -0 "$smbd_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$smbd_pid" 2>/dev/null; wait "$smbd_pid" 2>/dev/null; smbd_pid=
+    listening "$smb_port" "$smbd_pid" && break
+    smbd_pid=
   done
   [ -n "$smbd_pid" ] || return 1
   printf '[global]\n  workgroup = HOTARU\n  client min protocol = SMB2\n' >"$tmp/smb-client/.smb/smb.conf"
