@@ -27,6 +27,40 @@ int killSignal(int round)
     return kKillSignals[round % 3];
 }
 
+// Starts the crash worker from record `first` and kills it by the signal of
+// `round` at a random moment among its writes (wherever the start-up ends:
+// a sanitizer build starts several times slower). Gives the number after
+// the last record it acknowledged ("ack N", in order from `first`), and
+// counts the kill; -1 when the worker did not run until it was killed or
+// acknowledged out of order.
+int runAndKill(const QStringList& args, int first, QRandomGenerator& rng, int round, int& kills,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess worker;
+    worker.setProcessEnvironment(env);
+    worker.start(QStringLiteral(CRASH_WORKER), args);
+    if (!worker.waitForStarted())
+        return -1;
+    worker.waitForReadyRead(30000);
+    QThread::msleep(rng.bounded(10, 160));
+    if (worker.state() == QProcess::Running) {
+        ::kill(static_cast<pid_t>(worker.processId()), killSignal(round));
+        ++kills;
+    }
+    if (!worker.waitForFinished() || worker.exitStatus() != QProcess::CrashExit) {
+        qWarning("the worker ended by itself: %s", worker.readAllStandardError().constData());
+        return -1;
+    }
+    int acked = first;
+    const QList<QByteArray> out = worker.readAllStandardOutput().split('\n');
+    for (const QByteArray& line : out.mid(0, out.size() - 1)) {
+        if (line != "ack " + QByteArray::number(acked))
+            return -1;
+        ++acked;
+    }
+    return acked;
+}
+
 // The numbers the worker gave `records` (their frequency field).
 QList<int> numbersOf(const QStringList& records)
 {
@@ -87,26 +121,9 @@ private slots:
         int kills = 0, losses = 0, inFlightKept = 0;
         qsizetype recordCount = 0;
         for (int round = 0; round < rounds; ++round) {
-            QProcess worker;
-            worker.start(QStringLiteral(CRASH_WORKER), {userDir, QString::number(recordCount)});
-            QVERIFY(worker.waitForStarted());
-            // Kills fall among the appends, wherever the start-up ends (a
-            // sanitizer build starts several times slower).
-            worker.waitForReadyRead(30000);
-            QThread::msleep(rng.bounded(10, 160));
-            if (worker.state() == QProcess::Running) {
-                ::kill(static_cast<pid_t>(worker.processId()), killSignal(round));
-                ++kills;
-            }
-            QVERIFY(worker.waitForFinished());
-            QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
-
-            qsizetype acked = recordCount;
-            const QList<QByteArray> out = worker.readAllStandardOutput().split('\n');
-            for (const QByteArray& line : out.mid(0, out.size() - 1)) {
-                QCOMPARE(line, "ack " + QByteArray::number(acked));
-                ++acked;
-            }
+            const qsizetype acked =
+                runAndKill({userDir, QString::number(recordCount)}, int(recordCount), rng, round, kills);
+            QVERIFY(acked >= 0);
 
             ScriptedMessageBoxes boxes;
             const QStringList lines = SplitLines(LoadSeiseki("crash"));
@@ -165,24 +182,8 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOTARU_TEST_STALE_MS"), QStringLiteral("1000"));
         for (int round = 0; round < rounds; ++round) {
-            QProcess worker;
-            worker.setProcessEnvironment(env);
-            worker.start(QStringLiteral(CRASH_WORKER), {userDir, QString::number(kept), "held"});
-            QVERIFY(worker.waitForStarted());
-            worker.waitForReadyRead(30000);
-            QThread::msleep(rng.bounded(0, 160));
-            if (worker.state() == QProcess::Running) {
-                ::kill(static_cast<pid_t>(worker.processId()), killSignal(round));
-                ++kills;
-            }
-            QVERIFY(worker.waitForFinished());
-            QVERIFY2(worker.exitStatus() == QProcess::CrashExit, worker.readAllStandardError().constData());
-            int acked = kept;
-            const QList<QByteArray> out = worker.readAllStandardOutput().split('\n');
-            for (const QByteArray& line : out.mid(0, out.size() - 1)) {
-                QCOMPARE(line, "ack " + QByteArray::number(acked));
-                ++acked;
-            }
+            const int acked = runAndKill({userDir, QString::number(kept), "held"}, kept, rng, round, kills, env);
+            QVERIFY(acked >= 0);
 
             emptyLocks += QFileInfo::exists(lockPath) && QFileInfo(lockPath).size() == 0;
             ScriptedMessageBoxes boxes;
