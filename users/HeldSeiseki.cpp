@@ -95,7 +95,8 @@ THeldSeiseki ParseHeldSeiseki(const QByteArray& bytes)
 
 THeldSeiseki ReadHeldSeiseki(const QString& path)
 {
-    if (!QFileInfo(path).isFile() && !QFileInfo(path).isSymLink() && !QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) // a link pointing nowhere is refused by the reader
         return {};
     return ParseHeldSeiseki(ReadFileBytes(path, FileKind::UserFile));
 }
