@@ -13,16 +13,16 @@
 #include "users/HeldSeiseki.h"
 #include "common/FileLock.h"
 #include "common/OffThread.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringList>
-#include <algorithm>
 
 namespace {
 
@@ -374,7 +374,6 @@ AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int monda
     const auto tellAfter = qScopeGuard(TellIfLocksNotKept);
     QStringList records{MakeSeisekiRecord(seikaiCount, mondaiKazu, hindo, level,
                                           SeisekiDateText(QDate::currentDate(), QLocale::system()))};
-    const bool ending = FileLock::WaitsLimited();
     for (;;) {
         TSaveResult saved;
         WaitOffWindowThread([&] { saved = saveRecords(userName, records, FileLock::WaitMs); });
@@ -382,7 +381,8 @@ AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int monda
             toldHeld = false;
             return saved.outcome;
         }
-        if (saved.outcome == AddSeisekiOutcome::NotSaved && reportNotSaved(*saved.failure, ending))
+        // The program may have been asked to end while the save waited.
+        if (saved.outcome == AddSeisekiOutcome::NotSaved && reportNotSaved(*saved.failure, FileLock::WaitsLimited()))
             continue;
         // Held whatever the outcome: the messages of a missing or a damaged
         // file stay as the learner knows them, and the result is not lost.
