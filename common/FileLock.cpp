@@ -88,7 +88,7 @@ struct FileLock::Held {
     }
 };
 
-FileLock::FileLock(const QString& lockPath, const QString& guarded, int waitMs)
+FileLock::FileLock(const QString& lockPath, const QString& guarded, int waitMs) : FGuarded(guarded)
 {
     const QByteArray native = QFile::encodeName(lockPath);
     const TLockInfo me{qint64(::getpid()), QSysInfo::machineHostName(), ThisBootId(), NewToken()};
@@ -169,6 +169,12 @@ bool FileLock::StillHeld() const
     if (!held)
         ++notKeptCount;
     return held;
+}
+
+void FileLock::CheckStillHeld() const
+{
+    if (!StillHeld())
+        throw FileError(FileProblem::Busy, FGuarded, QStringLiteral("ほかの席が同じときに保存しています"));
 }
 
 bool FileLock::Release()

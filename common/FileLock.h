@@ -53,8 +53,11 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Whether the lock file still names this holder.
+    // Whether the lock file still names this holder; CheckStillHeld throws
+    // FileError (FileProblem::Busy, naming the file guarded) when it does
+    // not, as for a lock waited for in vain.
     bool StillHeld() const;
+    void CheckStillHeld() const;
     // Releases the lock (the destructor does, unless this did); false when
     // it was not this holder's to the end (another seat made it again, or
     // took it over as stale): a change made under it may have been undone
@@ -89,6 +92,7 @@ public:
 private:
     struct Held;
     std::unique_ptr<Held> FHeld;
+    QString FGuarded;
 };
 
 // The lines a holder writes into its lock file, and what they say.

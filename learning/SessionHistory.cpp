@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/SessionHistory.h"
 #include "common/AppError.h"
-#include "common/FileError.h"
 #include "common/FileLock.h"
 #include "common/OffThread.h"
 #include "quiz/MondaiRun.h"
@@ -30,8 +29,7 @@ void writeUnderLock(const QString& userName, const QString& path, const THistory
 {
     WaitOffWindowThread([&] {
         UserFileLock lock(userName, path, waitMs);
-        if (!lock.StillHeld())
-            throw FileError(FileProblem::Busy, path, QStringLiteral("ほかの席が同じときに保存しています"));
+        lock.CheckStillHeld();
         write(path, answers);
         if (lock.Release())
             return;

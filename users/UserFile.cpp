@@ -153,8 +153,7 @@ void keepInMemory(const QString& userName, const QStringList& records)
 // is not, as if the lock had been waited for in vain.
 void writeWhileHeld(const UserFileLock& lock, const QString& path, const UserFileText& file)
 {
-    if (!lock.StillHeld())
-        throw FileError(FileProblem::Busy, path, QStringLiteral("ほかの席が同じときに保存しています"));
+    lock.CheckStillHeld();
     writeUserFile(path, file);
 }
 

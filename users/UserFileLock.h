@@ -24,6 +24,7 @@ public:
     // As FileLock's: whether the lock still names this holder, and its
     // release, false when it was not this holder's to the end.
     bool StillHeld() const { return FLock.StillHeld(); }
+    void CheckStillHeld() const { FLock.CheckStillHeld(); }
     bool Release() { return FLock.Release(); }
 
 private:
