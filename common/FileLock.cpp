@@ -68,6 +68,14 @@ struct FileLock::Held {
     std::condition_variable wake;
     bool stop = false;
     std::thread refresher;
+    std::atomic<bool> notKept{false};
+
+    // Counts the lock once as not kept; false when it was counted before.
+    void markNotKept()
+    {
+        if (!notKept.exchange(true))
+            ++notKeptCount;
+    }
 
     void refresh()
     {
@@ -75,7 +83,11 @@ struct FileLock::Held {
         std::unique_lock<std::mutex> lock(mutex);
         while (!wake.wait_for(lock, std::chrono::milliseconds(RefreshMs), [this] { return stop; })) {
             lock.unlock();
-            const int fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+            // Another seat's lock made again at the same moment is never
+            // written over.
+            const int fd = NamesHolder(Look(native), info.Token)
+                ? ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)
+                : -1;
             if (fd >= 0) {
                 try {
                     writeAllTo(fd, LockFileText(info, ++count), 0);
@@ -165,9 +177,11 @@ FileLock::~FileLock()
 
 bool FileLock::StillHeld() const
 {
-    const bool held = FHeld && NamesHolder(Look(FHeld->native), FHeld->info.Token);
+    if (!FHeld)
+        return false;
+    const bool held = NamesHolder(Look(FHeld->native), FHeld->info.Token);
     if (!held)
-        ++notKeptCount;
+        FHeld->markNotKept();
     return held;
 }
 
@@ -194,7 +208,7 @@ bool FileLock::Release()
     if (held)
         UnlinkPatiently(FHeld->native);
     else
-        ++notKeptCount;
+        FHeld->markNotKept();
     FHeld.reset();
     return held;
 }

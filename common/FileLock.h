@@ -68,7 +68,8 @@ public:
     static int WaitCount();
     // How many locks this process made turned out to name another seat:
     // made again by that seat at the same moment (read back after the
-    // create), or not this holder's to the end (at a commit or a release).
+    // create), or not this holder's to the end (at a commit or a release;
+    // each lock counted once).
     static int NotKeptCount();
     // How many stale locks this process took over, and how many times the
     // name looked taken on a client whose view was out of date.

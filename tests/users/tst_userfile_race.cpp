@@ -333,6 +333,48 @@ private slots:
         QVERIFY(!QFile::exists(UserFileLockPath(kUser)));
     }
 
+    // A lock another seat made again while this copy held it, as a network
+    // client whose exclusive create is a plain one lets it (smbnetfs): its
+    // file now names the other seat, or the other seat has removed it
+    // already. The holder sees it before it commits a change (the change
+    // is refused as for a lock waited for in vain) and at its release
+    // (false: what it did may have been undone); it never removes or
+    // rewrites the other seat's lock; the lock counts once as not kept.
+    void aLockAnotherSeatMadeAgain_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("now the other seat's") << false;
+        QTest::newRow("removed by the other seat") << true;
+    }
+    void aLockAnotherSeatMadeAgain()
+    {
+        QFETCH(bool, removed);
+        const QString path = UserFileLockPath(kUser);
+        const QByteArray other = LockFileText({4242, QStringLiteral("pc2"), "22222222-2222-2222-2222-222222222222", "0ther"}, 0);
+        const int before = FileLock::NotKeptCount();
+        FileLock lock(path, UserFilePath(kUser));
+        QVERIFY(lock.StillHeld());
+        QFile f(path);
+        QVERIFY(removed ? f.remove() : f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(other) == other.size());
+        f.close();
+        QVERIFY(!lock.StillHeld());
+        try {
+            lock.CheckStillHeld();
+            QFAIL("a change would be written under another seat's lock");
+        } catch (const FileError& e) {
+            QCOMPARE(e.problem(), FileProblem::Busy);
+            QCOMPARE(e.path(), UserFilePath(kUser));
+        }
+        QVERIFY(!lock.Release());
+        QCOMPARE(FileLock::NotKeptCount(), before + 1);
+        QCOMPARE(QFileInfo::exists(path), !removed);
+        if (!removed) {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), other);
+        }
+        QVERIFY(!lock.Release()); // once released, always
+    }
+
     // Several copies find one stale lock at the same moment and each takes
     // it over: the guard lets only one remove it, so no copy removes the new
     // lock of another, and no record is lost.
