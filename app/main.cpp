@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/ClassWindow.h"
 #include "classroom/TeacherPassword.h"
+#include "common/AppError.h"
 #include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/EndSignals.h"
+#include "common/EndingBoxes.h"
+#include "common/FileLock.h"
+#include "common/MessageBoxes.h"
 #include "common/ErrorReport.h"
 #include "common/FocusFrame.h"
 #include "common/Leftovers.h"
@@ -24,9 +28,11 @@
 #include "server/FolderImport.h"
 #include "server/ServerAdmin.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
 #include "users/InstallKeys.h"
+#include "users/UserFile.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
 #include <QLibraryInfo>
@@ -46,6 +52,47 @@ void removeLeftoversOfKills()
     RemoveLeftovers(ProgramFolder());
     RemoveLeftovers(Settings.UserPath);
 }
+
+// How long in all the program's end may wait for locks that other seats
+// hold, once the session asked it to end: well within the 5 s a session
+// gives it.
+constexpr int kEndWaitMs = 2000;
+
+// Results that neither the user file nor the file of held results took are
+// lost with the program's end: the learner is told how many.
+void tellResultsLost()
+{
+    const int lost = FlushHeldSeiseki(LogonUserName, kEndWaitMs);
+    if (lost > 0)
+        ShowError(QStringLiteral("成績を保存できなかったので、%1 回分の成績を残せませんでした。").arg(lost));
+}
+
+// The name of a learner's files in the log of the program's ends; empty
+// for a guest.
+QString learnerInLog(const QString& userName)
+{
+    return userName.isEmpty() ? QString() : MakeUserFileName(userName);
+}
+
+// What an end asked by the session could not keep (it went to standard
+// error and the log) is told to the learner at their next logon, once.
+void tellEndMessages()
+{
+    if (LogonUserName.isEmpty())
+        return;
+    const QString log = EndLogPath(IniFolder());
+    const QString learner = learnerInLog(LogonUserName);
+    const QStringList untold = ReadUntoldEndMessages(log, learner);
+    if (untold.isEmpty())
+        return;
+    ShowWarning(EndText::Untold.arg(untold.join(u'\n')));
+    try {
+        NoteEndMessagesTold(log, learner);
+    } catch (const AppError&) {
+        // the log takes no line: told again at the next logon
+    }
+}
+
 
 // The program's own options: --version, --teacher (the class window alone),
 // and from a terminal, without a window: --set-teacher-password, and for
@@ -112,8 +159,13 @@ int main(int argc, char* argv[])
     // closing its window does: every window and question goes away
     // unanswered, and what is below app.exec() saves the answers of a set
     // left open.
+    // The session waits for the program: from the signal on, no lock is
+    // waited for longer than kEndWaitMs in all, and nothing asks the user.
     EndSignals endSignals;
-    QObject::connect(&endSignals, &EndSignals::Requested, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&endSignals, &EndSignals::Requested, &app, [] {
+        FileLock::LimitWaits(kEndWaitMs);
+        QCoreApplication::exit(0);
+    });
     InstallFontSubstitutions();
     // Qt's own dialogs (the file and print dialogs) speak Japanese too.
     QTranslator qtTranslator;
@@ -157,6 +209,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     removeLeftoversOfKills();
+    Guarded(tellEndMessages);
 
     // The program's title. Not the display name: Qt would append that to
     // every window caption, and the main window's captions are exact.
@@ -198,12 +251,15 @@ int main(int argc, char* argv[])
     // 「苦手を優先」 (the memory model fitted to the user in the background);
     // the statistics window shows it.
     TWeakFirstSession weakFirst;
+    Guarded([] { FlushHeldSeiseki(LogonUserName); });
     SwitchHistoryUser(SessionHistory, LogonUserName);
     weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
     QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst, &frmMain] {
         CloseBusyuSeisekiWindow();
         CloseLevelMapWindow();
         CloseClassWindow();
+        Guarded(tellEndMessages);
+        Guarded([] { FlushHeldSeiseki(LogonUserName); });
         SwitchHistoryUser(SessionHistory, LogonUserName);
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
         frmMain.RenewDailyProgress();
@@ -254,8 +310,22 @@ int main(int argc, char* argv[])
     // A signal that came while the main window was being made (its tables'
     // warnings and the settings dialog) ends the program here.
     const int rc = endSignals.Received() ? 0 : app.exec();
-    // The answers of a set left open when the window closed are kept too.
+    // Nothing is answered any more: the windows go before the end's saves,
+    // whose waits go on handling events (a window ended by the session is
+    // still on screen here), and take no click, not even one made by a
+    // program such as an assistive tool, which input blocking lets through.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->setEnabled(false);
+        window->hide();
+    }
+    // The answers of a set left open when the window closed are kept too,
+    // and the results held since a failed save. Ended by the session,
+    // what cannot be kept goes to standard error and the log, not to a box.
+    EndingMessageBoxes endingBoxes(EndLogPath(IniFolder()), learnerInLog(LogonUserName));
+    if (endSignals.Received())
+        setMessageBoxes(&endingBoxes);
     Guarded([] { SessionHistory.LogOff(); });
+    Guarded(tellResultsLost);
     AppEvents().disconnect();
     setMessageBoxes(nullptr);
     return rc;

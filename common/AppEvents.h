@@ -27,6 +27,9 @@ signals:
     void CaptionChanged();
     // The kanji font setting changed: the main window's kanji label takes it.
     void KanziFontChanged();
+    // A save waits for a lock that another seat holds (`holder` names it),
+    // or no longer waits (empty): the main window shows it in a line.
+    void SavingWaits(const QString& holder);
 };
 
 TAppEvents& AppEvents();

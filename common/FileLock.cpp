@@ -1,196 +1,169 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FileLock.h"
 #include "common/FileError.h"
-#include <QElapsedTimer>
+#include "common/LockName.h"
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <ctime>
+#include <climits>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+using namespace LockName;
 
 namespace {
 
 std::atomic<int> waitCount{0};
+std::atomic<int> notKeptCount{0};
+// The monotonic time (ms) after which no lock waits any more.
+std::atomic<qint64> waitsEndAt{LLONG_MAX};
+std::mutex noticeMutex;
+std::function<void(const QString&)> waitNotice;
 
-// What lies at a lock file's name, as lstat() sees it (a link is not
-// followed).
-struct LockPlace {
-    bool exists = false;
-    struct stat st {};
+// Line 4 is where QLockFile keeps the machine id. This marker is never one,
+// so an older copy never judges this program's locks by a process check of
+// its own computer: it waits until the lock is StaleAfterMs old by its clock,
+// which the refreshes keep from happening while the lock is held.
+const QByteArray kNotAMachineId = "hotaru-lock";
 
-    bool same(const LockPlace& other) const
+void tellWaiting(const Seen& seen)
+{
+    std::function<void(const QString&)> notice;
     {
-        return exists && other.exists && st.st_dev == other.st.st_dev && st.st_ino == other.st.st_ino;
+        const std::lock_guard<std::mutex> guard(noticeMutex);
+        notice = waitNotice;
     }
-};
-
-LockPlace lookAt(const QByteArray& native)
-{
-    LockPlace place;
-    place.exists = ::lstat(native.constData(), &place.st) == 0;
-    return place;
+    if (notice)
+        notice(HolderText(seen));
 }
 
-// QLockFile reads, judges and takes over only a lock that is a regular file
-// it may open for writing. Anything else at the name (a folder, a link, a
-// named pipe, a read-only file) it would wait for for ever; a pipe it would
-// even hang on while reading it.
-bool qlockFileCanTakeOver(const LockPlace& place, const QByteArray& native)
+void writeAllTo(int fd, const QByteArray& bytes, off_t at)
 {
-    return !place.exists || (S_ISREG(place.st.st_mode) && ::access(native.constData(), W_OK) == 0);
-}
-
-qint64 ageMs(const struct stat& st)
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 ms = (qint64(now.tv_sec) - qint64(st.st_mtim.tv_sec)) * 1000
-        + (qint64(now.tv_nsec) - qint64(st.st_mtim.tv_nsec)) / 1000000;
-    return ms < 0 ? -ms : ms; // a time in the future counts as well
-}
-
-bool runsHere(qint64 pid)
-{
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
-}
-
-// The rule QLockFile applies to a regular lock file, for one it cannot
-// open: its holder is gone from this host, or it is older than StaleAfterMs.
-bool staleLockFile(const QString& path, const struct stat& st)
-{
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    const QLockFile reader(path);
-    if (reader.getLockInfo(&pid, &host, &program) && (host.isEmpty() || host == QSysInfo::machineHostName())
-        && !runsHere(pid))
-        return true;
-    return ageMs(st) > FileLock::StaleAfterMs;
-}
-
-QString holderText(const QLockFile& lock, const LockPlace& place)
-{
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (!S_ISREG(place.st.st_mode) || !lock.getLockInfo(&pid, &host, &program))
-        return QStringLiteral("使用者は不明です");
-    return QStringLiteral("コンピューター %1、プロセス %2").arg(host).arg(pid);
-}
-
-// Why a lock file could not be made, asked of the folder itself: QLockFile
-// only says "permission" or "unknown".
-QString folderReason(const QString& lockPath)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
-    if (::access(folder.constData(), W_OK) != 0)
-        return ErrnoReason(errno);
-    return ErrnoReason(ENOSPC);
-}
-
-// A stale lock that could not be removed: the learner is told what to
-// remove, unless the folder itself refuses every change.
-FileError removalError(const QString& lockPath, const QString& guarded, int err, bool folder)
-{
-    const QByteArray parent = QFile::encodeName(QFileInfo(lockPath).absolutePath());
-    if (err == ENOTEMPTY || err == EEXIST)
-        return FileError(FileProblem::StuckLock, lockPath,
-                         QStringLiteral("ロックファイルの代わりにフォルダがあります。このフォルダを削除してください"));
-    if ((err == EACCES || err == EPERM) && ::access(parent.constData(), W_OK) == 0)
-        return FileError(FileProblem::StuckLock, lockPath,
-                         folder ? QStringLiteral("ロックファイルの代わりにあるフォルダを消す権限がありません。このフォルダを削除してください")
-                                : QStringLiteral("古いロックファイルを消す権限がありません。このファイルを削除してください"));
-    return FileError(FileProblem::NotWritable, guarded, ErrnoReason(err));
-}
-
-// Removes what `seen` found at `path`, when it is still the same thing.
-// True when the name is free now (or something new has taken it: look
-// again).
-bool removeIfSame(const QString& path, const QByteArray& native, const LockPlace& seen, const QString& guarded)
-{
-    const LockPlace now = lookAt(native);
-    if (!now.same(seen))
-        return true;
-    const bool folder = S_ISDIR(now.st.st_mode);
-    if ((folder ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0 || errno == ENOENT)
-        return true;
-    throw removalError(path, guarded, errno, folder);
-}
-
-// Takes over what lies at `path` when QLockFile cannot: a folder, a link
-// (the link itself, never what it points to), a pipe or a socket is never a
-// lock the program made and goes at once; a read-only lock file goes when it
-// is stale by QLockFile's rule. The removal is made under `guard` (QLockFile's
-// own ".rmlock" beside the lock), so that two copies never remove each
-// other's new lock; an empty `guard` is the guard itself. True when the name
-// may be free now; throws FileError with FileProblem::StuckLock when it can
-// never be removed by the program.
-bool takeOver(const QString& path, const LockPlace& seen, const QString& guard, const QString& guarded)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (S_ISREG(seen.st.st_mode) && !staleLockFile(path, seen.st))
-        return false;
-    if (guard.isEmpty())
-        return removeIfSame(path, native, seen, guarded);
-    QLockFile guardLock(guard);
-    guardLock.setStaleLockTime(FileLock::StaleAfterMs);
-    if (!guardLock.tryLock(0))
-        return false; // another copy is removing it
-    return removeIfSame(path, native, seen, guarded);
-}
-
-// The guard QLockFile takes while it removes a stale lock; one that no
-// QLockFile can take over is taken over here first.
-void clearGuard(const QString& guard, const QString& guarded)
-{
-    const QByteArray native = QFile::encodeName(guard);
-    const LockPlace place = lookAt(native);
-    if (!qlockFileCanTakeOver(place, native))
-        takeOver(guard, place, QString(), guarded);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), at + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw FileError(FileProblem::NotWritable, QString(), ErrnoReason(n < 0 ? errno : ENOSPC));
+        done += n;
+    }
 }
 
 } // namespace
 
-FileLock::FileLock(const QString& lockPath, const QString& guarded) : FLock(lockPath)
-{
-    FLock.setStaleLockTime(StaleAfterMs);
-    const QByteArray native = QFile::encodeName(lockPath);
-    const QString guard = lockPath + QStringLiteral(".rmlock");
-    QElapsedTimer waited;
-    waited.start();
-    bool counted = false;
-    // Short, jittered tries rather than QLockFile's doubling sleeps: among
-    // several copies appending, a doubling waiter would lose every time.
-    for (;;) {
-        clearGuard(guard, guarded);
-        const LockPlace place = lookAt(native);
-        bool freed = false;
-        if (qlockFileCanTakeOver(place, native)) {
-            errno = 0;
-            if (FLock.tryLock(0))
-                return;
-            const int err = errno;
-            if (FLock.error() != QLockFile::LockFailedError) {
-                const bool knownErrno = FLock.error() == QLockFile::UnknownError && err != 0 && err != EEXIST;
-                throw FileError(FileProblem::NotWritable, guarded,
-                                knownErrno ? ErrnoReason(err) : folderReason(lockPath));
+// The lock while it is held: its file, its lines and the thread that
+// rewrites its refresh count.
+struct FileLock::Held {
+    QByteArray native;
+    TLockInfo info;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread refresher;
+    std::atomic<bool> notKept{false};
+
+    // Counts the lock once as not kept; false when it was counted before.
+    void markNotKept()
+    {
+        if (!notKept.exchange(true))
+            ++notKeptCount;
+    }
+
+    void refresh()
+    {
+        qint64 count = 0;
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!wake.wait_for(lock, std::chrono::milliseconds(RefreshMs), [this] { return stop; })) {
+            lock.unlock();
+            // Another seat's lock made again at the same moment is never
+            // written over.
+            const int fd = NamesHolder(Look(native), info.Token)
+                ? ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)
+                : -1;
+            if (fd >= 0) {
+                try {
+                    writeAllTo(fd, LockFileText(info, ++count), 0);
+                } catch (const FileError&) {
+                }
+                ::close(fd);
             }
-        } else {
-            freed = takeOver(lockPath, place, guard, guarded);
+            lock.lock();
         }
-        if (waited.elapsed() >= WaitMs)
-            throw FileError(FileProblem::Busy, guarded, holderText(FLock, lookAt(native)));
-        if (freed)
-            continue;
+    }
+};
+
+FileLock::FileLock(const QString& lockPath, const QString& guarded, int waitMs) : FGuarded(guarded)
+{
+    const QByteArray native = QFile::encodeName(lockPath);
+    const TLockInfo me{qint64(::getpid()), QSysInfo::machineHostName(), ThisBootId(), NewToken()};
+    const QByteArray text = LockFileText(me, 0);
+    const qint64 start = MonotonicMs();
+    bool counted = false;
+    // Short, jittered tries: among several copies saving, a waiter that
+    // slept longer each time would lose every time.
+    for (;;) {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        Seen seen;
+        if (fd >= 0) {
+            try {
+                ::fchmod(fd, 0644); // readable by every seat, whatever the umask: it names the holder
+                writeAllTo(fd, text, 0);
+            } catch (const FileError& e) {
+                ::close(fd);
+                ::unlink(native.constData());
+                throw FileError(FileProblem::NotWritable, guarded, e.reason());
+            }
+            if (::close(fd) != 0 && errno != EINTR) {
+                const int err = errno;
+                ::unlink(native.constData());
+                throw FileError(FileProblem::NotWritable, guarded, ErrnoReason(err));
+            }
+            // Read back: a client whose exclusive create is a plain one lets
+            // another seat make the same lock at the same moment; it is
+            // theirs then.
+            seen = Look(native);
+            if (NamesHolder(seen, me.Token)) {
+                FHeld = std::make_unique<Held>();
+                FHeld->native = native;
+                FHeld->info = me;
+                FHeld->refresher = std::thread([held = FHeld.get()] { held->refresh(); });
+                Forget(native);
+                return;
+            }
+            ++notKeptCount;
+        } else {
+            const int err = errno;
+            // sshfs answers EPERM, not EEXIST, to an exclusive create of a name
+            // another seat has just taken, and may still show it missing: in a
+            // folder this copy may write, that is a lock held.
+            const bool taken = err == EEXIST
+                || ((err == EPERM || err == EACCES) && (PlaceOf(native).exists || FolderWritable(lockPath)));
+            if (!taken)
+                throw FileError(FileProblem::NotWritable, guarded,
+                                err == EPERM || err == EACCES ? FolderReason(lockPath, err) : ErrnoReason(err));
+            seen = Look(native);
+            if (seen.kind == Seen::Missing)
+                continue; // a client that remembered the name: gone at the server, the look told it so
+            if (seen.kind == Seen::Other)
+                ClearNonLock(lockPath, native, seen, guarded);
+            else if (IsStale(native, seen))
+                RemoveStale(lockPath, native, seen, guarded);
+        }
+        const qint64 now = MonotonicMs();
+        if (now - start >= waitMs || now >= waitsEndAt.load())
+            throw FileError(FileProblem::Busy, guarded, HolderText(Look(native)));
         if (!counted) {
             counted = true;
             ++waitCount;
+            tellWaiting(seen);
         }
         QThread::msleep(5 + QRandomGenerator::global()->bounded(25));
     }
@@ -198,10 +171,120 @@ FileLock::FileLock(const QString& lockPath, const QString& guarded) : FLock(lock
 
 FileLock::~FileLock()
 {
-    FLock.unlock();
+    if (FHeld)
+        Release();
+}
+
+bool FileLock::StillHeld() const
+{
+    if (!FHeld)
+        return false;
+    const bool held = NamesHolder(Look(FHeld->native), FHeld->info.Token);
+    if (!held)
+        FHeld->markNotKept();
+    return held;
+}
+
+void FileLock::CheckStillHeld() const
+{
+    if (!StillHeld())
+        throw FileError(FileProblem::Busy, FGuarded, QStringLiteral("ほかの席が同じときに保存しています"));
+}
+
+bool FileLock::Release()
+{
+    if (!FHeld)
+        return false;
+    {
+        const std::lock_guard<std::mutex> lock(FHeld->mutex);
+        FHeld->stop = true;
+    }
+    FHeld->wake.notify_all();
+    FHeld->refresher.join();
+    // Removed only while it is still this copy's: a copy that found it
+    // stale (this one stalled for StaleAfterMs), or made it again at the
+    // same moment, has its own there now.
+    const bool held = NamesHolder(Look(FHeld->native), FHeld->info.Token);
+    if (held)
+        UnlinkPatiently(FHeld->native);
+    else
+        FHeld->markNotKept();
+    FHeld.reset();
+    return held;
 }
 
 int FileLock::WaitCount()
 {
     return waitCount;
+}
+
+int FileLock::TakeOverCount()
+{
+    return LockName::TakeOverCount();
+}
+
+int FileLock::NotKeptCount()
+{
+    return notKeptCount;
+}
+
+void FileLock::LimitWaits(int ms)
+{
+    waitsEndAt = ms < 0 ? LLONG_MAX : MonotonicMs() + ms;
+}
+
+bool FileLock::WaitsLimited()
+{
+    return waitsEndAt.load() != LLONG_MAX;
+}
+
+int FileLock::StaleAfter()
+{
+    return LockName::StaleAfterMs();
+}
+
+void FileLock::SetStaleAfterForTests(int ms)
+{
+    LockName::SetStaleAfterMs(ms);
+}
+
+void FileLock::SetWaitNotice(std::function<void(const QString& holder)> notice)
+{
+    const std::lock_guard<std::mutex> guard(noticeMutex);
+    waitNotice = std::move(notice);
+}
+
+QByteArray LockFileText(const TLockInfo& info, qint64 refresh)
+{
+    // The count has a fixed width: a rewrite never changes the file's size.
+    return QByteArray::number(info.Pid) + "\nhotaru\n" + info.Host.toUtf8() + '\n' + kNotAMachineId + '\n'
+        + info.BootId + "\ntoken " + info.Token + "\nrefresh " + QByteArray::number(refresh).rightJustified(12, '0')
+        + '\n';
+}
+
+TLockInfo ParseLockFile(const QByteArray& text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    TLockInfo info;
+    if (lines.size() < 3)
+        return info;
+    bool ok = false;
+    info.Pid = lines[0].toLongLong(&ok);
+    if (!ok)
+        info.Pid = 0;
+    info.Host = QString::fromUtf8(lines[2]);
+    info.BootId = lines.value(4).trimmed();
+    for (const QByteArray& line : lines.mid(5))
+        if (line.startsWith("token "))
+            info.Token = line.mid(6);
+    return info;
+}
+
+QByteArray ThisBootId()
+{
+    static const QByteArray id = [] {
+        QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    }();
+    return id;
 }

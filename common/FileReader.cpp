@@ -2,6 +2,8 @@
 #include "common/FileReader.h"
 #include "common/FileError.h"
 #include <QFile>
+#include <QThread>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +11,20 @@
 
 namespace {
 
+// A read that did not see the whole file as it stands.
+struct StaleRead {};
+
+std::atomic<int> staleReads{0};
+
+// How many times a file is read again when a read did not see all of it,
+// and how long to wait before the last tries: past the time a network
+// client keeps a file's size.
+constexpr int kReadTries = 4;
+constexpr unsigned long kStalePauseMs[kReadTries] = {0, 0, 1100, 2100};
+
 // What the name is, before anything opens it: opening a named pipe would
 // wait for a writer for ever, and a device may not even end.
-void checkBeforeOpening(const QString& path, const QByteArray& native, const FileKindRules& rules)
+void checkBeforeOpening(const QString& path, const QByteArray& native, const FileKindRules& rules, bool anySize = false)
 {
     struct stat st {};
     const int rc = rules.ownFile ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st);
@@ -25,7 +38,7 @@ void checkBeforeOpening(const QString& path, const QByteArray& native, const Fil
         throw FileError(FileProblem::Link, path, ErrnoReason(ELOOP));
     if (!S_ISREG(st.st_mode))
         throw NotRegularError(path, st.st_mode);
-    if (st.st_size > rules.maxBytes)
+    if (st.st_size > rules.maxBytes && !anySize)
         throw TooLargeError(path, rules.maxBytes);
 }
 
@@ -78,6 +91,12 @@ QByteArray readBounded(const QString& path, int fd, qint64 maxBytes)
     if (total > maxBytes)
         throw TooLargeError(path, maxBytes);
     bytes.truncate(total);
+    // A network client may end a read at a size it remembered from before
+    // the file was last replaced; the open file's size, asked afresh after
+    // the read, then differs (files under /proc report no size at all).
+    struct stat after {};
+    if (::fstat(fd, &after) == 0 && after.st_size != total && (after.st_size != 0 || st.st_size != 0))
+        throw StaleRead{};
     return bytes;
 }
 
@@ -91,16 +110,37 @@ int OpenFileToRead(const QString& path, FileKind kind)
     return openForReading(path, native, rules);
 }
 
+int OpenFileToReadAnySize(const QString& path, FileKind kind)
+{
+    const FileKindRules rules = RulesOf(kind);
+    const QByteArray native = QFile::encodeName(path);
+    checkBeforeOpening(path, native, rules, true);
+    return openForReading(path, native, rules);
+}
+
 QByteArray ReadFileBytes(const QString& path, FileKind kind)
 {
-    const int fd = OpenFileToRead(path, kind);
     const FileKindRules rules = RulesOf(kind);
-    try {
-        QByteArray bytes = readBounded(path, fd, rules.maxBytes);
-        ::close(fd);
-        return bytes;
-    } catch (...) {
-        ::close(fd);
-        throw;
+    for (int attempt = 0; attempt < kReadTries; ++attempt) {
+        if (kStalePauseMs[attempt] > 0)
+            QThread::msleep(kStalePauseMs[attempt]);
+        const int fd = OpenFileToRead(path, kind);
+        try {
+            QByteArray bytes = readBounded(path, fd, rules.maxBytes);
+            ::close(fd);
+            return bytes;
+        } catch (const StaleRead&) {
+            ::close(fd);
+            ++staleReads;
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
     }
+    throw FileError(FileProblem::NotReadable, path, QStringLiteral("ネットワーク上のフォルダから今の内容を読み取れません"));
+}
+
+int StaleReadCount()
+{
+    return staleReads;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FileWriter.h"
 #include "common/FileError.h"
+#include "common/Leftovers.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -40,7 +41,8 @@ std::optional<mode_t> existingMode(const QString& path, const QByteArray& native
     return st.st_mode & 07777;
 }
 
-void writeAll(int fd, QByteArrayView bytes)
+// Writes every byte; `done`, when given, follows how many are written.
+void writeAll(int fd, QByteArrayView bytes, qsizetype* done = nullptr)
 {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -54,7 +56,26 @@ void writeAll(int fd, QByteArrayView bytes)
             throw SystemError{ENOSPC};
         p += n;
         left -= n;
+        if (done)
+            *done += n;
     }
+}
+
+// Takes back what a failed append wrote (`mine`), so that no half line
+// stays: only when the file, as it now stands, ends with those very bytes.
+// Another writer (a seat whose change this client did not show yet, a
+// second copy adding to an unlocked log) may have added lines after the
+// size seen when the append began; they are never cut.
+void takeBack(int fd, QByteArrayView mine)
+{
+    struct stat st {};
+    if (mine.isEmpty() || ::fstat(fd, &st) != 0 || st.st_size < mine.size())
+        return;
+    const off_t from = st.st_size - off_t(mine.size());
+    QByteArray end(mine.size(), Qt::Uninitialized);
+    if (::pread(fd, end.data(), size_t(end.size()), from) == ssize_t(end.size()) && end == mine
+        && ::ftruncate(fd, from) == 0)
+        ::fsync(fd);
 }
 
 // Flushes what was written to the disk and checks that the file holds
@@ -170,8 +191,7 @@ private:
     int create(mode_t mode)
     {
         for (int attempt = 0; attempt < 16; ++attempt) {
-            const QByteArray name = FFolder + "/.hotaru-"
-                + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+            const QByteArray name = FFolder + "/" + TempFileName(QRandomGenerator::global()->generate());
             const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (fd >= 0) {
                 FNative = name;
@@ -224,9 +244,13 @@ void createInPlace(const QString& path, const QByteArray& native, const QByteArr
 {
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
-        if (errno == EEXIST)
+        const int err = errno;
+        struct stat st {};
+        // Some network clients answer EPERM or EACCES to an exclusive create
+        // of a name that is taken.
+        if (err == EEXIST || ((err == EPERM || err == EACCES) && ::lstat(native.constData(), &st) == 0))
             throw takenError(path, native);
-        throw notWritable(path, errno);
+        throw notWritable(path, err);
     }
     try {
         writeSyncClose(fd, bytes);
@@ -317,14 +341,13 @@ void AppendLinesDurably(const QString& path, const QByteArray& lines, FileKind k
         ::close(fd);
         throw TooLargeError(path, rules.maxBytes);
     }
+    qsizetype written = 0;
     try {
-        writeAll(fd, bytes);
+        writeAll(fd, bytes, &written);
         if (::fsync(fd) != 0)
             throw SystemError{errno};
     } catch (const SystemError& e) {
-        // Whatever part was written goes again, so that no half line stays.
-        if (::ftruncate(fd, before) == 0)
-            ::fsync(fd);
+        takeBack(fd, QByteArrayView(bytes).first(written));
         ::close(fd);
         throw notWritable(path, e.err);
     }
@@ -332,6 +355,16 @@ void AppendLinesDurably(const QString& path, const QByteArray& lines, FileKind k
         throw notWritable(path, errno);
     if (!mode)
         syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+}
+
+void RemoveWrittenFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::unlink(native.constData()) == 0 || errno == ENOENT)
+        return;
+    const int err = errno;
+    if (::truncate(native.constData(), 0) != 0)
+        throw notWritable(path, err);
 }
 
 bool MakePrivateFolder(const QString& path)

@@ -39,10 +39,18 @@ void CreateFileExclusively(const QString& path, const QByteArray& bytes, FileKin
 // Adds text lines at the end of the file (creating it when there is none)
 // and makes them durable before returning. A last line that an interrupted
 // write left without its line break gets one first; the lines already in
-// the file are never changed. On failure the file is cut back to what it
-// held before. A link or anything but a regular file in the file's place
-// is refused, as is growing the file beyond its kind's bound.
+// the file are never changed. On failure what this call wrote is taken
+// back, when the file as it then stands ends with it: lines another writer
+// added meanwhile (a second copy adding to an unlocked log, a seat whose
+// change a network client showed late) are never cut. A link or anything
+// but a regular file in the file's place is refused, as is growing the
+// file beyond its kind's bound.
 void AppendLinesDurably(const QString& path, const QByteArray& lines, FileKind kind);
+
+// Removes a file the program wrote, once what it held has gone elsewhere;
+// where the folder does not let it go, it is emptied. Nothing there is
+// fine. Throws FileError when it can be neither removed nor emptied.
+void RemoveWrittenFile(const QString& path);
 
 // A name (a learner's) as part of a file name: every character that would
 // separate folders or is not allowed in a file name, and every control

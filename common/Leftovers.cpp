@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Leftovers.h"
+#include "common/FileLock.h"
+#include <cerrno>
+#include <csignal>
 #include <QFile>
 #include <QRegularExpression>
 #include <ctime>
@@ -10,7 +13,29 @@
 
 namespace {
 
-bool isLeftoverName(const QByteArray& name)
+QByteArray bootPart()
+{
+    return ThisBootId().replace('-', QByteArray()).left(8);
+}
+
+bool runsHere(long pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
+// A temporary file this computer's copies wrote in this boot, whose
+// writer has ended.
+bool writerGone(const QByteArray& name)
+{
+    static const QRegularExpression ours(QStringLiteral("^\\.hotaru-([0-9a-f]{8})-([0-9a-f]+)-[0-9a-f]+\\.tmp$"));
+    const QRegularExpressionMatch m = ours.match(QString::fromLatin1(name));
+    bool ok = false;
+    const long pid = m.captured(2).toLong(&ok, 16);
+    return m.hasMatch() && m.captured(1).toLatin1() == bootPart() && ok && !runsHere(pid);
+}
+
+// An older copy's leftover, which names no writer.
+bool olderCopysLeftover(const QByteArray& name)
 {
     static const QRegularExpression temporary(QStringLiteral("^\\.hotaru-[0-9a-f]+\\.tmp$"));
     static const QByteArray guardOfGuard = ".lock.rmlock.rmlock";
@@ -25,6 +50,12 @@ bool oldEnough(const struct stat& st)
 
 } // namespace
 
+QByteArray TempFileName(quint32 random)
+{
+    return ".hotaru-" + bootPart() + '-' + QByteArray::number(qlonglong(::getpid()), 16) + '-'
+        + QByteArray::number(random, 16) + ".tmp";
+}
+
 int RemoveLeftovers(const QString& folder)
 {
     const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -38,13 +69,14 @@ int RemoveLeftovers(const QString& folder)
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (!isLeftoverName(name))
+        const bool gone = writerGone(name);
+        if (!gone && !olderCopysLeftover(name))
             continue;
         // Looked at and removed through the folder's descriptor, without
         // following a link: a name swapped for a link is not touched.
         struct stat st {};
         if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
-            || !oldEnough(st))
+            || (!gone && !oldEnough(st)))
             continue;
         if (::unlinkat(dirFd, entry->d_name, 0) == 0)
             ++removed;

@@ -4,6 +4,7 @@
 #include "common/FileError.h"
 #include "common/MessageBoxes.h"
 #include "learning/LearningTexts.h"
+#include <utility>
 
 void TAnswerHistory::LogOn(const QString& userName, qint64 now)
 {
@@ -38,9 +39,13 @@ void TAnswerHistory::LogOn(const QString& userName, qint64 now)
 
 void TAnswerHistory::LogOff()
 {
-    EndSet();
+    // Answers judged while a save waited go with the next one. No save
+    // comes after this one: answers that go nowhere are told lost, and why.
+    QString why;
+    while (!FUnsaved.empty() && SaveUnsaved(&why)) {
+    }
     if (!FUnsaved.empty())
-        ShowError(LearningText::HistoryLost.arg(FUnsaved.size()));
+        ShowError(LearningText::HistoryLost.arg(FUnsaved.size()) + why);
     FUserName.clear();
     FAnswers.clear();
     FSummary = {};
@@ -56,21 +61,38 @@ void TAnswerHistory::Record(const THistoryAnswer& answer, bool keep)
 
 void TAnswerHistory::EndSet()
 {
+    SaveUnsaved();
+}
+
+// The answers to save leave the unsaved list while they are written: a save
+// waits off the window thread, which goes on handling events meanwhile, and
+// an answer judged then joins the list for the next save instead of being
+// dropped with the written ones (and is never read by the writer while it
+// is added). True when they went into the history or the journal. When
+// they went nowhere and `lastTry` is given, no later save will try again:
+// instead of the promise to, why is given there.
+bool TAnswerHistory::SaveUnsaved(QString* lastTry)
+{
     if (FUnsaved.empty())
-        return;
+        return false;
+    const THistoryAnswers saving = std::exchange(FUnsaved, {});
     const QString path = HistoryFilePath(FUserName);
     try {
-        FSaveAnswers(path, FUnsaved);
-        FUnsaved.clear();
+        FSaveAnswers(path, saving);
         FToldUnsaved = false;
-        return;
+        return true;
     } catch (const AppError& failure) {
         try {
-            FKeepAnswers(path, FUnsaved);
-            FUnsaved.clear();
+            FKeepAnswers(path, saving);
             TellOnce(FileFailureText(failure, LearningText::HistoryKept));
+            return true;
         } catch (const AppError&) {
-            TellOnce(FileFailureText(failure, LearningText::HistoryUnsaved));
+            FUnsaved.insert(FUnsaved.begin(), saving.begin(), saving.end());
+            if (lastTry)
+                *lastTry = FileFailureText(failure, QString());
+            else
+                TellOnce(FileFailureText(failure, LearningText::HistoryUnsaved));
+            return false;
         }
     }
 }

@@ -22,7 +22,7 @@ public:
     void LogOn(const QString& userName, qint64 now);
     // Forgets every answer (log-off, quitting). Answers not yet saved are
     // saved, or kept in the journal, first; answers that can go nowhere are
-    // told of.
+    // told of once, lost, with why.
     void LogOff();
 
     // One judged answer of the running set. `keep` false keeps it for the
@@ -33,7 +33,8 @@ public:
     // save are written to the history file. When that fails they are kept
     // in the journal, to be added at the next save or logon; when that
     // fails too they stay in memory and are written again after the next
-    // set. Either failure is told once until a save succeeds.
+    // set. Either failure is told once until a save succeeds. Answers
+    // judged while the save is under way are saved with the next one.
     void EndSet();
 
     // Every answer known one by one, oldest first, the running set's included.
@@ -45,6 +46,7 @@ public:
     const QString& UserName() const { return FUserName; }
 
 private:
+    bool SaveUnsaved(QString* lastTry = nullptr);
     void TellOnce(const QString& text);
 
     QString FUserName;

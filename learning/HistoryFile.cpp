@@ -2,6 +2,7 @@
 #include "learning/HistoryFile.h"
 #include "common/FileError.h"
 #include "common/FileKind.h"
+#include "common/FileOwner.h"
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
 #include "learning/HistoryLines.h"
@@ -9,7 +10,9 @@
 #include "settings/Settings.h"
 #include "users/InstallKeys.h"
 #include "users/UserFile.h"
+#include "users/UserFolderNames.h"
 #include <QDateTime>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -80,6 +83,24 @@ bool exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+// A file beside the history is the learner's only when it belongs to the
+// account that owns the learner's user file: in a room where each
+// learner's account owns its files, a classmate may make a file under a
+// learner's name (a summary, a journal, a history before the learner has
+// one), but no answer is ever taken from it as the learner's. Without a
+// user file there is nobody to tell it from.
+bool learnersOwn(const QString& file, const QString& historyPath)
+{
+    const std::optional<TAccountId> learner = OwnerOf(withExtension(historyPath, UserFileSuffix));
+    return !learner || OwnerOf(file) == learner;
+}
+
+// There, and the learner's.
+bool existsAsTheLearners(const QString& file, const QString& historyPath)
+{
+    return exists(file) && learnersOwn(file, historyPath);
+}
+
 // The file's size; 0 when there is none.
 qint64 sizeOf(const QString& path)
 {
@@ -131,10 +152,10 @@ void readAnswers(const OpenFile& file, qint64 from, const QString& path, qint64 
     });
 }
 
-THistorySummary readSummary(const QString& path, THistoryTexts& texts, int& unreadable)
+THistorySummary readSummary(const QString& path, const QString& historyPath, THistoryTexts& texts, int& unreadable)
 {
     THistorySummary summary;
-    if (!exists(path))
+    if (!existsAsTheLearners(path, historyPath))
         return summary;
     const OpenFile file(OpenFileToRead(path, FileKind::AnswerHistory));
     ForEachPlainLine(file.fd(), 0, path, ContentKey(), [&](std::optional<QByteArrayView> plain) {
@@ -149,7 +170,7 @@ THistorySummary readSummary(const QString& path, THistoryTexts& texts, int& unre
 QByteArray unflushedJournal(const QString& historyPath, const OpenFile* history, qint64 historySize)
 {
     const QString path = JournalFilePath(historyPath);
-    if (!exists(path))
+    if (!existsAsTheLearners(path, historyPath))
         return {};
     const QByteArray bytes = ReadFileBytes(path, FileKind::AnswerHistory);
     if (history && !bytes.isEmpty() && history->bytesBefore(historySize, bytes.size(), historyPath) == bytes)
@@ -161,10 +182,10 @@ THistoryRead readOnce(const QString& path, qint64 now)
 {
     THistoryRead result;
     THistoryTexts texts;
-    result.Summary = readSummary(SummaryFilePath(path), texts, result.Unreadable);
+    result.Summary = readSummary(SummaryFilePath(path), path, texts, result.Unreadable);
     std::optional<OpenFile> history;
     qint64 size = 0;
-    if (exists(path)) {
+    if (existsAsTheLearners(path, path)) {
         history.emplace(OpenFileToRead(path, FileKind::AnswerHistory));
         size = history->size(path);
         result.Answers.reserve(size_t(std::min(size / kTypicalLineBytes, kMaxReserved)));
@@ -224,18 +245,6 @@ void appendLines(const QString& path, const QByteArray& lines, const THistoryRoo
     AppendLinesDurably(path, lines, FileKind::AnswerHistory);
 }
 
-// Removes the journal whose answers are in the history now; where the
-// folder does not let it go, it is emptied.
-void removeJournal(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (::unlink(native.constData()) == 0 || errno == ENOENT)
-        return;
-    const int err = errno;
-    if (::truncate(native.constData(), 0) != 0)
-        throw FileError(FileProblem::NotWritable, path, ErrnoReason(err));
-}
-
 } // namespace
 
 QString HistoryFilePath(const QString& userName)
@@ -291,6 +300,27 @@ THistoryRoom HistoryRoom()
     return {room, room / 2};
 }
 
+bool HistoryBeyondBound(const QString& path)
+{
+    return sizeOf(path) > RulesOf(FileKind::AnswerHistory).maxBytes;
+}
+
+THistoryAnswers AnswersNotIn(const QString& path, const THistoryAnswers& answers)
+{
+    QHash<QString, int> held;
+    for (const THistoryAnswer& a : ReadHistoryFile(path, HistoryNow() + HistoryFutureSlack).Answers)
+        ++held[HistoryLine(a)];
+    THistoryAnswers missing;
+    for (const THistoryAnswer& a : answers) {
+        int& left = held[HistoryLine(a)];
+        if (left > 0)
+            --left;
+        else
+            missing.push_back(a);
+    }
+    return missing;
+}
+
 void AppendHistoryFile(const QString& path, const THistoryAnswers& answers, const THistoryRoom& room)
 {
     if (answers.empty())
@@ -317,7 +347,7 @@ void KeepAnswersInJournal(const QString& path, const THistoryAnswers& answers)
 void FlushHistoryJournal(const QString& path, const THistoryRoom& room)
 {
     const QString journal = JournalFilePath(path);
-    if (!exists(journal))
+    if (!existsAsTheLearners(journal, path))
         return;
     QByteArray lines;
     {
@@ -344,7 +374,7 @@ void FlushHistoryJournal(const QString& path, const THistoryRoom& room)
         const QByteArray held = exists(path) ? ReadFileBytes(path, FileKind::AnswerHistory) : QByteArray();
         SaveFileAtomically(path, withLineEnd(held) + withLineEnd(lines), FileKind::AnswerHistory);
     }
-    removeJournal(journal);
+    RemoveWrittenFile(journal); // its answers are in the history now
 }
 
 void SaveHistoryAnswers(const QString& path, const THistoryAnswers& answers)

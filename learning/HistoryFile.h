@@ -66,8 +66,8 @@ THistoryRoom HistoryRoom();
 // changed, whatever they hold; a last line that an interrupted write left
 // without its line break gets one first. When the answers would take the
 // file beyond room.MaxBytes, its oldest answers are first rolled over into
-// the summary (RollOverHistory). On failure the file is cut back to what it
-// held before and AppError (FileError) is thrown.
+// the summary (RollOverHistory). On failure what the append wrote is taken
+// back (AppendLinesDurably) and AppError (FileError) is thrown.
 // The caller holds the user file's lock, which the history shares.
 void AppendHistoryFile(const QString& path, const THistoryAnswers& answers, const THistoryRoom& room = HistoryRoom());
 
@@ -81,6 +81,17 @@ void AppendHistoryFile(const QString& path, const THistoryAnswers& answers, cons
 // file cannot be written; the history then stays as it was.
 // The caller holds the user file's lock.
 void RollOverHistory(const QString& path, const THistoryRoom& room = HistoryRoom(), qint64 now = HistoryNow());
+
+// Whether the history is larger than the reader takes: an older program
+// grew it up to a bound of its own. RollOverHistory brings it back within
+// its room (it reads such a file piece by piece).
+bool HistoryBeyondBound(const QString& path);
+
+// The answers of `answers` that the history (its journal included) does
+// not hold, each as often as it is missing: what a seat saving at the same
+// moment, under a lock a network client did not keep, may have undone.
+// Throws FileError when the history cannot be read.
+THistoryAnswers AnswersNotIn(const QString& path, const THistoryAnswers& answers);
 
 // ---- the journal ----
 

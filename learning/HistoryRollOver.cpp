@@ -10,7 +10,10 @@
 #include "users/InstallKeys.h"
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,16 +50,111 @@ SummaryFile readSummaryFile(const QString& path, THistoryTexts& texts)
     return file;
 }
 
+// The history being rolled over, read piece by piece: held whole when the
+// reader takes it (a read that sees the file as the last writer left it,
+// or none), else read from the open file (an older program's history,
+// beyond the bound), which must not change while it is read.
+class HistoryBytes {
+public:
+    explicit HistoryBytes(const QString& path) : FPath(path)
+    {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size > RulesOf(FileKind::AnswerHistory).maxBytes) {
+            FFd = OpenFileToReadAnySize(path, FileKind::AnswerHistory);
+            FSize = sizeOfOpen();
+        } else {
+            FWhole = ReadFileBytes(path, FileKind::AnswerHistory);
+            FSize = FWhole.size();
+        }
+    }
+    ~HistoryBytes()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    HistoryBytes(const HistoryBytes&) = delete;
+    HistoryBytes& operator=(const HistoryBytes&) = delete;
+
+    qint64 size() const { return FSize; }
+
+    // The bytes [from, from + n), fewer at the end of the file.
+    QByteArray read(qint64 from, qint64 n) const
+    {
+        from = std::clamp<qint64>(from, 0, FSize);
+        n = std::clamp<qint64>(n, 0, FSize - from);
+        if (FFd < 0)
+            return FWhole.mid(from, n);
+        QByteArray bytes(n, Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(FFd, bytes.data() + got, size_t(n - got), off_t(from + got));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                throw FileError(FileProblem::NotReadable, FPath, r < 0 ? ErrnoReason(errno) : changedReason());
+            got += r;
+        }
+        return bytes;
+    }
+
+    // What was read is the file as it stands.
+    void checkUnchanged() const
+    {
+        if (FFd >= 0 && sizeOfOpen() != FSize)
+            throw FileError(FileProblem::NotReadable, FPath, changedReason());
+    }
+
+private:
+    qint64 sizeOfOpen() const
+    {
+        struct stat st {};
+        if (::fstat(FFd, &st) != 0)
+            throw FileError(FileProblem::NotReadable, FPath, ErrnoReason(errno));
+        return st.st_size;
+    }
+    static QString changedReason() { return QStringLiteral("読んでいる間にファイルが変わりました"); }
+
+    QString FPath;
+    QByteArray FWhole;
+    int FFd = -1;
+    qint64 FSize = 0;
+};
+
+constexpr qint64 kPieceBytes = 1 << 20;
+
 // Where the kept part of the history starts: at the first line that begins
 // within the newest `kept` bytes, and never before `from`.
-qint64 cutAt(QByteArrayView history, qint64 from, qint64 kept)
+qint64 cutAt(const HistoryBytes& history, qint64 from, qint64 kept)
 {
-    qint64 cut = std::max(from, qint64(history.size()) - kept);
-    if (cut > from && history[cut - 1] != '\n') {
-        const qsizetype nl = history.indexOf('\n', cut);
-        cut = nl < 0 ? history.size() : nl + 1;
+    const qint64 cut = std::max(from, history.size() - kept);
+    if (cut == from)
+        return cut;
+    for (qint64 at = cut - 1; at < history.size(); at += kPieceBytes) {
+        const qsizetype nl = history.read(at, kPieceBytes).indexOf('\n');
+        if (nl >= 0)
+            return at + nl + 1;
     }
-    return cut;
+    return history.size();
+}
+
+// The bytes [from, to) in pieces of whole lines (a line longer than a piece
+// comes in pieces of its own).
+void forEachPiece(const HistoryBytes& history, qint64 from, qint64 to, const std::function<void(QByteArrayView)>& onLines)
+{
+    QByteArray carried;
+    for (qint64 at = from; at < to;) {
+        const QByteArray piece = history.read(at, std::min(kPieceBytes, to - at));
+        at += piece.size();
+        carried += piece;
+        const qsizetype nl = carried.lastIndexOf('\n');
+        if (nl >= 0 && at < to) {
+            onLines(QByteArrayView(carried).first(nl + 1));
+            carried.remove(0, nl + 1);
+        } else if (carried.size() > kPieceBytes || at >= to) {
+            onLines(carried);
+            carried.clear();
+        }
+    }
 }
 
 // The answers of the lines rolled over, oldest first; the lines that
@@ -79,6 +177,11 @@ THistoryAnswers answersOf(QByteArrayView lines, qint64 now, THistoryTexts& texts
     return answers;
 }
 
+QByteArray fingerprintOf(const HistoryBytes& history, qint64 size)
+{
+    return SummaryFingerprint(history.read(size - SummaryFingerprintBytes, std::min(size, SummaryFingerprintBytes)));
+}
+
 } // namespace
 
 void RollOverHistory(const QString& path, const THistoryRoom& room, qint64 now)
@@ -86,12 +189,12 @@ void RollOverHistory(const QString& path, const THistoryRoom& room, qint64 now)
     THistoryTexts texts;
     const QString summaryPath = SummaryFilePath(path);
     SummaryFile summary = readSummaryFile(summaryPath, texts);
-    const QByteArray history = ReadFileBytes(path, FileKind::AnswerHistory);
+    const HistoryBytes history(path);
     const TSummarisedBytes& covers = summary.Summary.Covers;
     // A kill may have come after the last summary was written and before
     // the history was rewritten: those first bytes are counted already.
     const qint64 from = covers.Size > 0 && covers.Size <= history.size()
-            && SummaryFingerprint(QByteArrayView(history).first(covers.Size)) == covers.Fingerprint
+            && fingerprintOf(history, covers.Size) == covers.Fingerprint
         ? covers.Size
         : 0;
     // Where the last roll-over was cut short, its first bytes go now even
@@ -100,12 +203,22 @@ void RollOverHistory(const QString& path, const THistoryRoom& room, qint64 now)
     if (cut == 0)
         throw TooLargeError(path, room.MaxBytes);
 
+    // Pieces of a few thousand answers at a time, each in the order of its
+    // times: a file of any size is rolled over in little memory.
     QByteArray damaged = summary.Damaged;
-    summary.Summary.Add(answersOf(QByteArrayView(history).sliced(from, cut - from), now, texts, damaged));
-    summary.Summary.Covers = {cut, SummaryFingerprint(QByteArrayView(history).first(cut))};
+    forEachPiece(history, from, cut, [&](QByteArrayView lines) {
+        summary.Summary.Add(answersOf(lines, now, texts, damaged));
+        if (damaged.size() > kPieceBytes) {
+            AppendLinesDurably(SetAsideFilePath(path), damaged, FileKind::AnswerHistory);
+            damaged.clear();
+        }
+    });
+    summary.Summary.Covers = {cut, fingerprintOf(history, cut)};
+    const QByteArray kept = history.read(cut, history.size() - cut);
+    history.checkUnchanged();
     if (!damaged.isEmpty())
         AppendLinesDurably(SetAsideFilePath(path), damaged, FileKind::AnswerHistory);
     SaveFileAtomically(summaryPath, ScrambledLines(SummaryLines(summary.Summary), ContentKey()) + summary.Unknown,
                        FileKind::AnswerHistory);
-    SaveFileAtomically(path, history.sliced(cut), FileKind::AnswerHistory);
+    SaveFileAtomically(path, kept, FileKind::AnswerHistory);
 }

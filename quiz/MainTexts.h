@@ -86,6 +86,9 @@ inline const QString MnuHelp = QStringLiteral("ヘルプ(&H)");
 inline const QString MnuHelpHelp = QStringLiteral("ヘルプ(&H)");
 inline const QString MnuHelpVersion = QStringLiteral("バージョン情報(&V)");
 
+// A save waits for another seat's lock (who holds it).
+inline const QString SavingWaits = QStringLiteral("ほかの席のほたる君が保存しているので、終わるのを待っています（%1）");
+
 // What the controls are called for those who hear them read out. The
 // choices are named by their place only, never by their radical.
 inline const QString AccChoice = QStringLiteral("選択肢%1");

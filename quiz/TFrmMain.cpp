@@ -86,6 +86,7 @@ TFrmMain::TFrmMain(QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(&AppEvents(), &TAppEvents::KanziFontChanged, this, &TFrmMain::ApplyKanziFont);
     connect(&AppEvents(), &TAppEvents::CaptionChanged, this, &TFrmMain::UpdateCaption);
+    connect(&AppEvents(), &TAppEvents::SavingWaits, this, &TFrmMain::ShowSavingWait);
     FormCreate();
 }
 
@@ -499,6 +500,13 @@ void TFrmMain::PlaceSeigoBesideTheScore()
     else
         seigo.moveTo(score.center().x() - seigo.width() / 2, score.bottom() + gap);
     LblSeigo->setGeometry(seigo);
+}
+
+void TFrmMain::ShowSavingWait(const QString& holder)
+{
+    LblSaving->setText(holder.isEmpty() ? QString() : MainText::SavingWaits.arg(holder));
+    LblSaving->setVisible(!holder.isEmpty());
+    LblSaving->raise();
 }
 
 void TFrmMain::ShowMissed(const TScoreView& score)

@@ -88,6 +88,8 @@ public:
     QLabel* LblSetNote;
     // Asks for the name when Enter came with a radical picked and no name.
     QLabel* LblAskName;
+    // While a save waits for a lock that another seat holds: who holds it.
+    QLabel* LblSaving;
     // The level screen's goal of the day (「きょうは 1 / 2 セット　れんぞく 5日」)
     // and the button that opens the level's map; the word of praise on the
     // score of the set that reached the goal.
@@ -225,6 +227,7 @@ private:
     void SetRunMenusEnabled(bool enabled);
     void SetBtnNext(const TNextButton& next);
     void CloseSeiseki();
+    void ShowSavingWait(const QString& holder);
     void ShowProgressControls(bool shown);
     void NoteGoalAtSetStart();
     void ShowGoalPraise();

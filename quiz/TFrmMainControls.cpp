@@ -207,6 +207,10 @@ void TFrmMain::CreateControls()
     LblAskName->setWordWrap(true);
     SetTextColour(LblAskName, clBlue);
     LblAskName->hide();
+    LblSaving = label(PnlMondai, "LblSaving", 40, 374, 694, 26, QString(), 16);
+    SetTextColour(LblSaving, clMaroon);
+    SetFill(LblSaving, clWhite); // over the judgement's big mark, which would show through the words
+    LblSaving->hide();
     CreateProgressControls(client);
     for (int c = 1; c <= ChoiceCount; ++c) {
         RdBtnBusyus[c]->setAccessibleName(MainText::AccChoice.arg(c));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "users/ResetRequest.h"
 #include "common/AppError.h"
+#include "common/FileOwner.h"
 #include "common/FileWriter.h"
 #include "common/TextFile.h"
 #include "settings/Settings.h"
@@ -15,19 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kKind = QStringLiteral("RESET");
-
-std::optional<uid_t> ownerOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return st.st_uid;
-}
 
 QString fingerprint(const QString& passwordLine)
 {
@@ -43,8 +35,7 @@ QString ResetRequestPath(const QString& userName)
 
 bool ReplacingTakesTheFile(const QString& path)
 {
-    const std::optional<uid_t> owner = ownerOf(path);
-    return owner && *owner != ::geteuid();
+    return BelongsToAnotherAccount(path);
 }
 
 void WriteResetRequest(const QString& userName, const QString& password)
@@ -56,7 +47,7 @@ void WriteResetRequest(const QString& userName, const QString& password)
     if (user.size() < 2)
         throw AppError(QStringLiteral("ユーザーデータのファイルが破壊されています: %1").arg(UserFilePath(userName)));
     const QString line = EncodeText(JoinLines({kKind, fingerprint(user.at(1)), hash}), ContentKey()) + QStringLiteral("\r\n");
-    const bool fresh = !ownerOf(path);
+    const bool fresh = !OwnerOf(path);
     SaveFileAtomically(path, line.toLatin1(), FileKind::ResetRequest);
     if (fresh) // the learner's program reads it; the teacher alone writes it
         ::chmod(QFile::encodeName(path).constData(), 0644);
@@ -65,9 +56,9 @@ void WriteResetRequest(const QString& userName, const QString& password)
 bool ResetRequestMatches(const QString& userName, const QString& password)
 {
     const QString path = ResetRequestPath(userName);
-    const std::optional<uid_t> owner = ownerOf(path);
-    const std::optional<uid_t> teacher = ownerOf(QDir(Settings.UserPath).absolutePath());
-    if (!owner || (*owner != 0 && owner != teacher))
+    const std::optional<TAccountId> owner = OwnerOf(path);
+    const std::optional<TAccountId> teacher = OwnerOf(QDir(Settings.UserPath).absolutePath());
+    if (!owner || (!IsAdministrator(*owner) && owner != teacher))
         return false;
     try {
         const QStringList request = ReadUserFileLines(path);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "common/FileLock.h"
 #include <QString>
 #include <QStringList>
 
@@ -35,16 +36,37 @@ void ChangePassword(const QString& userName, const QString& newPassword);
 
 // NotSaved: the file is intact but the record could not go into it (a full
 // disk, a read-only folder, the lock held elsewhere and the learner did not
-// try again, a file that is a link, a pipe or too large).
+// try again, a file that is a link, a pipe or too large, a file a network
+// client would not show whole).
 // FileMissing: there is no user file in UserPath; the window lets the
 // learner mend the folder setting (the settings dialog).
+// Whatever the outcome, a record that did not go into the file is held
+// (users/HeldSeiseki.h, else in memory) and added at the next save or logon.
 enum class AddSeisekiOutcome { Saved, FileMissing, FileDamaged, NotSaved };
 // Appends one result record (rate, correct, questions, frequency, level code,
-// today's date); shows the message of every outcome but Saved, and while the
-// lock is held elsewhere asks whether to try again. It opens no window:
-// what follows a missing file is the caller's to decide.
+// today's date), with every result held before it. The file work runs off
+// the window thread (common/OffThread.h): the window repaints while another
+// seat holds the lock. Shows the message of every outcome but Saved (a
+// hold is told once until a save succeeds), and while the lock is held
+// elsewhere asks whether to try again, unless the program is ending. It
+// opens no window: what follows a missing file is the caller's to decide.
 AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int mondaiKazu,
                              const QString& hindo, const QString& level);
+// Tells the learner, once a run, when a lock of theirs turned out not to be
+// this copy's to the end (FileLock::NotKeptCount: a network client whose
+// exclusive create is not exclusive between two computers): the folder
+// cannot keep two seats' saves apart. AddSeiseki calls it; so does every
+// other save that a window waits for.
+void TellIfLocksNotKept();
+// Adds the results held for the user to the user file (at logon, and
+// before the program ends), waiting at most `waitMs` for the lock; says
+// nothing. Gives how many results are still held only in memory, which
+// the end of the program would lose.
+int FlushHeldSeiseki(const QString& userName, int waitMs = FileLock::WaitMs);
+// How many results of the user are held in memory only.
+int HeldSeisekiCount(const QString& userName);
+// How many reads of a user file, for a change, were cut short and made again.
+int CutUserFileReadCount();
 // Loaded, or the file is missing from UserPath (the window lets the learner
 // mend the folder setting), or it cannot be decoded.
 enum class LoadSeisekiOutcome { Loaded, FileMissing, FileDamaged };

@@ -13,7 +13,7 @@ UserFileLock::UserFileLock(const QString& userName) : UserFileLock(userName, Use
 {
 }
 
-UserFileLock::UserFileLock(const QString& userName, const QString& guarded)
-    : FLock(UserFileLockPath(userName), guarded)
+UserFileLock::UserFileLock(const QString& userName, const QString& guarded, int waitMs)
+    : FLock(UserFileLockPath(userName), guarded, waitMs)
 {
 }

@@ -19,7 +19,13 @@
 class UserFileLock {
 public:
     explicit UserFileLock(const QString& userName);
-    UserFileLock(const QString& userName, const QString& guarded);
+    UserFileLock(const QString& userName, const QString& guarded, int waitMs = FileLock::WaitMs);
+
+    // As FileLock's: whether the lock still names this holder, and its
+    // release, false when it was not this holder's to the end.
+    bool StillHeld() const { return FLock.StillHeld(); }
+    void CheckStillHeld() const { FLock.CheckStillHeld(); }
+    bool Release() { return FLock.Release(); }
 
 private:
     FileLock FLock;

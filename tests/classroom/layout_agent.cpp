@@ -9,6 +9,8 @@
 //   layout_agent PROGRAM-FOLDER USER-FOLDER logon NAME PASSWORD
 //   layout_agent PROGRAM-FOLDER USER-FOLDER reset NAME PASSWORD
 //   layout_agent PROGRAM-FOLDER USER-FOLDER attack NAME
+//   layout_agent PROGRAM-FOLDER USER-FOLDER plant NAME     (results "held" for a classmate)
+//   layout_agent PROGRAM-FOLDER USER-FOLDER records NAME   (how many the user file holds)
 #include "classroom/ClassReading.h"
 #include "classroom/PasswordReset.h"
 #include "common/AppError.h"
@@ -16,13 +18,16 @@
 #include "common/FileError.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramFolder.h"
+#include "common/TextFile.h"
 #include "learning/HistoryFile.h"
 #include "learning/KadaiFile.h"
 #include "learning/KadaiSession.h"
 #include "settings/Settings.h"
 #include "support/PrintedBoxes.h"
 #include "users/LogonDecision.h"
+#include "users/HeldSeiseki.h"
 #include "users/ResetRequest.h"
+#include "users/SeisekiRecord.h"
 #include "users/UnitCode.h"
 #include "users/UserFileLock.h"
 #include <QCoreApplication>
@@ -202,6 +207,24 @@ int main(int argc, char* argv[])
         });
     } else if (op == "attack") {
         attack(name);
+    } else if (op == "plant") {
+        // A file a classmate may make, as a copy of the program would hold a
+        // result: a full set, every answer right.
+        tryStep("plant", [&] {
+            WriteHeldSeiseki(HeldSeisekiPath(name),
+                             {MakeSeisekiRecord(10, 10, QStringLiteral("-"), QStringLiteral("6"),
+                                                SeisekiDateText(QDate::currentDate(), QLocale::system()))});
+        });
+        // And answers "kept" for the classmate's history, as a copy of the
+        // program keeps those a history refused.
+        tryStep("plant answers", [&] {
+            KeepAnswersInJournal(HistoryFilePath(name), aSet(QDateTime::currentSecsSinceEpoch()));
+        });
+    } else if (op == "records") {
+        tryStep("records", [&] {
+            say("count", QString::number(SplitLines(LoadSeiseki(name)).size() - 2));
+            say("answers", QString::number(ReadHistoryFile(HistoryFilePath(name), HistoryNow()).Answers.size()));
+        });
     } else {
         return 2;
     }

@@ -194,7 +194,17 @@ private slots:
         QCOMPARE(logon.value("logon"), QStringLiteral("ok"));
         QCOMPARE(logon.value("assignments offered"), QStringLiteral("2")); // the two the teacher gave, which B may read
         QCOMPARE(As(m_b, {"logon", m_b, m_b.right(4) + "pw"}).value("logon").startsWith(QLatin1String("refused")), true);
+        // A leaves a result "held" for B and answers "kept" for B's history:
+        // B's program, which adds held results and kept answers at B's next
+        // logon or save, takes none from a file that is not B's.
+        const QMap<QString, QString> planted = As(m_a, {"plant", m_b});
+        QCOMPARE(planted.value("plant"), QStringLiteral("ok"));
+        QCOMPARE(planted.value("plant answers"), QStringLiteral("ok"));
+        const QMap<QString, QString> had = As(m_b, {"records", m_b});
         QCOMPARE(As(m_b, {"set", m_b}).value("result"), QStringLiteral("ok"));
+        const QMap<QString, QString> has = As(m_b, {"records", m_b});
+        QCOMPARE(has.value("count").toInt(), had.value("count").toInt() + 1);
+        QCOMPARE(has.value("answers").toInt(), had.value("answers").toInt() + 3);
         after = Files(m_user);
         for (auto it = before.begin(); it != before.end(); ++it)
             if (it.value().startsWith(QStringLiteral("%1:").arg(b->pw_uid)))

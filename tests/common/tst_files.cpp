@@ -6,10 +6,12 @@
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
 #include "common/Leftovers.h"
+#include "support/FileSizeLimit.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QProcess>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -338,6 +340,45 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("フォルダが見つかりません")), qPrintable(message));
         QCOMPARE(problemOf([&] { CreateFileExclusively(target, "x", FileKind::UserFile); }),
                  std::optional<FileProblem>(FileProblem::NotWritable));
+    }
+
+    // An append this copy cannot make (a file-size limit below the file's
+    // size: nothing of it is written) while another writer appends to the
+    // same file, as an unlocked log or a share's client whose view of the
+    // size is old sees it: the failed append takes back only what it wrote
+    // itself, never the other writer's lines that came after the size it
+    // saw.
+    void aFailedAppendTakesBackOnlyWhatItWrote()
+    {
+        const QString path = m_dir->path() + QStringLiteral("/shared.log");
+        writeBytes(path, QByteArray(4096, 'x') + '\n');
+        QProcess other;
+        other.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("i=0; while [ $i -lt 3000 ]; do echo \"line $i\" >> \"$1\"; i=$((i+1)); done"),
+                     QStringLiteral("sh"), path});
+        QVERIFY(other.waitForStarted());
+        int refused = 0;
+        {
+            const FileSizeLimit limit(1024);
+            while (other.state() != QProcess::NotRunning) {
+                try {
+                    AppendLinesDurably(path, "refused\r\n", FileKind::Export);
+                } catch (const FileError&) {
+                    ++refused;
+                }
+                other.waitForFinished(0);
+            }
+        }
+        QCOMPARE(other.exitCode(), 0);
+        const QList<QByteArray> lines = readBytes(path).split('\n');
+        QList<QByteArray> expected{QByteArray(4096, 'x')};
+        for (int i = 0; i < 3000; ++i)
+            expected.append("line " + QByteArray::number(i));
+        expected.append(QByteArray());
+        qInfo("%d appends refused while the other writer added 3000 lines; %lld lines of it kept",
+              refused, static_cast<long long>(lines.size() - 2));
+        QVERIFY(refused > 0);
+        QCOMPARE(lines, expected);
     }
 
     void leftoversOfKills_data()

@@ -2,6 +2,7 @@
 #include "CrashSteps.h"
 #include "common/AppError.h"
 #include "common/AppState.h"
+#include "common/EndingBoxes.h"
 #include "common/ProgramFolder.h"
 #include "learning/HistoryFields.h"
 #include "learning/HistoryLines.h"
@@ -44,6 +45,77 @@ QByteArray laterKind()
     return ScrambledLines({HistoryFields::WithCheck(QStringLiteral("Z,1,later"))}, ContentKey());
 }
 
+// The end log's steps: a message, or every third step the learner told.
+bool stepTells(int n)
+{
+    return n % 3 == 2;
+}
+
+QString stepMessage(int n)
+{
+    return QStringLiteral("成績を保存できなかったので、%1 回分の成績を残せませんでした。").arg(n);
+}
+
+QString endLogPath()
+{
+    return EndLogPath(ProgramFolder());
+}
+
+QString logLearner()
+{
+    return MakeUserFileName(CrashUserName());
+}
+
+// The whole lines of the end log, each the step it is (its message, or
+// "told"); throws AppError when a line is not the step of its place.
+QStringList endLogSteps()
+{
+    QFile f(endLogPath());
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("the end log cannot be read"));
+    QList<QByteArray> lines = f.readAll().split('\n');
+    lines.removeLast(); // the line in flight at the kill, if any
+    QStringList steps;
+    for (const QByteArray& line : lines) {
+        const int n = int(steps.size());
+        const QString text = QString::fromUtf8(line).trimmed();
+        const QString expected = logLearner() + u' ' + (stepTells(n) ? QStringLiteral("told") : QStringLiteral("message ") + stepMessage(n));
+        if (!text.endsWith(u' ' + expected))
+            throw AppError(QStringLiteral("line %1 of the end log is not step %1: %2").arg(n).arg(text));
+        steps.append(expected);
+    }
+    return steps;
+}
+
+void doEndLogStep(int n)
+{
+    if (endLogSteps().size() > n)
+        return;
+    if (stepTells(n))
+        NoteEndMessagesTold(endLogPath(), logLearner());
+    else
+        EndingMessageBoxes(endLogPath(), logLearner()).show(MsgKind::Error, stepMessage(n), MsgButtons::Ok);
+}
+
+// The last step the end log holds, after checking that the messages it
+// tells are those since the last told step.
+int heldEndLogStep()
+{
+    const int held = int(endLogSteps().size()) - 1;
+    QStringList untold;
+    for (int n = 0; n <= held; ++n) {
+        if (stepTells(n))
+            untold.clear();
+        else
+            untold.append(stepMessage(n));
+    }
+    if (ReadUntoldEndMessages(endLogPath(), logLearner()) != untold)
+        throw AppError(QStringLiteral("the end log tells other messages than those since it last told"));
+    return held;
+}
+
 } // namespace
 
 // The installation file's lines besides the teacher's password, which no
@@ -56,6 +128,7 @@ QString CrashModeName(CrashMode mode)
     case CrashMode::Password: return QStringLiteral("password");
     case CrashMode::Settings: return QStringLiteral("settings");
     case CrashMode::TeacherPassword: return QStringLiteral("teacher");
+    case CrashMode::EndLog: return QStringLiteral("endlog");
     case CrashMode::Kadai: break;
     }
     return QStringLiteral("kadai");
@@ -67,6 +140,8 @@ CrashMode CrashModeFromName(const QString& name)
         return CrashMode::Password;
     if (name == QLatin1String("kadai"))
         return CrashMode::Kadai;
+    if (name == QLatin1String("endlog"))
+        return CrashMode::EndLog;
     return name == QLatin1String("settings") ? CrashMode::Settings : CrashMode::TeacherPassword;
 }
 
@@ -105,6 +180,10 @@ void DoCrashStep(CrashMode mode, int n)
         });
         return;
     }
+    if (mode == CrashMode::EndLog) {
+        doEndLogStep(n);
+        return;
+    }
     TSetupBoxes boxes = OpeningSetupBoxes();
     boxes.Text(SettingDef(u"FullName")) = stepFullName(n);
     boxes.Text(SettingDef(u"MondaiKazu")) = QString::number(stepMondaiKazu(n));
@@ -140,6 +219,8 @@ int HeldCrashStep(CrashMode mode, int from, int to)
 {
     if (mode == CrashMode::Kadai)
         return heldKadaiStep(from, to);
+    if (mode == CrashMode::EndLog)
+        return heldEndLogStep();
     for (int n = to; n >= from; --n) {
         if (mode == CrashMode::Password) {
             if (CheckPassword(CrashUserName(), stepPassword(n)))

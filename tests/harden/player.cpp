@@ -7,7 +7,8 @@
 //   HOTARU_PLAYER_PLAN    "logon"     waits at the logon dialog
 //                         "answer N"  starts ６級 and answers N questions
 //                         "sets N"    plays N whole sets, then closes the
-//                                     main window as a learner does
+//                                     main window as a learner does (N = 0:
+//                                     closes it at once)
 //   HOTARU_PLAYER_HOLD    "1": leaves the first message box on screen (and
 //                         carries out no more of the plan)
 //
@@ -15,7 +16,7 @@
 // file-size limit reaches), one line each, beginning "player: ": "box: TEXT"
 // for every message box, "answered N" after each judged question, "set N"
 // at each set's score, "ready" once the plan has been carried out (or at a
-// held box), "closing".
+// held box), "closing", "quit" when the program's event loop ends.
 //
 // Every message box is answered as a learner who does not want to try
 // again: OK, いいえ to a question; any other dialog is cancelled.
@@ -122,9 +123,12 @@ void click(QAbstractButton* button, const std::function<void()>& after = {})
 {
     acting = true;
     QTimer::singleShot(0, button, [button, after] {
-        button->click();
-        if (after)
-            after();
+        // As a learner's click: only on a button on screen that takes it.
+        if (button->isVisible() && button->isEnabled()) {
+            button->click();
+            if (after)
+                after();
+        }
         acting = false;
     });
 }
@@ -133,6 +137,10 @@ void click(QAbstractButton* button, const std::function<void()>& after = {})
 void play(QWidget* frmMain)
 {
     const Plan p = plan();
+    if (p.kind == QLatin1String("sets") && p.count == 0) {
+        finish();
+        return;
+    }
     auto* next = frmMain->findChild<QPushButton*>(QStringLiteral("BtnNext"));
     auto* level = frmMain->findChild<QPushButton*>(QStringLiteral("BtnLevel6"));
     if (level && level->isVisible() && level->isEnabled()) {
@@ -183,6 +191,8 @@ void startPlaying()
     auto* timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, step);
     timer->start(20);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     [] { report(QStringLiteral("quit")); });
 }
 
 } // namespace

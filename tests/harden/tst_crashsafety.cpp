@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a process at random moments while it changes the password of a
 // user file, saves a settings file, sets the teacher's password in the
-// installation file or changes the class's assignments, many times over (SIGKILL, SIGTERM and SIGHUP in turn),
+// installation file, changes the class's assignments or adds to the log of
+// the program's ends, many times over (SIGKILL, SIGTERM and SIGHUP in turn),
 // and checks after each kill that every file still decodes and holds every
 // acknowledged change.
 // HOTARU_CRASH_KILLS sets the kills per kind of change (default 25).
@@ -51,6 +52,7 @@ private slots:
         QTest::newRow("settings save") << int(CrashMode::Settings);
         QTest::newRow("teacher's password") << int(CrashMode::TeacherPassword);
         QTest::newRow("the class's assignments") << int(CrashMode::Kadai);
+        QTest::newRow("end log") << int(CrashMode::EndLog);
     }
     void killedWhileChanging()
     {
@@ -110,9 +112,9 @@ private slots:
         if (mode == CrashMode::Password)
             QCOMPARE(records(LoadSeiseki(CrashUserName())), recordsBefore);
         // Temporary files a kill left beside the real ones; they harm nothing.
-        // (The user file, the installation file and the settings file are no strays.)
+        // (The user file, the installation file, the settings file and the end log are no strays.)
         const int strays = QDir(folder + QStringLiteral("user")).entryList(QDir::Files).size()
-            + QDir(folder).entryList(QDir::Files).size() - (mode == CrashMode::Settings ? 3 : 2);
+            + QDir(folder).entryList(QDir::Files).size() - (mode == CrashMode::Settings || mode == CrashMode::EndLog ? 3 : 2);
         qInfo("%s: seed %u, kill window %d ms, %d kills (SIGKILL, SIGTERM and SIGHUP in turn), %d acknowledged steps, %d losses, %d damaged, "
               "%d stray temporary files",
               qPrintable(CrashModeName(mode)), seed, window, tally.kills, tally.acknowledged,

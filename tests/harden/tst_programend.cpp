@@ -7,6 +7,7 @@
 // a file-size limit (ulimit -f) with SIGXFSZ at its default action, as a
 // shell leaves it. HOTARU_CRASH_KILLS sets the rounds of the kill test
 // (default 6).
+#include "common/EndingBoxes.h"
 #include "common/Leftovers.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
@@ -16,6 +17,8 @@
 #include "support/KillTest.h"
 #include "support/TestState.h"
 #include "users/UnitCode.h"
+#include "users/HeldSeiseki.h"
+#include "users/UserFileLock.h"
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +30,7 @@
 #include <QtTest>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -223,9 +227,11 @@ private slots:
     }
 
     // A file-size limit below the user file's next size: every set's
-    // record and answers are refused like on a full disk, the learner is
-    // told why, the files stay as they were and the program goes on to
-    // the next set and ends normally.
+    // record is refused like on a full disk, the learner is told once why
+    // and that it is kept, the user file stays as it was, the records wait
+    // in the file of held results (small enough for the limit), and the
+    // program goes on to the next set and ends normally. The next start
+    // without the limit adds them.
     void underAFileSizeLimit()
     {
         const QString userFile = UserFilePath(kUser);
@@ -235,19 +241,104 @@ private slots:
         const QStringList lines = report();
         qInfo("under ulimit -f %lld: %s", static_cast<long long>(before.size()), qPrintable(lines.join(u'|')));
         QCOMPARE(lastNumber(lines, QStringLiteral("set")), 2);
-        const QString notWritten = QStringLiteral("box: ユーザーデータのファイルに書き込めません（ファイルの大きさの上限を超えます）。成績の保存を中止します。 ")
+        const QString notWritten = QStringLiteral("box: ユーザーデータのファイルに書き込めません（ファイルの大きさの上限を超えます）。成績はとっておいて、次に保存するときに書き込みます。 ")
             + QStringLiteral("./user/") + QFileInfo(userFile).fileName(); // the program's folders are relative
-        QCOMPARE(boxes().count(notWritten), 2);
+        QCOMPARE(boxes().count(notWritten), 1);
         // The history's message names its file; the journal beside it is
         // over the limit too, so the answers of both sets are counted lost
-        // at the end.
+        // at the end, and why.
         const QStringList historyBoxes = boxes().filter(QStringLiteral("box: ") + LearningText::HistoryUnsaved);
         QCOMPARE(historyBoxes.size(), 1);
         QVERIFY2(historyBoxes.first().endsWith(QStringLiteral(".snh")), qPrintable(historyBoxes.first()));
-        QCOMPARE(boxes().count(QStringLiteral("box: ") + LearningText::HistoryLost.arg(20)), 1);
+        const QStringList lostBoxes = boxes().filter(QStringLiteral("box: ") + LearningText::HistoryLost.arg(20));
+        QCOMPARE(lostBoxes.size(), 1);
+        QVERIFY2(lostBoxes.first().endsWith(QStringLiteral(".snh")), qPrintable(lostBoxes.first()));
         QCOMPARE(readBytes(userFile), before);
+        QCOMPARE(ReadHeldSeiseki(HeldSeisekiPath(kUser)).Records.size(), 2);
         QCOMPARE(answersInHistory(), 0);
         expectNoLeftovers();
+
+        start(QStringLiteral("sets 0"));
+        expectOwnEnd();
+        QCOMPARE(SplitLines(LoadSeiseki(kUser)).size(), 2 + 2);
+        QVERIFY(!QFileInfo::exists(HeldSeisekiPath(kUser)));
+    }
+
+    // SIGTERM with answers that could not be kept (a file-size limit
+    // smaller than any of the files) and a result held: nothing waits for
+    // a person. The program ends within 5 s, says on standard error and in
+    // its log how many answers and results it could not keep, and shows
+    // no box.
+    void endedWithUnsavedAnswers()
+    {
+        start(QStringLiteral("answer 3"), true, 10); // a box would stay on screen, unanswered
+        QVERIFY2(waitForReport(QStringLiteral("ready")), qPrintable(report().join(u'|')));
+        QElapsedTimer took;
+        took.start();
+        send(SIGTERM);
+        QVERIFY2(m_program->waitForFinished(kWaitMs), "the program did not end");
+        const qint64 ms = took.elapsed();
+        const QString err = QString::fromLocal8Bit(m_program->readAllStandardError());
+        qInfo("ended %lld ms after SIGTERM with 3 answers it could not keep", static_cast<long long>(ms));
+        QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+        QCOMPARE(boxes(), QStringList());
+        QVERIFY2(err.contains(LearningText::HistoryLost.arg(3).replace(u'\n', u' ')), qPrintable(err));
+    }
+
+    // The session ends the program while another seat holds the learner's
+    // lock, so that the end's saves wait (as long as an end may) with the
+    // event loop running: no answer is taken once the program was asked to
+    // end, and every answer judged before is in the history or counted on
+    // standard error and in the log as lost, none silently; the learner is
+    // told at the next logon, once.
+    void endedWhileAnotherSeatHoldsTheLock()
+    {
+        const int before = answersInHistory();
+        start(QStringLiteral("sets 1000"));
+        QVERIFY(waitForReport(QStringLiteral("answered 3")));
+        std::optional<UserFileLock> otherSeat;
+        otherSeat.emplace(kUser);
+        QElapsedTimer took;
+        took.start();
+        send(SIGTERM);
+        QVERIFY2(m_program->waitForFinished(kWaitMs), "the program did not end");
+        const qint64 ms = took.elapsed();
+        otherSeat.reset();
+        QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+        const QStringList lines = report();
+        const qsizetype quit = lines.indexOf(QStringLiteral("quit"));
+        QVERIFY2(quit >= 0, qPrintable(lines.join(u'|')));
+        const QStringList afterQuit = lines.mid(quit).filter(QRegularExpression(QStringLiteral("^answered ")));
+        QVERIFY2(afterQuit.isEmpty(), qPrintable(afterQuit.join(u'|')));
+        const QString err = QString::fromLocal8Bit(m_program->readAllStandardError());
+        const QStringList around = LearningText::HistoryLost.split(QStringLiteral("%1"));
+        const QRegularExpressionMatch lostLine =
+            QRegularExpression(QRegularExpression::escape(around.value(0)) + QStringLiteral("(\\d+)")
+                               + QRegularExpression::escape(around.value(1)))
+                .match(err);
+        const int told = lostLine.hasMatch() ? lostLine.captured(1).toInt() : 0;
+        const int answered = lastNumber(lines, QStringLiteral("answered"));
+        const int kept = answersInHistory() - before;
+        qInfo("ended %lld ms after SIGTERM with the lock held elsewhere: %d answers judged, %d kept, %d told lost",
+              static_cast<long long>(ms), answered, kept, told);
+        QCOMPARE(kept + told, answered);
+        expectNoLeftovers();
+
+        // The log has it for the learner, who is told at the next logon,
+        // once.
+        const QString lost = LearningText::HistoryLost.arg(told);
+        QVERIFY2(QString::fromUtf8(readBytes(m_folder + QStringLiteral("hotaru.log"))).contains(lost),
+                 qPrintable(QString::fromUtf8(readBytes(m_folder + QStringLiteral("hotaru.log")))));
+        const QString toldAtLogon = QStringLiteral("box: ") + QString(EndText::Untold.arg(lost)).replace(u'\n', u' ');
+        start(QStringLiteral("sets 0"));
+        expectOwnEnd();
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first().startsWith(toldAtLogon) && boxes().first().endsWith(QStringLiteral(".snh")),
+                 qPrintable(boxes().first())); // and why
+        start(QStringLiteral("sets 0"));
+        expectOwnEnd();
+        QCOMPARE(boxes(), QStringList());
     }
 
     // A signal with a failure on screen: the box goes, the program ends

@@ -18,6 +18,11 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include "users/UnitCode.h"
+#include "users/HeldSeiseki.h"
+#include "learning/HistoryFile.h"
+#include "learning/SessionHistory.h"
+#include <QDateTime>
+#include "users/SeisekiRecord.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -234,12 +239,64 @@ private slots:
         QVERIFY2(out.contains(QStringLiteral("書き込めません")), qPrintable(out));
         if (!reason.isEmpty())
             QVERIFY2(out.contains(reason), qPrintable(out));
-        QCOMPARE(snapshot(m_folder), before);
+        // A result the user file did not take is held beside it where the
+        // disk still takes that small file; nothing else changes.
+        QMap<QString, QByteArray> after = snapshot(m_folder);
+        const QString held = QStringLiteral("user/") + QFileInfo(HeldSeisekiPath(CrashUserName())).fileName();
+        if (op == "append" && after.contains(held)) {
+            QCOMPARE(ParseHeldSeiseki(after.take(held)).Records,
+                     QStringList{MakeSeisekiRecord(3, 4, QStringLiteral("-"), QStringLiteral("3"),
+                                                   SeisekiDateText(QDate::currentDate(), QLocale::system()))});
+        }
+        QCOMPARE(after, before);
+    }
+
+    // Six sets finished on a full disk: no result and no answer can be
+    // written, the learner is told once for each kind, and once the space
+    // is freed the next save writes all six results and all sixty answers,
+    // each once.
+    void fullDiskThenFreed()
+    {
+        if (!mountTmpfs())
+            QSKIP("needs root and a tmpfs mount");
+        makeFiles(m_folder);
+        if (QTest::currentTestFailed())
+            return;
+        Settings.UserPath = m_folder + QStringLiteral("user/");
+        const QString user = CrashUserName();
+        SwitchHistoryUser(SessionHistory, user);
+        const QByteArray before = readBytes(UserFilePath(user));
+        fill(m_folder, 0);
+        ScriptedMessageBoxes boxes;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (int set = 0; set < 6; ++set) {
+            AddSeiseki(user, set, 10, QStringLiteral("-"), QStringLiteral("3"));
+            for (int i = 0; i < 10; ++i)
+                SessionHistory.Record({now, QStringLiteral("3"), QString(QChar(0x4E00 + set * 10 + i)), 9, 9, true, false});
+            SessionHistory.EndSet();
+        }
+        qInfo("full disk: %s", qPrintable(boxes.texts().join(QStringLiteral(" | "))));
+        QCOMPARE(boxes.shown.size(), 2);
+        QCOMPARE(readBytes(UserFilePath(user)), before);
+        QCOMPARE(HeldSeisekiCount(user), 6);
+
+        QVERIFY(QFile::remove(m_folder + QStringLiteral("filler")));
+        QCOMPARE(FlushHeldSeiseki(user), 0);
+        SessionHistory.LogOff();
+        const QStringList lines = SplitLines(LoadSeiseki(user));
+        QCOMPARE(lines.size(), 2 + 199 + 6);
+        for (int set = 0; set < 6; ++set)
+            QVERIFY2(lines[2 + 199 + set].startsWith(QStringLiteral("%1,%2,10,-,3,").arg(set * 10).arg(set)),
+                     qPrintable(lines[2 + 199 + set]));
+        const THistoryRead read = ReadHistoryFile(HistoryFilePath(user), now + 60);
+        QCOMPARE(read.Answers.size(), size_t(60));
+        QCOMPARE(boxes.shown.size(), 2);
+        QVERIFY(!QFile::exists(HeldSeisekiPath(user)));
     }
 
     // A user folder on a share that goes away in the middle of a set: the
     // record is not written, the learner is told, nothing is damaged, and
-    // the next append works once the share is back.
+    // the next append, once the share is back, writes it with its own.
     void userFolderVanishesAndComesBack()
     {
         makeFiles(m_folder);
@@ -260,7 +317,7 @@ private slots:
         QCOMPARE(snapshot(m_folder), before);
         QCOMPARE(AddSeiseki(CrashUserName(), 1, 2, QStringLiteral("-"), QStringLiteral("3")),
                  AddSeisekiOutcome::Saved);
-        QCOMPARE(SplitLines(LoadSeiseki(CrashUserName())).size(), 2 + 199 + 1);
+        QCOMPARE(SplitLines(LoadSeiseki(CrashUserName())).size(), 2 + 199 + 2);
     }
 };
 

@@ -4,17 +4,18 @@
 // keeps a logged-on user's (or a guest's) answers.
 #include "LearningFixtures.h"
 #include "common/AppError.h"
+#include "common/OffThread.h"
 #include "learning/AnswerHistory.h"
 #include "learning/HistoryFile.h"
 #include "learning/LearningTexts.h"
 #include "learning/SessionHistory.h"
 #include "quiz/QuizJudge.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "users/UnitCode.h"
 #include <QFile>
+#include <QSemaphore>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -344,20 +345,13 @@ private slots:
         const QByteArray before = ReadBytes(path);
         THistoryAnswers set(20, A2);
 
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(before.size() + 100);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         bool threw = false;
         try {
+            const FileSizeLimit limit(before.size() + 100);
             AppendHistoryFile(path, set);
         } catch (const AppError&) {
             threw = true;
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
         QVERIFY(threw);
         QCOMPARE(ReadBytes(path), before);
     }
@@ -447,15 +441,10 @@ private slots:
         TAnswerHistory h;
         SwitchHistoryUser(h, user);
         h.Record(A1);
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit none = old;
-        none.rlim_cur = 0;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
-        h.EndSet();
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            const FileSizeLimit none(0);
+            h.EndSet();
+        }
         QCOMPARE(boxes.shown.size(), 1);
         const QString text = boxes.texts().first();
         QVERIFY2(text.startsWith(LearningText::HistoryUnsaved + u'\n'), qPrintable(text));
@@ -464,6 +453,78 @@ private slots:
         QCOMPARE(h.Unsaved(), THistoryAnswers{A1}); // kept for the next set's end
         h.EndSet();
         QCOMPARE(ReadHistoryFile(HistoryFilePath(user), T0).Answers, THistoryAnswers{A1});
+    }
+
+    // A save runs on a thread of its own while the window thread goes on
+    // handling events: an answer judged then (by whatever the wait lets
+    // through) is neither dropped with the answers written nor read by the
+    // writer while it is added. It waits for the next save; the log-off
+    // saves until nothing is left.
+    void anAnswerJudgedWhileASaveIsUnderWay_data()
+    {
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<bool>("keepFails");
+        QTest::addColumn<bool>("atLogOff");
+        QTest::newRow("saved at a set's end") << false << false << false;
+        QTest::newRow("journal at a set's end") << true << false << false;
+        QTest::newRow("neither at a set's end") << true << true << false;
+        QTest::newRow("saved at the log-off") << false << false << true;
+        QTest::newRow("journal at the log-off") << true << false << true;
+    }
+    void anAnswerJudgedWhileASaveIsUnderWay()
+    {
+        QFETCH(bool, saveFails);
+        QFETCH(bool, keepFails);
+        QFETCH(bool, atLogOff);
+        const int toldOnce = saveFails ? 1 : 0; // kept in the journal, or not kept: told once
+        ScratchFolder folder;
+        ScriptedMessageBoxes boxes;
+        const QString user = QStringLiteral("taro");
+        const QString path = HistoryFilePath(user);
+        TAnswerHistory h;
+        SwitchHistoryUser(h, user); // the program's writers: off the window thread, under the lock
+        bool judged = false;
+        // The writer has taken what it writes when the window thread judges
+        // one more answer; it writes only then.
+        auto whileWriting = [&](std::function<void(const QString&, const THistoryAnswers&)> writer, bool& fails) {
+            return [&, writer](const QString& at, const THistoryAnswers& answers) {
+                WaitOffWindowThread([&] {
+                    const THistoryAnswers taken = answers;
+                    if (!judged) {
+                        judged = true;
+                        QSemaphore recorded;
+                        QMetaObject::invokeMethod(
+                            QCoreApplication::instance(),
+                            [&] {
+                                h.Record(A3);
+                                recorded.release();
+                            },
+                            Qt::QueuedConnection);
+                        recorded.acquire();
+                    }
+                    if (fails)
+                        throw AppError(QStringLiteral("full"));
+                    writer(at, taken);
+                });
+            };
+        };
+        h.FSaveAnswers = whileWriting(h.FSaveAnswers, saveFails);
+        h.FKeepAnswers = whileWriting(h.FKeepAnswers, keepFails);
+        h.Record(A1);
+        h.Record(A2);
+        if (atLogOff) {
+            h.LogOff();
+        } else {
+            h.EndSet();
+            QCOMPARE(h.Unsaved(), keepFails ? (THistoryAnswers{A1, A2, A3}) : THistoryAnswers{A3});
+            QCOMPARE(h.Answers(), (THistoryAnswers{A1, A2, A3}));
+            saveFails = keepFails = false;
+            h.LogOff();
+        }
+        QVERIFY(judged);
+        QCOMPARE(ReadHistoryFile(path, T0).Answers, (THistoryAnswers{A1, A2, A3}));
+        QVERIFY2(!boxes.texts().contains(LearningText::HistoryLost.arg(1)), qPrintable(boxes.texts().join(u'|')));
+        QCOMPARE(boxes.shown.size(), toldOnce);
     }
 
     void unsavedAnswersWaitForTheNextSet()

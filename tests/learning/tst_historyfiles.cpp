@@ -15,14 +15,13 @@
 #include "learning/KanziMemory.h"
 #include "learning/LearningTexts.h"
 #include "learning/SessionHistory.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "users/InstallKeys.h"
 #include "users/Scrambler.h"
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -382,20 +381,15 @@ private slots:
 
         // The history may not grow any more (a file-size limit, as a full
         // disk would refuse it); a journal of a few lines still fits.
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(QFileInfo(path).size() + 40);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        for (int i = 50; i < 70; ++i) {
-            h.Record(all[size_t(i)]);
-            if (i % 7 == 6 && i < 69)
-                h.EndSet();
+        {
+            const FileSizeLimit limit(QFileInfo(path).size() + 40);
+            for (int i = 50; i < 70; ++i) {
+                h.Record(all[size_t(i)]);
+                if (i % 7 == 6 && i < 69)
+                    h.EndSet();
+            }
+            h.LogOff(); // quitting with a set open
         }
-        h.LogOff(); // quitting with a set open
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
 
         QCOMPARE(boxes.shown.size(), 1); // told once, that the answers are kept
         QVERIFY2(boxes.texts().first().startsWith(LearningText::HistoryKept), qPrintable(boxes.texts().first()));
@@ -410,7 +404,7 @@ private slots:
     }
 
     // Answers that neither the history nor the journal takes are told of
-    // when they are given up.
+    // when they are given up, once: the log-off promises no later save.
     void answersThatGoNowhereAreTold()
     {
         ScratchFolder folder;
@@ -423,7 +417,7 @@ private slots:
         for (const THistoryAnswer& a : answers)
             h.Record(a);
         h.LogOff();
-        QCOMPARE(boxes.texts(), (QStringList{LearningText::HistoryUnsaved, LearningText::HistoryLost.arg(3)}));
+        QCOMPARE(boxes.texts(), QStringList{LearningText::HistoryLost.arg(3)});
         QCOMPARE(boxes.shown.last().kind, MsgKind::Error);
     }
 

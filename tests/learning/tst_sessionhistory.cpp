@@ -6,11 +6,16 @@
 #include "common/AppError.h"
 #include "common/AppState.h"
 #include "common/TextFile.h"
+#include "common/FileKind.h"
 #include "learning/HistoryFile.h"
+#include "learning/HistoryLines.h"
+#include "learning/LearningTexts.h"
 #include "learning/SessionHistory.h"
 #include "learning/WeakFirstSession.h"
 #include "quiz/MondaiRun.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "users/InstallKeys.h"
+#include "users/UserFileLock.h"
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -201,6 +206,58 @@ private slots:
 
     // 「苦手を優先」 puts the kanji missed yesterday before those answered
     // right; unseen kanji are mixed in.
+    // A history an older program grew beyond what the reader takes (it
+    // refused sets only at a bound of its own), with answers kept in the
+    // journal meanwhile: the logon rolls it over, under the lock and off the
+    // window thread, so that it is read and nothing is told; the journal
+    // goes into it, as its message promised, and the next set's answers go
+    // into the history itself. Every answer is counted once, one by one or
+    // in the summary.
+    void aHistoryBeyondTheBoundIsRolledOverAtLogon()
+    {
+        ScratchFolder folder;
+        ScriptedMessageBoxes boxes;
+        LogonUserName = QStringLiteral("taro");
+        const QString path = HistoryFilePath(LogonUserName);
+        const QStringList kanzi{QStringLiteral("休"), QStringLiteral("池"), QStringLiteral("海")};
+        QStringList block;
+        for (int i = 0; i < 10000; ++i)
+            block.append(HistoryLine(Ans(T0 - Day + i, kanzi[i % 3], 85, 9 + i % 2, i % 5 != 0)));
+        const QByteArray blockBytes = ScrambledLines(block, ContentKey());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        qint64 written = 0;
+        int blocks = 0;
+        for (; written <= RulesOf(FileKind::AnswerHistory).maxBytes; ++blocks)
+            written += f.write(blockBytes);
+        f.close();
+        QVERIFY(HistoryBeyondBound(path));
+        const THistoryAnswers journaled{Ans(T0, kanzi[0], 9, 9, true), Ans(T0 + 1, kanzi[1], 85, 30, false)};
+        KeepAnswersInJournal(path, journaled);
+
+        TAnswerHistory history;
+        SwitchHistoryUser(history, LogonUserName);
+        QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(u'|')));
+        QVERIFY(!HistoryBeyondBound(path));
+        QVERIFY(QFileInfo(path).size() <= HistoryRoom().KeptBytes + 4096);
+        QVERIFY(!QFileInfo::exists(JournalFilePath(path)));
+        QVERIFY(!QFileInfo::exists(UserFileLockPath(LogonUserName)));
+        QVERIFY(!QFileInfo::exists(SetAsideFilePath(path)));
+        const qint64 all = qint64(blocks) * block.size() + qint64(journaled.size());
+        QCOMPARE(history.Summary().Answers + qint64(history.Answers().size()), all);
+        QVERIFY(history.Summary().Answers > 0);
+        QCOMPARE(THistoryAnswers(history.Answers().end() - 2, history.Answers().end()), journaled);
+
+        const THistoryAnswer next = Ans(T0 + 2, kanzi[2], 85, 85, true);
+        history.Record(next);
+        history.EndSet();
+        const THistoryRead read = ReadHistoryFile(path, HistoryNow());
+        QCOMPARE(read.Journaled, 0);
+        QCOMPARE(read.Answers.back(), next);
+        QCOMPARE(read.Summary.Answers + qint64(read.Answers.size()), all + 1);
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
     void weakFirstDrawsByTheHistory_data()
     {
         QTest::addColumn<THistoryAnswers>("history");

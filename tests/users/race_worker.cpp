@@ -14,6 +14,8 @@
 //       printing every message box as "box: TEXT" (a question is answered
 //       いいえ), then "ms N" (how long it took) and "result: saved" or
 //       "result: not saved"
+// HOTARU_TEST_STALE_MS, when set, is the stale time of its locks (a test of
+// take-overs that need not wait the program's 30 s).
 #include "common/AppError.h"
 #include "common/FileLock.h"
 #include "common/MessageBoxes.h"
@@ -79,6 +81,8 @@ int main(int argc, char* argv[])
     if (argc < 3)
         return 2;
     const QByteArray mode = argv[1];
+    if (const int stale = qEnvironmentVariableIntValue("HOTARU_TEST_STALE_MS"); stale > 0)
+        FileLock::SetStaleAfterForTests(stale);
     Settings.UserPath = QString::fromLocal8Bit(argv[2]);
     SetProgramFolderForTesting(Settings.UserPath);
     if (mode == "hold") {

@@ -111,10 +111,11 @@ class TstUserFileRace : public QObject {
 
     bool m_asLearner = false; // copies run as kLearnerUid
 
-    QProcess* start(const QStringList& args)
+    QProcess* start(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
     {
         m_copies.push_back(std::make_unique<QProcess>());
         QProcess* p = m_copies.back().get();
+        p->setProcessEnvironment(env);
         if (m_asLearner)
             p->setChildProcessModifier([] {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(kLearnerGid) != 0 || ::setuid(kLearnerUid) != 0)
@@ -281,36 +282,124 @@ private slots:
         QCOMPARE(f.readAll(), before);
     }
 
-    // A lock left on another computer cannot be checked for its holder: it
-    // is waited for until it is older than FileLock::StaleAfterMs.
+    void lockLeftOnAnotherComputer_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("mtimeOffsetS");
+        const QByteArray older = "4242\nhotaru\nother-pc\n00000000000000000000000000000000\n"
+                                 "00000000-0000-0000-0000-000000000000\n";
+        // An older copy's lock, an hour old by this clock: the old rule took
+        // it over at once.
+        QTest::newRow("an older copy's, an hour old") << older << -3600;
+        // Written by a seat whose clock is 10 minutes fast.
+        QTest::newRow("an older copy's, from a fast clock") << older << 600;
+        // This program's lock of a PC cloned from this one's image: the same
+        // host name and machine id, another boot.
+        const TLockInfo clone{4242, QSysInfo::machineHostName(), "11111111-2222-3333-4444-555555555555", "abc123"};
+        QTest::newRow("a clone's, same host name") << LockFileText(clone, 7) << -3600;
+    }
+    // A lock left on another computer cannot be checked for its holder, and
+    // its time is another clock's: it is waited for, whatever its age, until
+    // this copy has watched it unchanged for the stale time, then taken over
+    // without a word.
     void lockLeftOnAnotherComputer()
     {
+        QFETCH(QByteArray, text);
+        QFETCH(int, mtimeOffsetS);
         QFile lock(UserFileLockPath(kUser));
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write("4242\nhotaru\nother-pc\n00000000000000000000000000000000\n"
-                   "00000000-0000-0000-0000-000000000000\n");
+        lock.write(text);
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(mtimeOffsetS), QFileDevice::FileModificationTime));
         lock.close();
 
-        ScriptedMessageBoxes boxes;
-        boxes.answer(MsgAnswer::No);
-        QVERIFY_THROWS_EXCEPTION(AppError, DeleteSeiseki(kUser));
         try {
-            ChangePassword(kUser, QStringLiteral("other1"));
-            QFAIL("changed under another computer's lock");
+            const FileLock busy(UserFileLockPath(kUser), UserFilePath(kUser), 700);
+            QFAIL("took a lock held on another computer");
         } catch (const FileError& e) {
             QCOMPARE(e.problem(), FileProblem::Busy);
-            QVERIFY2(e.message().contains(QStringLiteral("other-pc")), qPrintable(e.message()));
             QVERIFY2(e.message().contains(QStringLiteral("4242")), qPrintable(e.message()));
         }
         QVERIFY(CheckPassword(kUser, QStringLiteral("pw0")));
 
-        QVERIFY(lock.open(QIODevice::ReadWrite));
-        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addMSecs(-FileLock::StaleAfterMs - 5000),
-                                 QFileDevice::FileModificationTime));
-        lock.close();
+        FileLock::SetStaleAfterForTests(1500);
+        ScriptedMessageBoxes boxes;
+        QElapsedTimer took;
+        took.start();
         ChangePassword(kUser, QStringLiteral("other1"));
+        FileLock::SetStaleAfterForTests(FileLock::StaleAfterMs);
+        qInfo("taken over after %lld ms of watching", static_cast<long long>(took.elapsed()));
         QVERIFY(CheckPassword(kUser, QStringLiteral("other1")));
         QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(!QFile::exists(UserFileLockPath(kUser)));
+    }
+
+    // A lock another seat made again while this copy held it, as a network
+    // client whose exclusive create is a plain one lets it (smbnetfs): its
+    // file now names the other seat, or the other seat has removed it
+    // already. The holder sees it before it commits a change (the change
+    // is refused as for a lock waited for in vain) and at its release
+    // (false: what it did may have been undone); it never removes or
+    // rewrites the other seat's lock; the lock counts once as not kept.
+    void aLockAnotherSeatMadeAgain_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("now the other seat's") << false;
+        QTest::newRow("removed by the other seat") << true;
+    }
+    void aLockAnotherSeatMadeAgain()
+    {
+        QFETCH(bool, removed);
+        const QString path = UserFileLockPath(kUser);
+        const QByteArray other = LockFileText({4242, QStringLiteral("pc2"), "22222222-2222-2222-2222-222222222222", "0ther"}, 0);
+        const int before = FileLock::NotKeptCount();
+        FileLock lock(path, UserFilePath(kUser));
+        QVERIFY(lock.StillHeld());
+        QFile f(path);
+        QVERIFY(removed ? f.remove() : f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(other) == other.size());
+        f.close();
+        QVERIFY(!lock.StillHeld());
+        try {
+            lock.CheckStillHeld();
+            QFAIL("a change would be written under another seat's lock");
+        } catch (const FileError& e) {
+            QCOMPARE(e.problem(), FileProblem::Busy);
+            QCOMPARE(e.path(), UserFilePath(kUser));
+        }
+        QVERIFY(!lock.Release());
+        QCOMPARE(FileLock::NotKeptCount(), before + 1);
+        QCOMPARE(QFileInfo::exists(path), !removed);
+        if (!removed) {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), other);
+        }
+        QVERIFY(!lock.Release()); // once released, always
+    }
+
+    // Several copies find one stale lock at the same moment and each takes
+    // it over: the guard lets only one remove it, so no copy removes the new
+    // lock of another, and no record is lost.
+    void copiesTakingOverOneStaleLock()
+    {
+        QFile lock(UserFileLockPath(kUser));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(LockFileText({4242, QStringLiteral("other-pc"), "boot-of-other-pc", "deadbeef"}, 3));
+        lock.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOTARU_TEST_STALE_MS"), QStringLiteral("800"));
+        const int copies = 4;
+        for (int i = 0; i < copies; ++i) {
+            QProcess* p = start(copyArgs("append", QString::number(i), 3), env);
+            Q_UNUSED(p);
+        }
+        Said said;
+        QVERIFY(finishAll(said));
+        qsizetype inFile = 0;
+        const QMap<QString, QList<long>> records = recordsInFile(&inFile);
+        qInfo("%d copies took over one stale lock and appended %lld records; %lld in the file",
+              copies, static_cast<long long>(said.ackedCount()), static_cast<long long>(inFile));
+        QCOMPARE(records, said.acked);
+        QCOMPARE(inFile, said.ackedCount());
+        QVERIFY(said.ackedCount() > copies);
     }
 
     void staleLockOfEachKind_data()
@@ -320,9 +409,9 @@ private slots:
         QTest::addColumn<QString>("told");
         const QString none;
         QTest::newRow("empty folder") << int(StaleLock::Folder) << true << none;
-        QTest::newRow("folder with a file in it")
-            << int(StaleLock::FolderWithAFile) << false
-            << QStringLiteral("ロックファイルの代わりにフォルダがあります。このフォルダを削除してください");
+        // Moved aside, never emptied: a classmate's folder, which the
+        // learner could not remove.
+        QTest::newRow("folder with a file in it") << int(StaleLock::FolderWithAFile) << true << none;
         QTest::newRow("dangling link") << int(StaleLock::DanglingLink) << true << none;
         QTest::newRow("link to the user file") << int(StaleLock::LinkToTheUserFile) << true << none;
         QTest::newRow("read-only, of a killed copy") << int(StaleLock::ReadOnlyOfAKilledCopy) << true << none;
@@ -335,7 +424,7 @@ private slots:
             << int(StaleLock::GuardFolderBesideAKilledCopysLock) << true << none;
         QTest::newRow("read-only, in a folder where only its owner may remove it")
             << int(StaleLock::ReadOnlyInAFolderOfOthers) << false
-            << QStringLiteral("古いロックファイルを消す権限がありません。このファイルを削除してください");
+            << QStringLiteral("古いロックファイルを消す権限がありません。先生に知らせてください");
     }
     // Each kind made as it happens (a killed copy, a folder made in its
     // place, a link from a copied folder...), then one set's record saved by
@@ -429,7 +518,12 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
 
-        QProcess* copy = start({QStringLiteral("once"), m_userDir});
+        // Another computer's lock is taken over once watched unchanged for
+        // the stale time, made short here.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (how == StaleLock::ReadOnlyFromAnotherComputer)
+            env.insert(QStringLiteral("HOTARU_TEST_STALE_MS"), QStringLiteral("1000"));
+        QProcess* copy = start({QStringLiteral("once"), m_userDir}, env);
         const bool ended = copy->waitForFinished(FileLock::WaitMs + 20000);
         const QString out = QString::fromLocal8Bit(copy->readAllStandardOutput());
         qInfo("%s", qPrintable(out.trimmed().replace(u'\n', QStringLiteral(" | "))));
@@ -442,6 +536,7 @@ private slots:
             QCOMPARE(boxes, QStringList());
             QVERIFY2(ms < FileLock::WaitMs, qPrintable(out)); // taken over at once, not after a wait
             QVERIFY(!QFileInfo(lock).isSymLink() && !QFileInfo(lock).isDir());
+            QVERIFY2(!out.contains(QStringLiteral("box: ")), qPrintable(out));
             QVERIFY(!QFileInfo::exists(lock));
             QCOMPARE(SplitLines(LoadSeiseki(kUser)).size(), 3);
         } else {
@@ -458,7 +553,7 @@ private slots:
         if (how == StaleLock::ReadOnlyInAFolderOfOthers)
             ::chmod(QFile::encodeName(m_userDir).constData(), 0700);
         if (how == StaleLock::FolderWithAFile)
-            QVERIFY(QFile::exists(lock + QStringLiteral("/notes.txt"))); // never emptied
+            QVERIFY(QFile::exists(lock + QStringLiteral(".moved0/notes.txt"))); // never emptied
     }
 };
 

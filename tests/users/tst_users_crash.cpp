@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/FileLock.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "settings/Settings.h"
+#include "support/KillTest.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
+#include "users/HeldSeiseki.h"
+#include "users/UserFileLock.h"
 #include "users/UnitCode.h"
 #include <QDir>
 #include <QProcess>
@@ -21,6 +25,65 @@ const int kKillSignals[] = {SIGKILL, SIGTERM, SIGHUP};
 int killSignal(int round)
 {
     return kKillSignals[round % 3];
+}
+
+// Starts the crash worker from record `first` and kills it by the signal of
+// `round` at a random moment among its writes (wherever the start-up ends:
+// a sanitizer build starts several times slower). Gives the number after
+// the last record it acknowledged ("ack N", in order from `first`), and
+// counts the kill; -1 when the worker did not run until it was killed or
+// acknowledged out of order.
+int runAndKill(const QStringList& args, int first, QRandomGenerator& rng, int round, int& kills,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess worker;
+    worker.setProcessEnvironment(env);
+    worker.start(QStringLiteral(CRASH_WORKER), args);
+    if (!worker.waitForStarted())
+        return -1;
+    worker.waitForReadyRead(30000);
+    QThread::msleep(rng.bounded(10, 160));
+    if (worker.state() == QProcess::Running) {
+        ::kill(static_cast<pid_t>(worker.processId()), killSignal(round));
+        ++kills;
+    }
+    if (!worker.waitForFinished() || worker.exitStatus() != QProcess::CrashExit) {
+        qWarning("the worker ended by itself: %s", worker.readAllStandardError().constData());
+        return -1;
+    }
+    int acked = first;
+    const QList<QByteArray> out = worker.readAllStandardOutput().split('\n');
+    for (const QByteArray& line : out.mid(0, out.size() - 1)) {
+        if (line != "ack " + QByteArray::number(acked))
+            return -1;
+        ++acked;
+    }
+    return acked;
+}
+
+// The numbers the worker gave `records` (their frequency field).
+QList<int> numbersOf(const QStringList& records)
+{
+    QList<int> numbers;
+    for (const QString& record : records)
+        numbers.append(SplitFields(record).value(3).toInt());
+    return numbers;
+}
+
+QString numbersText(const QList<int>& numbers)
+{
+    QStringList texts;
+    for (int n : numbers)
+        texts.append(QString::number(n));
+    return texts.join(' ');
+}
+
+QList<int> countingUpTo(int n)
+{
+    QList<int> numbers;
+    for (int i = 0; i < n; ++i)
+        numbers.append(i);
+    return numbers;
 }
 
 } // namespace
@@ -58,26 +121,9 @@ private slots:
         int kills = 0, losses = 0, inFlightKept = 0;
         qsizetype recordCount = 0;
         for (int round = 0; round < rounds; ++round) {
-            QProcess worker;
-            worker.start(QStringLiteral(CRASH_WORKER), {userDir, QString::number(recordCount)});
-            QVERIFY(worker.waitForStarted());
-            // Kills fall among the appends, wherever the start-up ends (a
-            // sanitizer build starts several times slower).
-            worker.waitForReadyRead(30000);
-            QThread::msleep(rng.bounded(10, 160));
-            if (worker.state() == QProcess::Running) {
-                ::kill(static_cast<pid_t>(worker.processId()), killSignal(round));
-                ++kills;
-            }
-            QVERIFY(worker.waitForFinished());
-            QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
-
-            qsizetype acked = recordCount;
-            const QList<QByteArray> out = worker.readAllStandardOutput().split('\n');
-            for (const QByteArray& line : out.mid(0, out.size() - 1)) {
-                QCOMPARE(line, "ack " + QByteArray::number(acked));
-                ++acked;
-            }
+            const qsizetype acked =
+                runAndKill({userDir, QString::number(recordCount)}, int(recordCount), rng, round, kills);
+            QVERIFY(acked >= 0);
 
             ScriptedMessageBoxes boxes;
             const QStringList lines = SplitLines(LoadSeiseki("crash"));
@@ -107,6 +153,70 @@ private slots:
         const QString userFile = QFileInfo(UserFilePath("crash")).fileName();
         for (const QString& name : leftovers)
             QVERIFY2(name == userFile || !name.endsWith(".snb"), qPrintable(name));
+    }
+
+    // Results a full disk refused are held beside the user file (.snr) and
+    // added before the next result saved. The worker holds two results of
+    // three and saves the third, and is killed at random moments, while it
+    // holds results and while they go into the user file. After every kill
+    // each acknowledged result is in the user file or held and not yet in
+    // it, exactly once and in order, the one in flight at most once; every
+    // other round the test logs on as the next start does, which adds the
+    // held results, and then the user file alone holds them so.
+    void killedWhileResultsAreHeld()
+    {
+        const QString userDir = userFolderWith("crash");
+        const QString heldPath = HeldSeisekiPath("crash");
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator rng(seed);
+        const int rounds = CrashKills(100);
+        int kills = 0, inFlightKept = 0, heldAtKill = 0, addingAtKill = 0, logons = 0;
+        int kept = 0; // results in the user file or held, numbered 0 …
+        // A kill between the lock's exclusive create and its first line
+        // leaves an empty lock, taken over once watched for the stale time:
+        // a second here, not the program's 30.
+        int emptyLocks = 0;
+        const QString lockPath = UserFileLockPath("crash");
+        FileLock::SetStaleAfterForTests(1000);
+        const auto staleAgain = qScopeGuard([] { FileLock::SetStaleAfterForTests(FileLock::StaleAfterMs); });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOTARU_TEST_STALE_MS"), QStringLiteral("1000"));
+        for (int round = 0; round < rounds; ++round) {
+            const int acked = runAndKill({userDir, QString::number(kept), "held"}, kept, rng, round, kills, env);
+            QVERIFY(acked >= 0);
+
+            emptyLocks += QFileInfo::exists(lockPath) && QFileInfo(lockPath).size() == 0;
+            ScriptedMessageBoxes boxes;
+            const QStringList lines = SplitLines(LoadSeiseki("crash"));
+            QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(' ')));
+            const THeldSeiseki held = ReadHeldSeiseki(heldPath);
+            QCOMPARE(held.Unreadable, 0);
+            heldAtKill += held.Exists;
+            addingAtKill += held.Mark.has_value();
+            const QList<int> all = numbersOf(lines.mid(2) + HeldNotYetIn(held, lines));
+            QVERIFY2(all == countingUpTo(acked) || all == countingUpTo(acked + 1),
+                     qPrintable(QStringLiteral("seed %1: 0 to %2 acknowledged, kept %3")
+                                    .arg(seed)
+                                    .arg(acked - 1)
+                                    .arg(numbersText(all))));
+            inFlightKept += int(all.size()) - acked;
+            kept = int(all.size());
+            if (round % 2 == 1) {
+                QCOMPARE(FlushHeldSeiseki("crash"), 0);
+                ++logons;
+                QVERIFY(!QFileInfo::exists(heldPath));
+                QCOMPARE(numbersOf(SplitLines(LoadSeiseki("crash")).mid(2)), countingUpTo(kept));
+                QVERIFY(boxes.shown.isEmpty());
+            }
+        }
+        qInfo("held results: seed %u, %d rounds, %d kills (SIGKILL, SIGTERM and SIGHUP in turn), %d results "
+              "acknowledged or kept, %d kills with results held, %d of them marked as going into the user "
+              "file, %d kills after a result was kept before its acknowledgement, %d logons adding them, "
+              "%d empty locks left",
+              seed, rounds, kills, kept, heldAtKill, addingAtKill, inFlightKept, logons, emptyLocks);
+        QVERIFY(kills > rounds / 2);
+        QVERIFY(heldAtKill > 0);
+        QVERIFY(CheckPassword("crash", "pw"));
     }
 
     // Two copies appending to one user file (two seats of one learner), both

@@ -9,6 +9,7 @@
 #include "quiz/BusyuTable.h"
 #include "quiz/MondaiSet.h"
 #include "quiz/TBusyuMeiEdit.h"
+#include "quiz/TCaptionPanel.h"
 #include "quiz/TFrmMain.h"
 #include "settings/Settings.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -16,6 +17,9 @@
 #include "users/TFrmLogon.h"
 #include "users/UnitCode.h"
 #include "users/UnitLogon.h"
+#include "users/HeldSeiseki.h"
+#include <QLabel>
+#include <QProcess>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +30,21 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(int& count) : FCount(count) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++FCount;
+        return false;
+    }
+
+private:
+    int& FCount;
+};
 
 // The main window hands a finished set's result to the users subsystem, as
 // the program wires it.
@@ -146,6 +165,67 @@ private slots:
                  QStringList{QStringLiteral("ユーザーデータのファイルが見つかりません。成績の保存を中止します。")});
         QCOMPARE(boxesBeforePage2, QList<qsizetype>{1});
         QVERIFY(!QFile::exists(UserFilePath("gone")));
+    }
+
+    // Another copy of the program holds the learner's lock while a set
+    // reaches its score: the window goes on repainting during the whole
+    // wait and says that another seat is saving, naming it; the learner is
+    // then asked whether to try again, and the result, not saved, is held
+    // and goes into the file with the next one once the lock is free.
+    void windowRepaintsWhileAnotherCopyHoldsTheLock()
+    {
+        CreateUserFile("race", "pass1"); // the learner whose lock the other copy holds
+        LogonUserName = "race";
+        Settings.MondaiKazu = 1;
+        Settings.RandomMondai = true; // the file order ended with the sets before
+        QProcess holder;
+        holder.start(QStringLiteral(RACE_WORKER), {QStringLiteral("hold"), Settings.UserPath});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+        ScriptedMessageBoxes boxes;
+        for (int i = 0; i < 4; ++i) // a box before the question would otherwise leave it a はい
+            boxes.answer(MsgAnswer::No);
+
+        TFrmMain frm;
+        keepResultsOf(frm);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        int paints = 0;
+        int ticks = 0;
+        QString lineShown;
+        PaintCounter counter(paints);
+        frm.installEventFilter(&counter);
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            if (frm.LblSaving->isVisible())
+                lineShown = frm.LblSaving->text();
+            frm.repaint(); // paints at once, when the window thread is free to
+        });
+        QTest::mouseClick(frm.BtnLevel6, Qt::LeftButton);
+        QTest::mouseClick(frm.RdBtnBusyus[1], Qt::LeftButton);
+        QTest::mouseClick(frm.BtnNext, Qt::LeftButton); // judge
+        paints = 0;
+        tick.start(100);
+        QTest::mouseClick(frm.BtnNext, Qt::LeftButton); // score screen: the save waits
+        tick.stop();
+        qInfo("while the lock was held elsewhere: %d timer ticks, %d repaints", ticks, paints);
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QVERIFY2(paints >= 5, qPrintable(QString::number(paints)));
+        QVERIFY2(lineShown.contains(QString::number(holder.processId())), qPrintable(lineShown));
+        QVERIFY(!frm.LblSaving->isVisible());
+        QVERIFY(frm.PnlMondai->isVisible()); // the score screen
+        QVERIFY2(boxes.shown.size() == 1, qPrintable(boxes.texts().join(u'|')));
+        QVERIFY2(boxes.shown[0].text.contains(QStringLiteral("もう一度保存しますか")), qPrintable(boxes.shown[0].text));
+        QCOMPARE(SplitLines(LoadSeiseki("race")).size(), 2);
+
+        holder.kill();
+        QVERIFY(holder.waitForFinished());
+        QCOMPARE(AddSeiseki("race", 3, 10, "-", "5"), AddSeisekiOutcome::Saved);
+        const QStringList lines = SplitLines(LoadSeiseki("race"));
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[2].startsWith("0,0,1,-,6,"), qPrintable(lines[2])); // the held result, first
+        QVERIFY(!QFile::exists(HeldSeisekiPath("race")));
     }
 };
 
