@@ -25,12 +25,12 @@ inline const QString NoteWeak = QStringLiteral("苦手 %1");
 inline const QString NoteNew = QStringLiteral("新しい漢字 %1");
 inline const QString NoteSeparator = QStringLiteral("・");
 
-// The test day (「検定日」), on the level screen: the days left, and the share
-// of the level the learner would answer right on the day.
-inline const QString TestDayLeft = QStringLiteral("検定日まで あと %1日");
-inline const QString TestDayToday = QStringLiteral("今日は検定日です");
+// The test day (「検定日」), on the level screen: the days left, and under it
+// the share of the level the learner would answer right on that day.
+inline const QString TestDayLeft = QStringLiteral("検定日（けんていび）まで あと %1日");
+inline const QString TestDayToday = QStringLiteral("今日は検定日（けんていび）です");
 inline const QString TestDayForecast =
-    QStringLiteral("%1の漢字で検定日に正解できそうなのは　今やめると %2 %　毎日 %3 回つづけると %4 %");
+    QStringLiteral("%1の漢字で その日に答えられそうなのは　今やめると %2 %　毎日 %3 回やると %4 %");
 
 // The statistics window.
 inline const QString NotInData = QStringLiteral("（データにない漢字）");

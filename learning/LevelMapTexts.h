@@ -7,6 +7,9 @@
 namespace LevelMapText {
 // 「６級 193字のうち 120字 おぼえた」 and the same a week before.
 inline const QString Count = QStringLiteral("%1 %2字のうち %3字 おぼえた");
+// The same while a test day is set and still to come, when the colours
+// tell what the model expects of that day.
+inline const QString CountOnTestDay = QStringLiteral("%1 %2字のうち 検定日（けんていび）に おぼえていそうなのは %3字");
 inline const QString WeekAgo = QStringLiteral("1週間前は %1字");
 // The states, from the least known on, and how many kanji are in each.
 inline const QString Unseen = QStringLiteral("まだ出ていない");
@@ -35,6 +38,7 @@ inline const QString BusyuNames = QStringLiteral("部首の名前：%1");
 inline const QString NameSeparator = QStringLiteral("、");
 inline const QString Iti = QStringLiteral("位置：%1");
 inline const QString State = QStringLiteral("いまは：%1");
+inline const QString StateOnTestDay = QStringLiteral("検定日（けんていび）には：%1");
 inline const QString LastAnswers = QStringLiteral("最近の答え");
 inline const QString NoAnswers = QStringLiteral("まだ答えていません");
 // 「12月16日 15:20」 and under it 「部首 ○　名前 ×」, and which radical was

@@ -2,6 +2,7 @@
 #include "learning/LevelMapWindow.h"
 #include "common/WindowLook.h"
 #include "learning/TFrmLevelMap.h"
+#include "learning/WeakFirstSession.h"
 #include "settings/Settings.h"
 #include <QPointer>
 
@@ -32,6 +33,7 @@ void ShowLevelMapWindow(QWidget* owner, const TAnswerHistory& history, const QSt
         shownWindow->FSummary = [&history]() -> const THistorySummary& { return history.Summary(); };
         shownWindow->FLearnerName = history.UserName();
         shownWindow->FLearnerFullName = Settings.FullName;
+        shownWindow->FTestDay = [] { return TestDayOf(Settings); };
         PlaceOver(shownWindow, owner);
     }
     shownWindow->ShowLevel(level);

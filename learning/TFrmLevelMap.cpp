@@ -223,19 +223,29 @@ void TFrmLevelMap::CobLevelChange()
     ImgMap->SetCurrent(0);
 }
 
+bool TFrmLevelMap::ByTestDay() const
+{
+    return FJudgedAt > FCountedAt;
+}
+
 QString TFrmLevelMap::CountLine() const
 {
     const TLevelMap& map = Map();
-    return LevelMapText::Count.arg(CobLevel->currentText()).arg(map.Kanzi).arg(map.count(TMapState::Known));
+    const QString& line = ByTestDay() ? LevelMapText::CountOnTestDay : LevelMapText::Count;
+    return line.arg(CobLevel->currentText()).arg(map.Kanzi).arg(map.count(TMapState::Known));
 }
 
 void TFrmLevelMap::CountAndShow()
 {
     static const THistorySummary noSummary;
     const qint64 now = FNow ? FNow() : HistoryNow();
+    const qint64 testDay = FTestDay ? FTestDay() : 0;
+    FCountedAt = now;
+    FJudgedAt = testDay > now ? testDay : now;
     const TMondai rows = FLevelRows ? FLevelRows(CobLevel->currentData().toInt()) : TMondai();
     FCountedAnswers = Answers().size();
-    ImgMap->SetMap(MakeLevelMap(rows, Answers(), FSummary ? FSummary() : noSummary, now), TileFamily());
+    ImgMap->SetMap(MakeLevelMap(rows, Answers(), FSummary ? FSummary() : noSummary, now, FJudgedAt),
+                    TileFamily());
     ImgLegend->SetMap(&ImgMap->Map());
     LblCount->setText(CountLine());
     LblWeekAgo->setText(LevelMapText::WeekAgo.arg(Map().KnownWeekAgo));
@@ -280,7 +290,8 @@ void TFrmLevelMap::ShowTile(int tile)
     const QString iti = BusyuItiWord(BusyuItiOf(t->Kanzi, group->Busyu).toInt());
     if (!iti.isEmpty())
         lines << LevelMapText::Iti.arg(iti);
-    lines << LevelMapText::State.arg(MapStateLook(t->State).Name) << QString() << LevelMapText::LastAnswers;
+    const QString& state = ByTestDay() ? LevelMapText::StateOnTestDay : LevelMapText::State;
+    lines << state.arg(MapStateLook(t->State).Name) << QString() << LevelMapText::LastAnswers;
     const THistoryAnswers last = LastAnswersTo(Answers(), t->Kanzi, LastAnswersShown);
     if (last.empty())
         lines << LevelMapText::NoAnswers;

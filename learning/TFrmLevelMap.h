@@ -37,6 +37,10 @@ public:
     std::function<TMondai(int tag)> FLevelRows;
     // The clock the model is judged by, and the zone dates are shown in.
     std::function<qint64()> FNow;
+    // The moment of the learner's test (「検定日」); while it is still to
+    // come the tiles are coloured by what the model says of that moment,
+    // not of now. Unset or 0: now.
+    std::function<qint64()> FTestDay;
     QTimeZone FZone = QTimeZone::systemTimeZone();
     // Whose answers they are, for the printed title (a guest: empty).
     QString FLearnerName;
@@ -67,6 +71,8 @@ public:
     void ShowTile(int tile);
     const TLevelMap& Map() const;
     QString CountLine() const;
+    // Whether the map on show is coloured by the test day.
+    bool ByTestDay() const;
     QPrinter& Printer() { return *FPrinter; }
     const PrintJobResult& LastPrint() const { return FLastPrint; }
 
@@ -91,4 +97,6 @@ private:
     std::unique_ptr<QPrinter> FPrinter;
     PrintJobResult FLastPrint;
     std::size_t FCountedAnswers = 0;
+    qint64 FCountedAt = 0; // the moment the map on show was counted
+    qint64 FJudgedAt = 0;  // the moment its colours tell of
 };

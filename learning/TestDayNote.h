@@ -5,7 +5,7 @@
 struct TSettings;
 
 // What the level screen says of the learner's test day (「検定日」): how many
-// days are left, 「検定日まで あと 23日」, and the memory model's forecast of
+// days are left, 「検定日（けんていび）まで あと 23日」, and the memory model's forecast of
 // the share of the level answered fully right on the day if the learner
 // stops now and if they keep the daily goal (ForecastTestDay), for the level
 // of the learner's last answer: the one they practise. On the day itself,

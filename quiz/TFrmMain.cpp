@@ -324,7 +324,9 @@ void TFrmMain::AskName(const QString& line)
 void TFrmMain::ShowTestDay()
 {
     const QString note = FTestDayNote ? FTestDayNote() : QString();
+    LblKenteiDate->setFont(Font::Pixel(TestDayPixels));
     LblKenteiDate->setText(note);
+    FitTextToWidth(LblKenteiDate, LblKenteiDate->contentsRect().width());
     LblKenteiDate->setVisible(!note.isEmpty() && PnlLevel->isVisible());
 }
 

@@ -54,9 +54,11 @@ public:
     QPushButton* BtnLevel2;
     QPushButton* BtnLevel1;
     // The learner's test day on the level screen, under its title
-    // (「検定日まで あと 23日」 and the forecast of the share of the level right
+    // (「検定日（けんていび）まで あと 23日」 and the forecast of the share of the level right
     // on the day), while the level choice is on show and a day is set.
     QLabel* LblKenteiDate;
+    // Its type size; a long line takes a smaller one, to stand whole.
+    static constexpr int TestDayPixels = 17;
     TCaptionPanel* PnlMondai;
     QLabel* LblLevel;
     QLabel* LblBusyu;

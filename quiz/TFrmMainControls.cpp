@@ -98,7 +98,7 @@ void TFrmMain::CreateControls()
     BtnLevel1 = button(PnlLevel, "BtnLevel1", 285, 210, 160, 60, LevelCaption(1), 1);
     // Between the title and the level buttons: the learner's test day, when
     // one is set (below the buttons is the day's own line).
-    LblKenteiDate = label(client, "LblKenteiDate", 20, 76, 704, 40, QString(), 17, Qt::AlignHCenter | Qt::AlignTop);
+    LblKenteiDate = label(client, "LblKenteiDate", 20, 76, 704, 40, QString(), TestDayPixels, Qt::AlignHCenter | Qt::AlignTop);
     SetTextColour(LblKenteiDate, clNavy);
     LblKenteiDate->hide();
     // Below the goal of the day: the learner's open assignments.

@@ -10,6 +10,7 @@
 #include "../../tools/mkdata/Sources.h"
 #include "common/Look.h"
 #include "common/TextFile.h"
+#include "learning/LearningTexts.h"
 #include "learning/LevelMapTexts.h"
 #include "quiz/MainTexts.h"
 #include "settings/SettingDefs.h"
@@ -212,7 +213,8 @@ private slots:
     void programTextsHaveEveryReading()
     {
         using namespace LevelMapText;
-        const QStringList texts{Count, WeekAgo, Unseen, Weak, Learning, Known, StateCount, LevelLabel, Hint,
+        const QStringList texts{Count, CountOnTestDay, StateOnTestDay, LearningText::TestDayLeft,
+                                LearningText::TestDayToday, LearningText::TestDayForecast, WeekAgo, Unseen, Weak, Learning, Known, StateCount, LevelLabel, Hint,
                                 BtnPrint, BtnClose, BusyuNames, Iti, State, LastAnswers, NoAnswers, Answer,
                                 Picked, NotPicked, Review, AccMap, AccTile, MainText::DailySets,
                                 MainText::DailyStreak, MainText::GoalPraise, MenuText::LevelMap,

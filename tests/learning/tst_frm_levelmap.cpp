@@ -226,6 +226,37 @@ private slots:
         QVERIFY(w->LblTileDetail->text().isEmpty());
     }
 
+    // With a test day still to come the tiles tell what the model expects
+    // of that day: 休, known now, is weak again two months on; a day
+    // gone by colours by now again.
+    void coloursByTheTestDay_data()
+    {
+        QTest::addColumn<qint64>("testDay");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("none") << qint64(0) << QString("６級 4字のうち 1字 おぼえた") << QString("いまは：おぼえた");
+        QTest::newRow("gone by") << qint64(T0 - Day) << QString("６級 4字のうち 1字 おぼえた")
+                                 << QString("いまは：おぼえた");
+        QTest::newRow("two months ahead")
+            << qint64(T0 + 60 * Day) << QString("６級 4字のうち 検定日（けんていび）に おぼえていそうなのは 0字")
+            << QString("検定日（けんていび）には：苦手");
+    }
+    void coloursByTheTestDay()
+    {
+        QFETCH(qint64, testDay);
+        QFETCH(QString, count);
+        QFETCH(QString, state);
+        const auto w = std::make_unique<TFrmLevelMap>();
+        w->FAnswers = [this]() -> const THistoryAnswers& { return FAnswers; };
+        w->FLevelRows = levelRows;
+        w->FNow = [] { return T0 + 60; };
+        w->FTestDay = [testDay] { return testDay; };
+        w->ShowLevel(QStringLiteral("6"));
+        QCOMPARE(w->LblCount->text(), count);
+        w->ShowTile(tileOf(*w, "休"));
+        QVERIFY2(w->LblTileDetail->text().contains(state), qPrintable(w->LblTileDetail->text()));
+    }
+
     void escapeAndCtrlWClose_data()
     {
         QTest::addColumn<QKeyCombination>("key");
@@ -260,6 +291,12 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QPointer<TFrmLevelMap> w = shown.first();
         QCOMPARE(w->Map().Kanzi, 2);
+        QVERIFY(w->LblCount->text().endsWith("おぼえた"));
+        // The learner's test day, when one is set and ahead, colours the map.
+        Settings.KenteiDate = QDate::currentDate().addYears(1).toString(Qt::ISODate);
+        w->RenewLevelMap();
+        Settings.KenteiDate.clear();
+        QVERIFY2(w->LblCount->text().contains("検定日"), qPrintable(w->LblCount->text()));
         ShowLevelMapWindow(&owner, session, QStringLiteral("6"));
         QCOMPARE(owner.findChildren<TFrmLevelMap*>().size(), 1);
         CloseLevelMapWindow();

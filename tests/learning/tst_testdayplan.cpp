@@ -201,13 +201,13 @@ private slots:
                                                 << QString();
         QTest::newRow("gone by") << QStringLiteral("2026-12-10") << QStringLiteral("6") << true << QString();
         QTest::newRow("today") << QStringLiteral("2026-12-11") << QStringLiteral("6") << true
-                               << QStringLiteral("今日は検定日です");
+                               << QStringLiteral("今日は検定日（けんていび）です");
         QTest::newRow("no answers yet: the days alone") << QStringLiteral("2027-01-03") << QString() << true
-                                                        << QStringLiteral("検定日まで あと 23日");
+                                                        << QStringLiteral("検定日（けんていび）まで あと 23日");
         QTest::newRow("the level's file gone: the days alone")
-            << QStringLiteral("2027-01-03") << QStringLiteral("6") << false << QStringLiteral("検定日まで あと 23日");
+            << QStringLiteral("2027-01-03") << QStringLiteral("6") << false << QStringLiteral("検定日（けんていび）まで あと 23日");
         QTest::newRow("with the forecast") << QStringLiteral("2027-01-03") << QStringLiteral("6") << true
-                                           << QStringLiteral("検定日まで あと 23日\n６級の漢字で検定日に正解できそうなのは…");
+                                           << QStringLiteral("検定日（けんていび）まで あと 23日\n６級の漢字で その日に答えられそうなのは…");
     }
     void levelScreenNote()
     {
@@ -238,7 +238,7 @@ private slots:
         QVERIFY2(note.startsWith(expected.chopped(1)), qPrintable(note));
         const TTestDayForecast f =
             session.Forecast(Rows(QStringLiteral("休:9 池:85 海:85")), history, Now, {TestDayOf(Settings), 2}, 10);
-        QCOMPARE(note.section(u'\n', 1), QStringLiteral("６級の漢字で検定日に正解できそうなのは　今やめると %1 %　毎日 2 回つづけると %2 %")
+        QCOMPARE(note.section(u'\n', 1), QStringLiteral("６級の漢字で その日に答えられそうなのは　今やめると %1 %　毎日 2 回やると %2 %")
                                               .arg(std::lround(100 * f.IfStopped))
                                               .arg(std::lround(100 * f.IfGoalKept)));
         QVERIFY(f.IfGoalKept > f.IfStopped);

@@ -7,6 +7,7 @@
 #include "common/QtMessageBoxes.h"
 #include "common/AppEvents.h"
 #include "common/TextFile.h"
+#include "learning/LearningTexts.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/MondaiSet.h"
 #include "quiz/TBusyuMeiEdit.h"
@@ -898,6 +899,16 @@ private slots:
         QTRY_VERIFY(m_frm->LblKenteiDate->isVisible());
         QVERIFY(asked > before);
         QCOMPARE(m_frm->LblKenteiDate->text(), note);
+        // The longest the two lines can be stand whole in the label.
+        note = LearningText::TestDayLeft.arg(365) + u'\n'
+            + LearningText::TestDayForecast.arg(QStringLiteral("準２級"), QStringLiteral("100"), QStringLiteral("20"),
+                                                QStringLiteral("100"));
+        m_frm->ShowTestDay();
+        const QFontMetrics fm(m_frm->LblKenteiDate->font());
+        for (const QString& line : note.split(u'\n'))
+            QVERIFY2(fm.horizontalAdvance(line) <= m_frm->LblKenteiDate->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1: %2 px of %3").arg(line).arg(fm.horizontalAdvance(line)).arg(m_frm->LblKenteiDate->contentsRect().width())));
+        QVERIFY(2 * fm.lineSpacing() <= m_frm->LblKenteiDate->contentsRect().height());
         note.clear();
         bool dialogShown = false;
         connect(&AppEvents(), &TAppEvents::SetupRequested, this, [&] { dialogShown = true; });
