@@ -56,8 +56,11 @@ void setAutoSizedText(QLabel* l, const QString& text)
 const QRect ScoreAboveList(176, 74, 344, 100);
 const QPoint MissedPlace(40, 198);
 constexpr int MissedRowsShown = 6;
-const QRect ReviewNoteAboveList(40, 172, 694, 26);
+// A review's note, or the praise of the goal reached, between the score and
+// a list of missed questions; without the list each has a place of its own.
+const QRect NoteAboveList(40, 172, 694, 26);
 const QRect ReviewNotePlace(40, 330, 470, 30);
+const QRect GoalPraisePlace(40, 374, 460, 26);
 const QRect SeigoPlace(520, 275, 120, 40);
 
 // A radio button's selection can be cleared only with the group rule off.
@@ -516,7 +519,8 @@ void TFrmMain::ShowMissed(const TScoreView& score)
     const bool missed = !score.Missed.empty();
     PnlMondai->setCaptionRect(missed ? ScoreAboveList : QRect());
     StGrdMissed->setGeometry(QRect(MissedPlace, QSize(694, StGrdMissed->HeightForRows(MissedRowsShown))));
-    LblReview->setGeometry(missed ? ReviewNoteAboveList : ReviewNotePlace);
+    LblReview->setGeometry(missed ? NoteAboveList : ReviewNotePlace);
+    LblGoalPraise->setGeometry(missed ? NoteAboveList : GoalPraisePlace);
     LblReview->setVisible(score.Review);
     StGrdMissed->ShowMissed(
         score.Missed, [](const QString& busyu) { return BusyuPicturePath(Settings, busyu); },

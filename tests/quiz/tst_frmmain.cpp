@@ -86,6 +86,7 @@ private:
     std::unique_ptr<TFrmMain> m_frm;
     QList<int> m_setupPages;
     QStringList m_added; // "user,seikai,kazu,hindo,level" per hand-off
+    bool m_goalReachedBySet = false; // playSetOfOneKanji's set reaches the goal of the day
 
     QString path(const QString& rel) const { return m_dir->filePath(rel); }
 
@@ -171,6 +172,11 @@ private:
         Settings.RandomMondai = true;
         Settings.MondaiKazu = kazu;
         createWindow();
+        // The goal of the day, when asked for, is reached by this set.
+        if (m_goalReachedBySet)
+            m_frm->FDailyProgress = [this] {
+                return TDailyProgress{m_frm->FRun.Step() == TMondaiStep::NewSet ? 1 : 0, 1, 0};
+            };
         startLevel6();
         for (int q = 0; q < kazu; ++q) {
             answer(slotShowing("9").toInt(), q < right ? "ninnbenn" : "x");
@@ -212,6 +218,7 @@ private slots:
     {
         ResetProgramState();
         ClearBusyuTables();
+        m_goalReachedBySet = false;
         m_dir = std::make_unique<QTemporaryDir>();
         QDir().mkpath(path("mondai"));
         QDir().mkpath(path("busyu"));
@@ -472,8 +479,11 @@ private slots:
     {
         QFETCH(int, kazu);
         QFETCH(int, right);
+        m_goalReachedBySet = true;
         playSetOfOneKanji(kazu, right);
         QCOMPARE(m_frm->PnlMondai->caption(), QString("%1 / %2").arg(right).arg(kazu));
+        QVERIFY(m_frm->LblGoalPraise->isVisible());
+        const QRect praise = m_frm->LblGoalPraise->geometry();
         const QRect score = m_frm->PnlMondai->captionBounds();
         const QRect seigo = m_frm->LblSeigo->geometry();
         const QRect panel = m_frm->PnlMondai->rect();
@@ -484,13 +494,14 @@ private slots:
         for (QWidget* w : {static_cast<QWidget*>(m_frm->LblMondaiNo), static_cast<QWidget*>(m_frm->LblBusyu),
                            static_cast<QWidget*>(m_frm->BtnNext)})
             QVERIFY2(!w->geometry().intersects(seigo), qPrintable(w->objectName()));
+        QVERIFY(!praise.intersects(score) && !praise.intersects(seigo) && !praise.intersects(m_frm->BtnNext->geometry()));
         QVERIFY(!m_frm->BtnNext->geometry().intersects(score));
         const TMissedList* list = m_frm->StGrdMissed;
         QCOMPARE(list->isVisible(), right < kazu);
         if (right == kazu)
             return;
         QVERIFY(!m_frm->LblReview->geometry().intersects(score));
-        for (const QRect& part : {score, seigo, m_frm->LblReview->geometry(), m_frm->BtnNext->geometry(),
+        for (const QRect& part : {score, seigo, praise, m_frm->LblReview->geometry(), m_frm->BtnNext->geometry(),
                                   m_frm->BtnReview->geometry()})
             QVERIFY2(!part.intersects(list->geometry()), qPrintable(QString("%1,%2 %3x%4 / list bottom %5").arg(part.x()).arg(part.y()).arg(part.width()).arg(part.height()).arg(list->geometry().bottom())));
         QVERIFY(list->rowCount() >= 6);
