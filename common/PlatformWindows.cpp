@@ -667,17 +667,18 @@ std::optional<QByteArray> OwnerOf(const QString& path)
 
 QByteArray ThisAccount()
 {
-    // The owner the files this process makes are given: the user, or the
-    // Administrators group for a program run with an administrator's rights.
+    // The user this process runs as, whom the files it makes belong to. (A
+    // copy run with an administrator's rights makes them the Administrators
+    // group's, which AdministratorAccount names.)
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
         return QByteArray("?");
     DWORD size = 0;
-    GetTokenInformation(token, TokenOwner, nullptr, 0, &size);
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
     std::string buffer(size, '\0');
     QByteArray id("?");
-    if (size > 0 && GetTokenInformation(token, TokenOwner, buffer.data(), size, &size))
-        id = sidText(reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner);
+    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
+        id = sidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
     CloseHandle(token);
     return id;
 }

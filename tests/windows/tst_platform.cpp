@@ -4,14 +4,18 @@
 // that need one system's behaviour skip on the other and say why.
 #include "common/EndSignals.h"
 #include "common/FileError.h"
+#include "common/FileLock.h"
+#include "common/FileOwner.h"
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
+#include "common/Leftovers.h"
 #include "common/Platform.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -84,6 +88,18 @@ bool makeSymbolicLink(const QString& target, const QString& link)
 #else
     return QFile::link(target, link);
 #endif
+}
+
+// The id of a process of this computer that has ended.
+qint64 goneProcessId()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+    if (!child.waitForStarted())
+        return 0;
+    const qint64 pid = child.processId();
+    child.waitForFinished();
+    return pid;
 }
 
 // Ends the child's session as the system does: on Windows the log-off's
@@ -369,6 +385,78 @@ private slots:
         QCOMPARE(Platform::StatusOf(path(QStringLiteral("a")))->type, Platform::FileType::Folder);
         QVERIFY(Platform::CanWriteIn(FDir.path()));
         QCOMPARE(namesIn(FDir.path()), QStringList{QStringLiteral("a")});
+    }
+
+    // A file this copy made is its account's: it is never taken for
+    // another learner's.
+    void ownerOfAFileMade()
+    {
+        const QString file = path(QStringLiteral("learner.snb"));
+        SaveFileAtomically(file, "x\r\n", FileKind::UserFile);
+        const std::optional<TAccountId> owner = OwnerOf(file);
+        QVERIFY(owner);
+        QVERIFY2(*owner == ThisAccount(), (*Platform::OwnerOf(file) + " against " + Platform::ThisAccount()).constData());
+        QVERIFY(!BelongsToAnotherAccount(file));
+        QVERIFY(!OwnerOf(path(QStringLiteral("nobody.snb"))));
+        QVERIFY(!(ThisAccount() == TAccountId(QByteArray("?"))));
+    }
+
+    // A lock whose holder has ended on this computer in this boot is taken
+    // over at once, not after the stale time.
+    void lockOfAnEndedHolderTakenOver()
+    {
+        const qint64 gone = goneProcessId();
+        QVERIFY(gone > 0);
+        QVERIFY(!Platform::ProcessRuns(gone));
+        QVERIFY(Platform::ProcessRuns(Platform::ProcessId()));
+        QVERIFY(!ThisBootId().isEmpty());
+        const QString lockPath = path(QStringLiteral("learner.snb.lock"));
+        SaveFileAtomically(lockPath, LockFileText({gone, QSysInfo::machineHostName(), ThisBootId(), "0123abcd"}, 0),
+                           FileKind::Export);
+        const int takenBefore = FileLock::TakeOverCount();
+        QElapsedTimer took;
+        took.start();
+        QString failure = failureOf([&] {
+            FileLock lock(lockPath, path(QStringLiteral("learner.snb")), 3000);
+            if (!lock.StillHeld())
+                throw AppError(QStringLiteral("not held"));
+        });
+        QCOMPARE(failure, QString());
+        QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(FileLock::TakeOverCount(), takenBefore + 1);
+        QVERIFY(!QFileInfo::exists(lockPath));
+    }
+
+    // Another seat looking at a lock has it open: the holder still removes
+    // it at its release, and the next lock is made as soon as the look ends.
+    void lockLookedAtWhileReleased()
+    {
+        const QString lockPath = path(QStringLiteral("learner.snb.lock"));
+        const QString guarded = path(QStringLiteral("learner.snb"));
+        auto lock = std::make_unique<FileLock>(lockPath, guarded, 1000);
+        const int look = Platform::OpenToRead(lockPath, true);
+        QVERIFY(look >= 0);
+        QVERIFY(lock->Release());
+        QVERIFY(Platform::Close(look));
+        QTRY_VERIFY(!QFileInfo::exists(lockPath));
+        QCOMPARE(failureOf([&] { FileLock again(lockPath, guarded, 3000); }), QString());
+    }
+
+    // A temporary file whose writer has ended goes; one a running writer
+    // (this process) still writes stays.
+    void leftoversOfAnEndedWriter()
+    {
+        const qint64 gone = goneProcessId();
+        QVERIFY(gone > 0);
+        QList<QByteArray> parts = TempFileName(0x1234).split('-');
+        QCOMPARE(parts.size(), 4);
+        parts[2] = QByteArray::number(gone, 16);
+        const QString ended = QString::fromLatin1(parts.join('-'));
+        const QString running = QString::fromLatin1(TempFileName(0x5678));
+        for (const QString& name : {ended, running})
+            SaveFileAtomically(path(name), "half a file", FileKind::Export);
+        QCOMPARE(RemoveLeftovers(FDir.path()), 1);
+        QCOMPARE(namesIn(FDir.path()), QStringList{running});
     }
 
     // The session ends (a log-off) in the middle of a set: the log-off is
