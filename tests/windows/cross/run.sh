@@ -1,6 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# tests/windows/cross/run.sh [BUILD_FOLDER]
+# tests/windows/cross/run.sh [BUILD_FOLDER [TEST ARGUMENTS...]]
 # Cross-builds the program's libraries that build for Windows and the test
 # of the system layer (tests/windows/cross/CMakeLists.txt) with the toolchain
 # of scripts/build-windows.sh (built into its cache first when missing), and
@@ -8,6 +8,7 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$source_dir/build-windows/cross}
+[ $# -eq 0 ] || shift
 cd "$source_dir"
 cache_root=${HOTARU_WINDOWS_CACHE:-/var/cache/hotaru-windows}
 toolchain=$(ls -d "$cache_root"/mingw-*-qt-* 2>/dev/null | grep -v '\.work$' | while read -r d; do
