@@ -21,6 +21,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <thread>
 #include <vector>
@@ -37,6 +38,7 @@ constexpr bool kWindows = false;
 #endif
 
 const char* const kSessionChild = "--session-child";
+const char* const kSecretChild = "--secret-child";
 
 // Whether `call` throws FileError, and with which problem.
 template <typename Call>
@@ -165,6 +167,18 @@ int runSessionChild(int argc, char** argv)
     answers << QStringLiteral("saved on the way out, signal %1").arg(ends.Received());
     SaveFileAtomically(answersPath, answers.join(u'\n').toUtf8(), FileKind::AnswerHistory);
     return code;
+}
+
+// The child of secretLineFromAPipe: the teacher's password prompt, its
+// input a pipe; what it read goes to stdout between brackets.
+int runSecretChild()
+{
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<QString> line = Platform::ReadSecretLine();
+        std::printf("[%s]\n", line ? qPrintable(*line) : "end of input");
+    }
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -459,6 +473,20 @@ private slots:
         QCOMPARE(namesIn(FDir.path()), QStringList{running});
     }
 
+    // The password read from a pipe (a script setting up many PCs) is the
+    // line as it stands, without its line end; then the end of the input.
+    void secretLineFromAPipe()
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kSecretChild)});
+        QVERIFY(child.waitForStarted());
+        child.write("Kanji-Bushu 42!\r\n");
+        child.closeWriteChannel();
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.readAllStandardOutput().replace("\r\n", "\n"),
+                 QByteArray("[Kanji-Bushu 42!]\n[end of input]\n"));
+    }
+
     // The session ends (a log-off) in the middle of a set: the log-off is
     // answered at once and never refused, and the answers are saved.
     void sessionEndInTheMiddleOfASet()
@@ -496,6 +524,8 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && qstrcmp(argv[1], kSessionChild) == 0)
         return runSessionChild(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], kSecretChild) == 0)
+        return runSecretChild();
     QCoreApplication app(argc, argv);
     TstPlatform test;
     return QTest::qExec(&test, argc, argv);
