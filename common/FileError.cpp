@@ -55,8 +55,8 @@ QString ErrnoReason(int err)
 {
     if (Platform::IsQuotaError(err))
         return QStringLiteral("ディスクの使用量の上限に達しています");
-    if (Platform::IsNetworkError(err))
-        return QStringLiteral("ネットワーク上のフォルダに接続できません");
+    if (Platform::IsLostConnectionError(err))
+        err = ENOTCONN; // worded as every lost connection is
     switch (err) {
     case ENOSPC:
         return QStringLiteral("ディスクの空きが足りません");
@@ -74,6 +74,12 @@ QString ErrnoReason(int err)
         return QStringLiteral("ファイル名が長すぎます");
     case EIO:
         return QStringLiteral("ディスクの読み書きでエラーが起きました");
+    case ENOTCONN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ETIMEDOUT:
+        return QStringLiteral("ネットワーク上のフォルダに接続できません");
     case EISDIR:
         return QStringLiteral("フォルダです");
     case ELOOP:

@@ -116,14 +116,19 @@ QByteArray ThisAccount();
 // The account of the system's administrator, who may make any file.
 QByteArray AdministratorAccount();
 
-// Kinds of errno the file layer words on their own.
+// Kinds of errno the file layer words on their own that have no number
+// every system names: a quota reached, a connection to a network folder
+// lost (ESTALE, EHOSTDOWN, or Windows' own errors).
 bool IsQuotaError(int err);
-bool IsNetworkError(int err);
+bool IsLostConnectionError(int err);
 // The system's own words for an errno.
 QString ErrorText(int err);
 
 // Reads one line typed in the terminal without showing it; a line from a
 // file or a pipe is read as it stands. nullopt at the end of the input.
 std::optional<QString> ReadSecretLine();
+// Reads one line of the standard input as it stands (in the local
+// encoding, without its line end), wiping the bytes it was read into.
+std::optional<QString> ReadPlainLine();
 
 } // namespace Platform

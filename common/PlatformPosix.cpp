@@ -8,8 +8,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iostream>
-#include <string>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -293,20 +291,9 @@ bool IsQuotaError(int err)
     return err == EDQUOT;
 }
 
-bool IsNetworkError(int err)
+bool IsLostConnectionError(int err)
 {
-    switch (err) {
-    case ESTALE:
-    case ENOTCONN:
-    case EHOSTDOWN:
-    case EHOSTUNREACH:
-    case ENETDOWN:
-    case ENETUNREACH:
-    case ETIMEDOUT:
-        return true;
-    default:
-        return false;
-    }
+    return err == ESTALE || err == EHOSTDOWN;
 }
 
 QString ErrorText(int err)
@@ -350,19 +337,12 @@ std::optional<QString> ReadSecretLine()
         quiet.c_lflag |= ECHONL;
         echoIsOff = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
     }
-    std::string line;
-    const bool got = bool(std::getline(std::cin, line));
+    std::optional<QString> text = ReadPlainLine();
     if (tty) {
         restoreEcho();
         for (int sig : kPromptEndSignals)
             std::signal(sig, SIG_DFL);
     }
-    if (!got)
-        return std::nullopt;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    QString text = QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
-    std::fill(line.begin(), line.end(), '\0');
     return text;
 }
 

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
-#include <iostream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -181,6 +180,19 @@ qint64 nsSinceEpoch(const FILETIME& time)
     return (ticks - 116444736000000000LL) * 100;
 }
 
+// A reparse point that stands for another name: a symbolic link, a
+// junction, a mount point. Others (a cloud file's placeholder, a
+// deduplicated file) are the file itself.
+bool isNameSurrogate(HANDLE h, DWORD attributes)
+{
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    FILE_ATTRIBUTE_TAG_INFO tag {};
+    if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag))
+        return true; // what it is cannot be asked: taken for a link
+    return IsReparseTagNameSurrogate(tag.ReparseTag);
+}
+
 std::optional<FileStatus> statusOfHandle(HANDLE h)
 {
     BY_HANDLE_FILE_INFORMATION info {};
@@ -198,7 +210,7 @@ std::optional<FileStatus> statusOfHandle(HANDLE h)
         setErrno();
         return std::nullopt;
     }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    if (isNameSurrogate(h, info.dwFileAttributes))
         status.type = FileType::Link;
     else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         status.type = FileType::Folder;
@@ -220,10 +232,10 @@ HANDLE openName(const QString& path, DWORD access, DWORD disposition, DWORD flag
                        disposition, flags, nullptr);
 }
 
-bool isReparsePoint(HANDLE h)
+bool isLink(HANDLE h)
 {
     BY_HANDLE_FILE_INFORMATION info {};
-    return GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    return GetFileInformationByHandle(h, &info) && isNameSurrogate(h, info.dwFileAttributes);
 }
 
 // Descriptors opened to append: their writes go to the end of the file as
@@ -232,13 +244,13 @@ std::mutex appendMutex;
 std::set<int> appendFds;
 
 // A descriptor for the handle, which is closed on failure; -1 with errno.
-int descriptorOf(HANDLE h, int flags, bool refuseReparse)
+int descriptorOf(HANDLE h, int flags, bool refuseLink)
 {
     if (h == INVALID_HANDLE_VALUE) {
         setErrno();
         return -1;
     }
-    if (refuseReparse && isReparsePoint(h)) {
+    if (refuseLink && isLink(h)) {
         CloseHandle(h);
         errno = ELOOP;
         return -1;
@@ -693,19 +705,9 @@ bool IsQuotaError(int err)
     return err == kQuotaErrno;
 }
 
-bool IsNetworkError(int err)
+bool IsLostConnectionError(int err)
 {
-    switch (err) {
-    case kStaleErrno:
-    case ENOTCONN:
-    case EHOSTUNREACH:
-    case ENETDOWN:
-    case ENETUNREACH:
-    case ETIMEDOUT:
-        return true;
-    default:
-        return false;
-    }
+    return err == kStaleErrno;
 }
 
 QString ErrorText(int err)
@@ -764,17 +766,8 @@ std::optional<QString> ReadSecretLine()
 {
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
-    if (in == INVALID_HANDLE_VALUE || !GetConsoleMode(in, &mode)) {
-        // Input from a file or a pipe: read as it stands.
-        std::string line;
-        if (!std::getline(std::cin, line))
-            return std::nullopt;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        QString text = QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
-        std::fill(line.begin(), line.end(), '\0');
-        return text;
-    }
+    if (in == INVALID_HANDLE_VALUE || !GetConsoleMode(in, &mode))
+        return ReadPlainLine(); // input from a file or a pipe
     consoleIn = in;
     savedMode = mode;
     SetConsoleCtrlHandler(restoreEchoOnEnd, TRUE);
