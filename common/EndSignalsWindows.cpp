@@ -39,8 +39,10 @@ struct EndSignals::Watch : QAbstractNativeEventFilter {
         if (type != "windows_generic_MSG")
             return false;
         const auto* msg = static_cast<const MSG*>(message);
+        // Told at once, on the thread of the event loop: Qt ends the loop
+        // itself on WM_ENDSESSION, which may come before anything posted.
         if (msg->message == WM_QUERYENDSESSION || (msg->message == WM_ENDSESSION && msg->wParam))
-            QMetaObject::invokeMethod(owner, [o = owner] { o->Arrived(SIGTERM); }, Qt::QueuedConnection);
+            owner->Arrived(SIGTERM);
         return false; // Qt answers as it does: yes
     }
 

@@ -277,6 +277,7 @@ private slots:
         holder.close();
         QCOMPARE(problem, std::optional<FileProblem>(FileProblem::NotWritable));
         QVERIFY2(failMs >= 4000 && failMs < 15000, qPrintable(QString::number(failMs)));
+        qInfo("the save gave up after %lld ms", failMs);
         QCOMPARE(readWhole(file), QByteArray("old\r\n"));
         QCOMPARE(namesIn(FDir.path()), QStringList{QStringLiteral("learner.snb")});
     }
