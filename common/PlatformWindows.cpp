@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The system calls of common/Platform.h on Windows: the wide-character API,
-// with C runtime descriptors standing for the files' handles.
+// The files of common/Platform.h on Windows: the wide-character API, with
+// C runtime descriptors standing for the files' handles.
 #include "common/Platform.h"
+#include "common/PlatformWindows.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -14,120 +15,16 @@
 #include <set>
 #include <string>
 #include <windows.h>
-#include <sddl.h>
-#include <aclapi.h>
 
 namespace Platform {
 
-namespace {
+using namespace Windows;
 
-// errno stand-ins for what <cerrno> has no number for on Windows, and for
-// Windows' own errors the translation does not know (the code is kept, so
-// that the message can give the system's own words).
-constexpr int kQuotaErrno = 0x7100;
-constexpr int kStaleErrno = 0x7101;
-constexpr int kWindowsErrorBase = 0x10000;
+namespace {
 
 // How long a replace tries again while another program (a class window
 // reading, an antivirus, an indexer) holds the target without sharing it.
 constexpr qint64 kReplaceTriesMs = 5000;
-
-// Newer than the headers of the cross compiler.
-constexpr DWORD kErrorDiskQuotaExceeded = 1295;
-constexpr DWORD kErrorStoppedOnSymlink = 681;
-
-int errnoOf(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NET_NAME:
-        return ENOENT;
-    case ERROR_DIRECTORY:
-        return ENOTDIR;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_PRIVILEGE_NOT_HELD:
-        return EACCES;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_USER_MAPPED_FILE:
-        return EBUSY;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case kErrorDiskQuotaExceeded:
-    case ERROR_NOT_ENOUGH_QUOTA:
-        return kQuotaErrno;
-    case ERROR_FILE_TOO_LARGE:
-        return EFBIG;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    case ERROR_FILENAME_EXCED_RANGE:
-        return ENAMETOOLONG;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_INVALID_PARAMETER:
-        return EINVAL;
-    case ERROR_DIR_NOT_EMPTY:
-        return ENOTEMPTY;
-    case ERROR_NOT_SUPPORTED:
-    case ERROR_INVALID_FUNCTION:
-        return EOPNOTSUPP;
-    case ERROR_TOO_MANY_LINKS:
-        return EMLINK;
-    case ERROR_NOT_SAME_DEVICE:
-        return EXDEV;
-    case ERROR_CANT_ACCESS_FILE:
-    case ERROR_CANT_RESOLVE_FILENAME:
-    case kErrorStoppedOnSymlink:
-        return ELOOP;
-    case ERROR_CRC:
-    case ERROR_READ_FAULT:
-    case ERROR_WRITE_FAULT:
-    case ERROR_IO_DEVICE:
-        return EIO;
-    case ERROR_BAD_NETPATH:
-    case ERROR_NETWORK_UNREACHABLE:
-    case ERROR_HOST_UNREACHABLE:
-        return EHOSTUNREACH;
-    case ERROR_NETNAME_DELETED:
-    case ERROR_UNEXP_NET_ERR:
-    case ERROR_DEV_NOT_EXIST:
-    case ERROR_CONNECTION_ABORTED:
-        return kStaleErrno;
-    case ERROR_SEM_TIMEOUT:
-        return ETIMEDOUT;
-    default:
-        return kWindowsErrorBase + int(error);
-    }
-}
-
-// Leaves why the last call failed in errno.
-void setErrno()
-{
-    errno = errnoOf(GetLastError());
-}
-
-bool failed()
-{
-    setErrno();
-    return false;
-}
-
-// A path as the wide API takes it: absolute, with backslashes, and beyond
-// the old bound of 260 characters with the long-path prefix.
-std::wstring wide(const QString& path)
-{
-    QString full = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    if (full.size() >= 240 && !full.startsWith(QLatin1String("\\\\?\\")))
-        full = full.startsWith(QLatin1String("\\\\")) ? QStringLiteral("\\\\?\\UNC\\") + full.mid(2)
-                                                        : QStringLiteral("\\\\?\\") + full;
-    return full.toStdWString();
-}
 
 // A reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any
 // extension, trailing dots or blanks) or a stream of a file ("a:b"): such a
@@ -174,12 +71,6 @@ HANDLE handleOf(int fd)
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
-qint64 nsSinceEpoch(const FILETIME& time)
-{
-    const qint64 ticks = (qint64(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    return (ticks - 116444736000000000LL) * 100;
-}
-
 // A reparse point that stands for another name: a symbolic link, a
 // junction, a mount point. Others (a cloud file's placeholder, a
 // deduplicated file) are the file itself.
@@ -222,14 +113,6 @@ std::optional<FileStatus> statusOfHandle(HANDLE h)
     status.fileId = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     status.permissions = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     return status;
-}
-
-// Opens what has the name itself (a reparse point is not followed unless
-// asked), sharing it with every other reader, writer and remover.
-HANDLE openName(const QString& path, DWORD access, DWORD disposition, DWORD flags)
-{
-    return CreateFileW(wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       disposition, flags, nullptr);
 }
 
 bool isLink(HANDLE h)
@@ -599,187 +482,6 @@ int RemoveEach(const QString& folder, const std::function<bool(const QByteArray&
 bool NameFits(const QString& name)
 {
     return name.size() <= 255;
-}
-
-qint64 ProcessId()
-{
-    return qint64(GetCurrentProcessId());
-}
-
-bool ProcessRuns(qint64 pid)
-{
-    if (pid <= 0 || pid > 0xffffffffLL)
-        return false;
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!process)
-        return GetLastError() == ERROR_ACCESS_DENIED; // another user's
-    DWORD code = 0;
-    const bool runs = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    CloseHandle(process);
-    return runs;
-}
-
-qint64 MonotonicMs()
-{
-    return qint64(GetTickCount64());
-}
-
-QByteArray BootId()
-{
-    // Windows counts its boots; where it does not say, the time of the boot
-    // to the minute stands in (a boot told as another is only watched longer).
-    DWORD count = 0;
-    DWORD size = sizeof count;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE,
-                     L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management\\PrefetchParameters",
-                     L"BootId", RRF_RT_REG_DWORD, nullptr, &count, &size)
-        == ERROR_SUCCESS)
-        return QByteArray::number(qulonglong(count), 16).rightJustified(8, '0');
-    FILETIME now {};
-    GetSystemTimeAsFileTime(&now);
-    const qint64 bootSeconds = nsSinceEpoch(now) / 1000000000 - qint64(GetTickCount64() / 1000);
-    return QByteArray::number(bootSeconds / 60, 16).rightJustified(8, '0');
-}
-
-namespace {
-
-QByteArray sidText(PSID sid)
-{
-    LPWSTR text = nullptr;
-    if (!sid || !ConvertSidToStringSidW(sid, &text))
-        return QByteArray("?");
-    const QByteArray id = QString::fromWCharArray(text).toLatin1();
-    LocalFree(text);
-    return id;
-}
-
-} // namespace
-
-std::optional<QByteArray> OwnerOf(const QString& path)
-{
-    const HANDLE h = openName(path, READ_CONTROL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
-    if (h == INVALID_HANDLE_VALUE) {
-        setErrno();
-        if (errno == ENOENT || errno == ENOTDIR)
-            return std::nullopt;
-        // There, but whose it is cannot be asked: nobody's that this copy knows.
-        return QByteArray("?");
-    }
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    QByteArray id("?");
-    if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr, &descriptor)
-        == ERROR_SUCCESS)
-        id = sidText(owner);
-    if (descriptor)
-        LocalFree(descriptor);
-    CloseHandle(h);
-    return id;
-}
-
-QByteArray ThisAccount()
-{
-    // The user this process runs as, whom the files it makes belong to. (A
-    // copy run with an administrator's rights makes them the Administrators
-    // group's, which AdministratorAccount names.)
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return QByteArray("?");
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::string buffer(size, '\0');
-    QByteArray id("?");
-    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
-        id = sidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
-    CloseHandle(token);
-    return id;
-}
-
-QByteArray AdministratorAccount()
-{
-    return QByteArray("S-1-5-32-544"); // BUILTIN\Administrators, the owner of what administrators make
-}
-
-bool IsQuotaError(int err)
-{
-    return err == kQuotaErrno;
-}
-
-bool IsLostConnectionError(int err)
-{
-    return err == kStaleErrno;
-}
-
-QString ErrorText(int err)
-{
-    if (err < kWindowsErrorBase)
-        return QString::fromLocal8Bit(std::strerror(err));
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                       | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, DWORD(err - kWindowsErrorBase), 0, reinterpret_cast<LPWSTR>(&text), 0,
-                                   nullptr);
-    const QString words = n ? QString::fromWCharArray(text, int(n)).trimmed()
-                            : QStringLiteral("Windows error %1").arg(err - kWindowsErrorBase);
-    if (text)
-        LocalFree(text);
-    return words;
-}
-
-namespace {
-
-// The console's mode while its echo is off, put back by a Ctrl+C or a
-// closed console in the middle of a typed password.
-HANDLE consoleIn = INVALID_HANDLE_VALUE;
-DWORD savedMode = 0;
-volatile LONG echoIsOff = 0;
-
-BOOL WINAPI restoreEchoOnEnd(DWORD)
-{
-    if (InterlockedExchange(&echoIsOff, 0))
-        SetConsoleMode(consoleIn, savedMode);
-    return FALSE; // and the program ends as it would have
-}
-
-std::optional<QString> readConsoleLine(HANDLE in)
-{
-    std::wstring line;
-    wchar_t c = 0;
-    DWORD got = 0;
-    while (ReadConsoleW(in, &c, 1, &got, nullptr) && got == 1) {
-        if (c == L'\n') {
-            if (!line.empty() && line.back() == L'\r')
-                line.pop_back();
-            QString text = QString::fromStdWString(line);
-            std::fill(line.begin(), line.end(), L'\0');
-            return text;
-        }
-        line.push_back(c);
-    }
-    std::fill(line.begin(), line.end(), L'\0');
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<QString> ReadSecretLine()
-{
-    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    if (in == INVALID_HANDLE_VALUE || !GetConsoleMode(in, &mode))
-        return ReadPlainLine(); // input from a file or a pipe
-    consoleIn = in;
-    savedMode = mode;
-    SetConsoleCtrlHandler(restoreEchoOnEnd, TRUE);
-    echoIsOff = SetConsoleMode(in, (mode & ~DWORD(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT)
-        ? 1
-        : 0;
-    std::optional<QString> text = readConsoleLine(in);
-    if (InterlockedExchange(&echoIsOff, 0))
-        SetConsoleMode(in, savedMode);
-    SetConsoleCtrlHandler(restoreEchoOnEnd, FALSE);
-    std::fputs("\n", stderr); // the line break the hidden typing did not show
-    return text;
 }
 
 } // namespace Platform
