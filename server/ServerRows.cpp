@@ -236,17 +236,38 @@ const char* const ClassAnswersSql =
     " count(*), extract(epoch FROM max(answered_at))::bigint"
     " FROM hotaru.answers GROUP BY 1, 2, 3, 4, 5, 6";
 
-std::vector<TClassMember> ClassOf(const TPgRows& learners, const TPgRows& records, const TPgRows& answers)
+namespace {
+
+// The class's members in the learners' order (role, user name, full name,
+// then anything `more` reads), each with their records; `byRole` finds a
+// member by role.
+template <class Member, class More>
+std::vector<Member> membersOf(const TPgRows& learners, const TPgRows& records, QHash<QString, size_t>& byRole,
+                              More more)
 {
-    std::vector<TClassMember> members;
-    QHash<QString, size_t> byRole;
+    std::vector<Member> members;
+    members.reserve(size_t(learners.rows()));
     for (int i = 0; i < learners.rows(); ++i) {
         byRole.insert(learners.text(i, 0), members.size());
-        members.push_back({learners.text(i, 1), learners.text(i, 2), {}, {}});
+        Member m;
+        m.UserName = learners.text(i, 1);
+        m.FullName = learners.text(i, 2);
+        more(m, i);
+        members.push_back(std::move(m));
     }
     for (int i = 0; i < records.rows(); ++i)
         if (const auto it = byRole.constFind(records.text(i, 0)); it != byRole.cend())
             members[*it].Records.push_back(recordAt(records, i, 1));
+    return members;
+}
+
+} // namespace
+
+std::vector<TClassMember> ClassOf(const TPgRows& learners, const TPgRows& records, const TPgRows& answers)
+{
+    QHash<QString, size_t> byRole;
+    std::vector<TClassMember> members =
+        membersOf<TClassMember>(learners, records, byRole, [](TClassMember&, int) {});
     for (int i = 0; i < answers.rows(); ++i) {
         const auto it = byRole.constFind(answers.text(i, 0));
         if (it == byRole.cend())
@@ -267,6 +288,51 @@ std::vector<TClassMember> ClassOf(const TPgRows& learners, const TPgRows& record
         std::sort(m.Answers.begin(), m.Answers.end(), [](const TClassAnswerGroup& a, const TClassAnswerGroup& b) {
             return std::tie(a.Kanzi, a.Seikai, a.BusyuRight, a.NameRight, a.Review)
                 < std::tie(b.Kanzi, b.Seikai, b.BusyuRight, b.NameRight, b.Review);
+        });
+    return members;
+}
+
+const char* const ClassCountLearnersSql =
+    "SELECT l.role_name, l.user_name, l.full_name, coalesce(extract(epoch FROM greatest("
+    "  (SELECT max(a.answered_at) FROM hotaru.answers a WHERE a.learner = l.role_name),"
+    "  (SELECT s.last_at FROM hotaru.answer_summaries s WHERE s.learner = l.role_name)))::bigint, 0)"
+    " FROM hotaru.learners l ORDER BY l.user_name";
+
+#define HOTARU_CLASS_COUNT_COLUMNS                                                                                \
+    "learner, level, kanzi, seikai, asked, busyu_right, name_right, all_right, reviews, reviews_right,"           \
+    " coalesce(extract(epoch FROM latest_at)::bigint, 0), coalesce(extract(epoch FROM review_latest_at)::bigint, 0)"
+const char* const ClassCountsAllSql =
+    "SELECT " HOTARU_CLASS_COUNT_COLUMNS " FROM hotaru.class_counts WHERE $1::text IS NULL OR level = $1";
+const char* const ClassCountsSpanSql =
+    "SELECT " HOTARU_CLASS_COUNT_COLUMNS " FROM hotaru.class_counts_between("
+    "to_timestamp($1::bigint), to_timestamp($2::bigint), $3::text)";
+#undef HOTARU_CLASS_COUNT_COLUMNS
+
+TPgParams ClassCountsParams(const TClassSpan& span)
+{
+    const QByteArray level = span.Level.isEmpty() ? QByteArray() : PgText(span.Level);
+    if (span.From == 0 && span.To == 0)
+        return {level};
+    return {span.From ? PgNumber(span.From) : QByteArray(), span.To ? PgNumber(span.To) : QByteArray(), level};
+}
+
+std::vector<TClassCounts> ClassCountsOf(const TPgRows& learners, const TPgRows& records, const TPgRows& counts)
+{
+    QHash<QString, size_t> byRole;
+    std::vector<TClassCounts> members = membersOf<TClassCounts>(
+        learners, records, byRole, [&](TClassCounts& m, int i) { m.LastAnswer = learners.integer(i, 3); });
+    for (int i = 0; i < counts.rows(); ++i) {
+        const auto it = byRole.constFind(counts.text(i, 0));
+        if (it == byRole.cend())
+            continue;
+        members[*it].Counts.push_back({counts.text(i, 1), counts.text(i, 2), int(counts.integer(i, 3)),
+                                       counts.integer(i, 4), counts.integer(i, 5), counts.integer(i, 6),
+                                       counts.integer(i, 7), counts.integer(i, 8), counts.integer(i, 9),
+                                       counts.integer(i, 10), counts.integer(i, 11)});
+    }
+    for (TClassCounts& m : members)
+        std::sort(m.Counts.begin(), m.Counts.end(), [](const TClassCount& a, const TClassCount& b) {
+            return std::tie(a.Level, a.Kanzi, a.Seikai) < std::tie(b.Level, b.Kanzi, b.Seikai);
         });
     return members;
 }

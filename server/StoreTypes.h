@@ -155,6 +155,40 @@ struct TClassPeriods {
     qint64 MonthStart = 0;
 };
 
+// One learner's answers of a level, kanji and right radical as the class
+// window counts them: first tries by what was right, and reviews apart.
+struct TClassCount {
+    QString Level;
+    QString Kanzi;
+    int Seikai = 0;
+    qint64 Asked = 0;        // first tries
+    qint64 BusyuRight = 0;   // of them, the radical right
+    qint64 NameRight = 0;    // the name right
+    qint64 AllRight = 0;     // both right
+    qint64 Reviews = 0;      // answers of 「間違えた問題をもう一度」
+    qint64 ReviewsRight = 0; // of them, both right
+    qint64 Latest = 0;       // the latest first try; 0: none
+    qint64 ReviewLatest = 0; // the latest review; 0: none
+    bool operator==(const TClassCount&) const = default;
+};
+
+// What the class window counts: the answers of [From, To) (seconds since
+// 1970 UTC; 0: no bound), at one level code (empty: every level).
+struct TClassSpan {
+    qint64 From = 0;
+    qint64 To = 0;
+    QString Level;
+};
+
+struct TClassCounts {
+    QString UserName;
+    QString FullName;
+    std::vector<TStoreRecord> Records; // every record, oldest first
+    std::vector<TClassCount> Counts;   // the span's, by level, kanji and radical
+    qint64 LastAnswer = 0;             // the latest answer of all time and levels; 0: none
+    bool operator==(const TClassCounts&) const = default;
+};
+
 // How a logon went.
 struct TLogonInfo {
     bool MustChangePassword = false; // a one-time password: ask for a new one first

@@ -7,6 +7,7 @@
 // the set arrives, once, at the next set or logon.
 #include "ServerFixture.h"
 #include "StoreCases.h"
+#include "server/Schema.h"
 #include "server/ServerJournal.h"
 #include <QElapsedTimer>
 #include <QtTest>
@@ -73,11 +74,15 @@ private slots:
         const TInitOutcome again = InitServer(FFixture.Settings(), TServerFixture::QuietConsole(&said));
         QVERIFY(again.Applied.isEmpty());
         QVERIFY(!again.CreatedDatabase);
-        QCOMPARE(again.Version, 2);
+        const std::vector<TSchemaFile> files = SchemaFiles();
+        QCOMPARE(again.Version, files.back().Version);
         const TPgRows rows = FFixture.Admin()->Exec("SELECT version, name FROM hotaru.schema_version ORDER BY 1", {}, 5000);
-        QCOMPARE(rows.rows(), 2);
+        QCOMPARE(rows.rows(), int(files.size()));
+        for (int i = 0; i < rows.rows(); ++i) {
+            QCOMPARE(rows.integer(i, 0), files[size_t(i)].Version);
+            QCOMPARE(rows.text(i, 1), files[size_t(i)].Name);
+        }
         QCOMPARE(rows.text(0, 1), QStringLiteral("001_schema"));
-        QCOMPARE(rows.text(1, 1), QStringLiteral("002_access"));
     }
 
     void serverGoneMidSet_data()
