@@ -481,6 +481,8 @@ auto TServerStore::readClassWith(F&& read) -> decltype(read(std::declval<TPgConn
         try {
             c.Exec(QByteArray("SET LOCAL statement_timeout = " + QByteArray::number(FTimeouts.ClassMs)).constData(),
                    {}, FTimeouts.CallMs);
+            // The counts of a class are grouped in memory, not in files.
+            c.Exec("SET LOCAL work_mem = '64MB'", {}, FTimeouts.CallMs);
             auto members = read(c);
             c.Exec("COMMIT", {}, FTimeouts.CallMs);
             return members;

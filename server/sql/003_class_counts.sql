@@ -35,8 +35,10 @@ CREATE TABLE hotaru.class_counts (
            AND reviews_right BETWEEN 0 AND reviews)
 );
 
--- A span of days reads the answers of those days across the class.
-CREATE INDEX answers_when ON hotaru.answers (answered_at);
+-- A span of days reads the answers of those days across the class, from
+-- the index alone once the server's vacuum has marked the table's pages.
+CREATE INDEX answers_when ON hotaru.answers (answered_at)
+    INCLUDE (learner, level, kanzi, seikai, picked, name_right, review);
 CREATE INDEX answer_groups_when ON hotaru.answer_groups (latest_at);
 
 -- The counts of some answers or answer groups (`n` answers each, the
