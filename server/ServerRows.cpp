@@ -189,7 +189,8 @@ QByteArray SettingsJson(const std::vector<TStoreSetting>& values)
 
 const char* const LoadAssignmentsSql =
     "SELECT id, coalesce(learner, ''), level, coalesce(array_to_string(radicals, ','), ''), sets,"
-    " to_char(due, 'YYYY-MM-DD'), set_by FROM hotaru.assignments ORDER BY due, set_at, id";
+    " to_char(due, 'YYYY-MM-DD'), set_by, number, extract(epoch FROM set_at)::bigint"
+    " FROM hotaru.assignments ORDER BY number";
 
 std::vector<TAssignment> AssignmentsOf(const TPgRows& rows)
 {
@@ -204,6 +205,8 @@ std::vector<TAssignment> AssignmentsOf(const TPgRows& rows)
         a.Sets = int(rows.integer(i, 4));
         a.Due = QDate::fromString(rows.text(i, 5), Qt::ISODate);
         a.SetBy = rows.text(i, 6);
+        a.Number = int(rows.integer(i, 7));
+        a.Made = rows.integer(i, 8);
         all.push_back(a);
     }
     return all;

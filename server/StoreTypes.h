@@ -110,15 +110,18 @@ struct TStoreSettings {
 };
 
 // What a teacher asks: sets of a level (of some of its radicals only, or
-// all of them) by a day, of the whole class or of one learner.
+// all of them) by a day, of the whole class or of one learner; the class
+// window's 「かだい」 (learning/KadaiFile.h).
 struct TAssignment {
     QUuid Id;
     QString Learner;    // the user name; empty: the whole class
-    QString Level;
-    QList<int> Radicals; // empty: every radical of the level
-    int Sets = 1;
-    QDate Due;
+    QString Level;      // a level code ("6" … "2-", "2")
+    QList<int> Radicals; // empty: every radical of the level (at most 300)
+    int Sets = 1;       // 1 … 100
+    QDate Due;          // the last day
     QString SetBy;      // the teacher's user name (read only)
+    int Number = 0;     // given by the server once, never again (read only)
+    qint64 Made = 0;    // when it was given, seconds since 1970 UTC (read only)
     bool operator==(const TAssignment&) const = default;
 };
 

@@ -167,6 +167,35 @@ private slots:
             << kTeacher
             << "INSERT INTO hotaru.assignments (id, level, sets, due, set_by) VALUES (gen_random_uuid(), '5', 1, now(), $1)"
             << QStringList{"{a}"} << denied;
+        const QString newAssignment =
+            QStringLiteral("INSERT INTO hotaru.assignments (id, level, radicals, sets, due)"
+                           " VALUES (gen_random_uuid(), %1, %2, %3, now())");
+        QTest::newRow("… of no more than 100 sets") << kTeacher << newAssignment.arg("'5'", "NULL", "101")
+                                                    << QStringList() << "SQLSTATE 23514";
+        QTest::newRow("… of a level the buttons have") << kTeacher << newAssignment.arg("'1'", "NULL", "1")
+                                                       << QStringList() << "SQLSTATE 23514";
+        QTest::newRow("… of no more than 300 radicals")
+            << kTeacher << newAssignment.arg("'5'", "array(SELECT generate_series(1, 301))", "1") << QStringList()
+            << "SQLSTATE 23514";
+        QTest::newRow("… changes what one asks")
+            << kTeacher << changed("UPDATE hotaru.assignments SET sets = 4, radicals = '{9, 30}'") << QStringList()
+            << "2";
+        QTest::newRow("… never its number") << kTeacher << "UPDATE hotaru.assignments SET number = 99"
+                                            << QStringList() << denied;
+        QTest::newRow("… nor who gave it") << kTeacher << "UPDATE hotaru.assignments SET set_by = 'x'"
+                                           << QStringList() << denied;
+        QTest::newRow("… nor when") << kTeacher << "UPDATE hotaru.assignments SET set_at = now()" << QStringList()
+                                    << denied;
+        QTest::newRow("… and a number taken back is never given again")
+            << kTeacher
+            << "WITH gone AS (DELETE FROM hotaru.assignments WHERE number = (SELECT max(number)"
+               " FROM hotaru.assignments) RETURNING number), added AS ("
+               + newAssignment.arg("'5'", "NULL", "1") + " RETURNING number)"
+               " SELECT (SELECT number FROM added) > (SELECT number FROM gone)"
+            << QStringList() << "t";
+        QTest::newRow("a learner changes no assignment")
+            << kA << "UPDATE hotaru.assignments SET sets = 1" << QStringList() << denied;
+        QTest::newRow("… nor takes one back") << kA << "DELETE FROM hotaru.assignments" << QStringList() << denied;
         QTest::newRow("the teacher resets a learner's password")
             << kTeacher << "SELECT hotaru.reset_password($1, $2)" << QStringList{"{aname}", "{v}"} << "reset";
         QTest::newRow("… not a teacher's") << kTeacher << "SELECT hotaru.reset_password($1, $2)"

@@ -295,7 +295,11 @@ private slots:
                    {}, 60000);
         addSummary(admin, QStringLiteral("oldschool/l2"), now() - 200 * kDay);
         const TInitOutcome done = InitServer(FFixture.Cluster().Settings(db, RandomPassword()), TServerFixture::QuietConsole());
-        QCOMPARE(done.Applied, (QStringList{QStringLiteral("003_class_counts")}));
+        QStringList later;
+        for (const TSchemaFile& file : files)
+            if (file.Version > 2)
+                later << file.Name;
+        QCOMPARE(done.Applied, later);
         QCOMPARE(done.Version, files.back().Version);
         // The kept counts, and those made again from the answers, and the answers' own number.
         const char* const kept = "SELECT learner, level, kanzi, seikai, asked, busyu_right, name_right, all_right,"
