@@ -12,6 +12,7 @@
 #include "common/TextFile.h"
 #include "learning/HistoryFile.h"
 #include "server/FolderImport.h"
+#include "server/KadaiMapping.h"
 #include "settings/IniFileName.h"
 #include "settings/Settings.h"
 #include "support/TestState.h"
@@ -178,6 +179,49 @@ private slots:
 
     // The command tells what it read and what it could not, and prints the
     // passwords of the learners new to the server, and only those.
+    // The class window's assignments given through the server and read back
+    // as the level screen reads the file: what was given, numbered by the
+    // server in the order given, in a form the file takes as it is.
+    void kadaiThroughTheServer()
+    {
+        const QString teacherName = UniqueName(QStringLiteral("kadai-sensei"));
+        FFixture.MakeTeacher(teacherName, QStringLiteral("pw-kadai"));
+        auto teacher = FFixture.NewStore();
+        QVERIFY(teacher->LogOn(teacherName, QStringLiteral("pw-kadai")).ok());
+        const std::vector<TKadai> given{{0, QStringLiteral("5"), {85, 163}, 3, QDate(2026, 12, 20), 0},
+                                        {0, QStringLiteral("2-"), {}, 100, QDate(2027, 1, 31), 0}};
+        for (const TKadai& k : given)
+            QVERIFY(teacher->WriteAssignment(AssignmentOfKadai(k)).ok());
+        TAssignment forOne = AssignmentOfKadai(given[0]);
+        const QString learner = UniqueName(QStringLiteral("kadai-learner"));
+        QVERIFY(FFixture.NewStore()->CreateUser(learner, QStringLiteral("pw-learner")).ok());
+        forOne.Learner = learner;
+        QVERIFY(teacher->WriteAssignment(forOne).ok());
+
+        auto seat = FFixture.NewStore();
+        QVERIFY(seat->LogOn(learner, QStringLiteral("pw-learner")).ok());
+        const TStoreReply<std::vector<TAssignment>> read = seat->ReadAssignments();
+        QVERIFY(read.ok());
+        QCOMPARE(read.Value.size(), size_t(3));
+        const TKadaiList list = KadaiListOf(read.Value);
+        QCOMPARE(list.Kadai.size(), given.size()); // the one learner's own is not the class's
+        for (size_t i = 0; i < given.size(); ++i) {
+            TKadai expected = given[i];
+            expected.Number = list.Kadai[i].Number;
+            expected.Made = list.Kadai[i].Made;
+            QCOMPARE(list.Kadai[i], expected);
+            QVERIFY(std::abs(list.Kadai[i].Made - QDateTime::currentSecsSinceEpoch()) < 120);
+        }
+        QVERIFY(list.Kadai[0].Number < list.Kadai[1].Number);
+        QCOMPARE(list.NextNumber, read.Value.back().Number + 1);
+        QTemporaryDir folder;
+        ChangeKadaiFile(folder.path(), [&](TKadaiList& file) { file = list; });
+        const TKadaiList again = ReadKadaiFile(folder.path());
+        QCOMPARE(again.Unreadable, 0);
+        QCOMPARE(again.Kadai, list.Kadai);
+        QCOMPARE(again.NextNumber, list.NextNumber);
+    }
+
     void theCommand()
     {
         writeFile(FProgram.filePath(QLatin1String(InstallSettingsFileName)),
