@@ -63,11 +63,10 @@ AS $$ SELECT format(
 -- of answer groups, as counts_of takes them; `filter` chooses some.
 CREATE FUNCTION hotaru.counted_rows(kind text, relation text, filter text DEFAULT 'true') RETURNS text
     LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp
-AS $$ SELECT format(CASE kind
-    WHEN 'answers' THEN 'SELECT learner, level, kanzi, seikai, picked, name_right, review,'
-                        ' 1::bigint AS n, answered_at AS at FROM %s AS a WHERE %s'
-    ELSE 'SELECT learner, level, kanzi, seikai, picked, name_right, review,'
-         ' answers AS n, latest_at AS at FROM %s AS a WHERE %s' END, relation, filter) $$;
+AS $$ SELECT format('SELECT learner, level, kanzi, seikai, picked, name_right, review, %s AS n, %s AS at'
+                     ' FROM %s AS a WHERE %s',
+                     CASE kind WHEN 'answers' THEN '1::bigint' ELSE 'answers' END,
+                     CASE kind WHEN 'answers' THEN 'answered_at' ELSE 'latest_at' END, relation, filter) $$;
 
 -- Adds the counts of the rows `source` gives (as counts_of takes them).
 -- Rows are changed in key order, so that two seats of one learner never
