@@ -242,11 +242,12 @@ const char* const ClassAnswersSql =
 namespace {
 
 // The class's members in the learners' order (role, user name, full name,
-// then anything `more` reads), each with their records; `byRole` finds a
-// member by role.
-template <class Member, class More>
+// then anything `more` reads), each with their records (the learner's
+// role, then the columns `recordOf` reads from column 1 on); `byRole`
+// finds a member by role.
+template <class Member, class More, class RecordOf>
 std::vector<Member> membersOf(const TPgRows& learners, const TPgRows& records, QHash<QString, size_t>& byRole,
-                              More more)
+                              More more, RecordOf recordOf)
 {
     std::vector<Member> members;
     members.reserve(size_t(learners.rows()));
@@ -260,7 +261,7 @@ std::vector<Member> membersOf(const TPgRows& learners, const TPgRows& records, Q
     }
     for (int i = 0; i < records.rows(); ++i)
         if (const auto it = byRole.constFind(records.text(i, 0)); it != byRole.cend())
-            members[*it].Records.push_back(recordAt(records, i, 1));
+            members[*it].Records.push_back(recordOf(records, i));
     return members;
 }
 
@@ -270,7 +271,8 @@ std::vector<TClassMember> ClassOf(const TPgRows& learners, const TPgRows& record
 {
     QHash<QString, size_t> byRole;
     std::vector<TClassMember> members =
-        membersOf<TClassMember>(learners, records, byRole, [](TClassMember&, int) {});
+        membersOf<TClassMember>(learners, records, byRole, [](TClassMember&, int) {},
+                                [](const TPgRows& rows, int i) { return recordAt(rows, i, 1); });
     for (int i = 0; i < answers.rows(); ++i) {
         const auto it = byRole.constFind(answers.text(i, 0));
         if (it == byRole.cend())
@@ -301,6 +303,9 @@ const char* const ClassCountLearnersSql =
     "  (SELECT s.last_at FROM hotaru.answer_summaries s WHERE s.learner = l.role_name)))::bigint, 0)"
     " FROM hotaru.learners l ORDER BY l.user_name";
 
+const char* const ClassCountRecordsSql =
+    "SELECT learner, rate, seikai_count, mondai_kazu, level, date_text FROM hotaru.results ORDER BY learner, seq";
+
 #define HOTARU_CLASS_COUNT_COLUMNS                                                                                \
     "learner, level, kanzi, seikai, asked, busyu_right, name_right, all_right, reviews, reviews_right,"           \
     " coalesce(extract(epoch FROM latest_at)::bigint, 0), coalesce(extract(epoch FROM review_latest_at)::bigint, 0)"
@@ -323,7 +328,11 @@ std::vector<TClassCounts> ClassCountsOf(const TPgRows& learners, const TPgRows& 
 {
     QHash<QString, size_t> byRole;
     std::vector<TClassCounts> members = membersOf<TClassCounts>(
-        learners, records, byRole, [&](TClassCounts& m, int i) { m.LastAnswer = learners.integer(i, 3); });
+        learners, records, byRole, [&](TClassCounts& m, int i) { m.LastAnswer = learners.integer(i, 3); },
+        [](const TPgRows& rows, int i) {
+            return TClassRecordFields{int(rows.integer(i, 1)), int(rows.integer(i, 2)), int(rows.integer(i, 3)),
+                                      rows.text(i, 4), rows.text(i, 5)};
+        });
     for (int i = 0; i < counts.rows(); ++i) {
         const auto it = byRole.constFind(counts.text(i, 0));
         if (it == byRole.cend())
@@ -333,9 +342,5 @@ std::vector<TClassCounts> ClassCountsOf(const TPgRows& learners, const TPgRows& 
                                        counts.integer(i, 7), counts.integer(i, 8), counts.integer(i, 9),
                                        counts.integer(i, 10), counts.integer(i, 11)});
     }
-    for (TClassCounts& m : members)
-        std::sort(m.Counts.begin(), m.Counts.end(), [](const TClassCount& a, const TClassCount& b) {
-            return std::tie(a.Level, a.Kanzi, a.Seikai) < std::tie(b.Level, b.Kanzi, b.Seikai);
-        });
     return members;
 }

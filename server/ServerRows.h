@@ -56,6 +56,7 @@ std::vector<TClassMember> ClassOf(const TPgRows& learners, const TPgRows& record
 // a level code, or none) or of a span ($1, $2: its bounds, or none; $3 the
 // level code, or none).
 extern const char* const ClassCountLearnersSql;
+extern const char* const ClassCountRecordsSql;
 extern const char* const ClassCountsAllSql;
 extern const char* const ClassCountsSpanSql;
 TPgParams ClassCountsParams(const TClassSpan& span);

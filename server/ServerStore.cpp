@@ -511,7 +511,7 @@ TStoreReply<std::vector<TClassCounts>> TServerStore::ReadClassCounts(const TClas
         return readClassWith([&](TPgConnection& c) {
             const bool allTime = span.From == 0 && span.To == 0;
             return ClassCountsOf(c.Exec(ClassCountLearnersSql, {}, FTimeouts.ClassMs),
-                                 c.Exec(ClassRecordsSql, {}, FTimeouts.ClassMs),
+                                 c.Exec(ClassCountRecordsSql, {}, FTimeouts.ClassMs),
                                  c.Exec(allTime ? ClassCountsAllSql : ClassCountsSpanSql, ClassCountsParams(span),
                                         FTimeouts.ClassMs));
         });

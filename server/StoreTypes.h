@@ -183,11 +183,21 @@ struct TClassSpan {
     QString Level;
 };
 
+// A result record as far as the class window counts it.
+struct TClassRecordFields {
+    int Rate = 0;
+    int SeikaiCount = 0;
+    int MondaiKazu = 0;
+    QString Level; // the level code
+    QString Date;  // the date as the seat wrote it
+    bool operator==(const TClassRecordFields&) const = default;
+};
+
 struct TClassCounts {
     QString UserName;
     QString FullName;
-    std::vector<TStoreRecord> Records; // every record, oldest first
-    std::vector<TClassCount> Counts;   // the span's, by level, kanji and radical
+    std::vector<TClassRecordFields> Records; // every record, oldest first
+    std::vector<TClassCount> Counts;   // the span's, one per level, kanji and radical, in no order
     qint64 LastAnswer = 0;             // the latest answer of all time and levels; 0: none
     bool operator==(const TClassCounts&) const = default;
 };

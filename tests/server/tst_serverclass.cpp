@@ -131,6 +131,11 @@ TStoreSet randomSet(QRandomGenerator& rng, qint64 when)
         a.Review = i >= 8 && rng.bounded(2) == 0;
         set.Answers.push_back(a);
     }
+    if (rng.bounded(2) == 0)
+        set.Record = TStoreRecord{QUuid::createUuid(), int(rng.bounded(101)), int(rng.bounded(11)), 10,
+                                  QStringLiteral("-"), set.Answers.front().Level,
+                                  QDateTime::fromSecsSinceEpoch(when).toString(QStringLiteral("yyyy/MM/dd")), when,
+                                  QStringLiteral("PC-01")};
     return set;
 }
 
@@ -270,7 +275,13 @@ private slots:
             for (const TStoreAnswer& a : h.Answers)
                 last = std::max(last, a.When);
             QCOMPARE(m.LastAnswer, last);
-            QCOMPARE(m.Records.size(), teacher->LoadSeiseki(m.UserName).Value.size());
+            const std::vector<TStoreRecord> records = teacher->LoadSeiseki(m.UserName).Value;
+            QVERIFY(!records.empty());
+            QCOMPARE(m.Records.size(), records.size());
+            for (size_t i = 0; i < records.size(); ++i) {
+                const TStoreRecord& record = records[i];
+                QCOMPARE(m.Records[i], (TClassRecordFields{record.Rate, record.SeikaiCount, record.MondaiKazu, record.Level, record.Date}));
+            }
         }
     }
 
