@@ -5,6 +5,7 @@
 #include "learning/HistoryFile.h"
 #include "server/PgConnection.h"
 #include "server/ServerRows.h"
+#include "server/KadaiMapping.h"
 #include "server/ServerTexts.h"
 #include "settings/IniFile.h"
 #include "settings/IniFileName.h"
@@ -345,6 +346,14 @@ TFolderRead ReadFolderToImport(const QString& folder, qint64 now)
     for (const QString& f : dir.entryList({QStringLiteral("*.snh")}, QDir::Files, QDir::Name))
         if (!bases.contains(f.chopped(4)))
             problem(f, QStringLiteral("ユーザーファイルのない解答の記録です"));
+    const QString kadaiFile = QFileInfo(KadaiFilePath(folder)).fileName();
+    try {
+        read.Kadai = ReadKadaiFile(folder);
+        if (read.Kadai.Unreadable > 0)
+            problem(kadaiFile, ServerText::ImportSkippedKadai.arg(read.Kadai.Unreadable));
+    } catch (const AppError& e) {
+        problem(kadaiFile, e.message());
+    }
     return read;
 }
 
@@ -368,6 +377,7 @@ TImportReport ImportFolder(const TFolderRead& read, TPgConnection& admin, const 
             report.Problems.push_back({l.FileName, e.message()});
         }
     }
+    report.Kadai = ImportKadai(read.Kadai, admin, database);
     return report;
 }
 
@@ -416,6 +426,7 @@ int RunImportFolder(const QString& folder, const TAdminConsole& console)
                         .arg(answers)
                         .arg(settings)
                         .arg(int(report.Problems.size()) + taken));
+        console.Say(ServerText::ImportKadai.arg(report.Kadai));
         if (!passwords.isEmpty()) {
             console.Say(ServerText::ImportPasswordsHead);
             for (const QString& line : passwords)

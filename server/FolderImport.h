@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "learning/KadaiFile.h"
 #include "server/ServerAdmin.h"
 #include "server/StoreTypes.h"
 #include <QString>
@@ -40,6 +41,7 @@ struct TImportProblem {
 
 struct TFolderRead {
     std::vector<TFolderLearner> Learners; // by file name
+    TKadaiList Kadai;                     // the class's assignments
     std::vector<TImportProblem> Problems;
 };
 
@@ -61,6 +63,7 @@ struct TImportedLearner {
 
 struct TImportReport {
     std::vector<TImportedLearner> Learners;
+    int Kadai = 0; // the class's assignments added now
     std::vector<TImportProblem> Problems;
 };
 

@@ -138,6 +138,16 @@ QString lockPathOf(const QString& path)
     return path + QStringLiteral(".lock");
 }
 
+// The journal's lock. A seat killed between making the lock file and
+// writing its first line leaves one that names no process, which only a
+// wait until it is stale takes over; a shorter wait would give up on it at
+// every set and logon after, and the journal would never be sent. Only the
+// learner's own seats share the journal, so a wait is rare and short.
+FileLock journalLock(const QString& path)
+{
+    return FileLock(lockPathOf(path), path, FileLock::StaleAfter() + FileLock::WaitMs);
+}
+
 } // namespace
 
 QString ServerJournalPath(const QString& folder, const QString& host, int port, const QString& database,
@@ -240,7 +250,7 @@ TJournalRead ParseJournal(QByteArrayView bytes)
 
 void KeepSetInJournal(const QString& path, const TStoreSet& set)
 {
-    FileLock lock(lockPathOf(path), path);
+    const FileLock lock = journalLock(path);
     AppendLinesDurably(path, JournalLines(set), FileKind::AnswerHistory);
 }
 
@@ -251,7 +261,7 @@ TJournalRead ReadJournal(const QString& path)
 
 void DropSentSets(const QString& path, const QSet<QUuid>& sent)
 {
-    FileLock lock(lockPathOf(path), path);
+    const FileLock lock = journalLock(path);
     const TJournalRead read = readJournalFile(path);
     QByteArray kept;
     for (const TStoreSet& set : read.Sets)

@@ -189,7 +189,8 @@ QByteArray SettingsJson(const std::vector<TStoreSetting>& values)
 
 const char* const LoadAssignmentsSql =
     "SELECT id, coalesce(learner, ''), level, coalesce(array_to_string(radicals, ','), ''), sets,"
-    " to_char(due, 'YYYY-MM-DD'), set_by FROM hotaru.assignments ORDER BY due, set_at, id";
+    " to_char(due, 'YYYY-MM-DD'), set_by, number, extract(epoch FROM set_at)::bigint"
+    " FROM hotaru.assignments ORDER BY number";
 
 std::vector<TAssignment> AssignmentsOf(const TPgRows& rows)
 {
@@ -204,6 +205,8 @@ std::vector<TAssignment> AssignmentsOf(const TPgRows& rows)
         a.Sets = int(rows.integer(i, 4));
         a.Due = QDate::fromString(rows.text(i, 5), Qt::ISODate);
         a.SetBy = rows.text(i, 6);
+        a.Number = int(rows.integer(i, 7));
+        a.Made = rows.integer(i, 8);
         all.push_back(a);
     }
     return all;
@@ -236,17 +239,40 @@ const char* const ClassAnswersSql =
     " count(*), extract(epoch FROM max(answered_at))::bigint"
     " FROM hotaru.answers GROUP BY 1, 2, 3, 4, 5, 6";
 
-std::vector<TClassMember> ClassOf(const TPgRows& learners, const TPgRows& records, const TPgRows& answers)
+namespace {
+
+// The class's members in the learners' order (role, user name, full name,
+// then anything `more` reads), each with their records (the learner's
+// role, then the columns `recordOf` reads from column 1 on); `byRole`
+// finds a member by role.
+template <class Member, class More, class RecordOf>
+std::vector<Member> membersOf(const TPgRows& learners, const TPgRows& records, QHash<QString, size_t>& byRole,
+                              More more, RecordOf recordOf)
 {
-    std::vector<TClassMember> members;
-    QHash<QString, size_t> byRole;
+    std::vector<Member> members;
+    members.reserve(size_t(learners.rows()));
     for (int i = 0; i < learners.rows(); ++i) {
         byRole.insert(learners.text(i, 0), members.size());
-        members.push_back({learners.text(i, 1), learners.text(i, 2), {}, {}});
+        Member m;
+        m.UserName = learners.text(i, 1);
+        m.FullName = learners.text(i, 2);
+        more(m, i);
+        members.push_back(std::move(m));
     }
     for (int i = 0; i < records.rows(); ++i)
         if (const auto it = byRole.constFind(records.text(i, 0)); it != byRole.cend())
-            members[*it].Records.push_back(recordAt(records, i, 1));
+            members[*it].Records.push_back(recordOf(records, i));
+    return members;
+}
+
+} // namespace
+
+std::vector<TClassMember> ClassOf(const TPgRows& learners, const TPgRows& records, const TPgRows& answers)
+{
+    QHash<QString, size_t> byRole;
+    std::vector<TClassMember> members =
+        membersOf<TClassMember>(learners, records, byRole, [](TClassMember&, int) {},
+                                [](const TPgRows& rows, int i) { return recordAt(rows, i, 1); });
     for (int i = 0; i < answers.rows(); ++i) {
         const auto it = byRole.constFind(answers.text(i, 0));
         if (it == byRole.cend())
@@ -268,5 +294,53 @@ std::vector<TClassMember> ClassOf(const TPgRows& learners, const TPgRows& record
             return std::tie(a.Kanzi, a.Seikai, a.BusyuRight, a.NameRight, a.Review)
                 < std::tie(b.Kanzi, b.Seikai, b.BusyuRight, b.NameRight, b.Review);
         });
+    return members;
+}
+
+const char* const ClassCountLearnersSql =
+    "SELECT l.role_name, l.user_name, l.full_name, coalesce(extract(epoch FROM greatest("
+    "  (SELECT max(a.answered_at) FROM hotaru.answers a WHERE a.learner = l.role_name),"
+    "  (SELECT s.last_at FROM hotaru.answer_summaries s WHERE s.learner = l.role_name)))::bigint, 0)"
+    " FROM hotaru.learners l ORDER BY l.user_name";
+
+const char* const ClassCountRecordsSql =
+    "SELECT learner, rate, seikai_count, mondai_kazu, level, date_text FROM hotaru.results ORDER BY learner, seq";
+
+#define HOTARU_CLASS_COUNT_COLUMNS                                                                                \
+    "learner, level, kanzi, seikai, asked, busyu_right, name_right, all_right, reviews, reviews_right,"           \
+    " coalesce(extract(epoch FROM latest_at)::bigint, 0), coalesce(extract(epoch FROM review_latest_at)::bigint, 0)"
+const char* const ClassCountsAllSql =
+    "SELECT " HOTARU_CLASS_COUNT_COLUMNS " FROM hotaru.class_counts WHERE $1::text IS NULL OR level = $1";
+const char* const ClassCountsSpanSql =
+    "SELECT " HOTARU_CLASS_COUNT_COLUMNS " FROM hotaru.class_counts_between("
+    "to_timestamp($1::bigint), to_timestamp($2::bigint), $3::text)";
+#undef HOTARU_CLASS_COUNT_COLUMNS
+
+TPgParams ClassCountsParams(const TClassSpan& span)
+{
+    const QByteArray level = span.Level.isEmpty() ? QByteArray() : PgText(span.Level);
+    if (span.From == 0 && span.To == 0)
+        return {level};
+    return {span.From ? PgNumber(span.From) : QByteArray(), span.To ? PgNumber(span.To) : QByteArray(), level};
+}
+
+std::vector<TClassCounts> ClassCountsOf(const TPgRows& learners, const TPgRows& records, const TPgRows& counts)
+{
+    QHash<QString, size_t> byRole;
+    std::vector<TClassCounts> members = membersOf<TClassCounts>(
+        learners, records, byRole, [&](TClassCounts& m, int i) { m.LastAnswer = learners.integer(i, 3); },
+        [](const TPgRows& rows, int i) {
+            return TClassRecordFields{int(rows.integer(i, 1)), int(rows.integer(i, 2)), int(rows.integer(i, 3)),
+                                      rows.text(i, 4), rows.text(i, 5)};
+        });
+    for (int i = 0; i < counts.rows(); ++i) {
+        const auto it = byRole.constFind(counts.text(i, 0));
+        if (it == byRole.cend())
+            continue;
+        members[*it].Counts.push_back({counts.text(i, 1), counts.text(i, 2), int(counts.integer(i, 3)),
+                                       counts.integer(i, 4), counts.integer(i, 5), counts.integer(i, 6),
+                                       counts.integer(i, 7), counts.integer(i, 8), counts.integer(i, 9),
+                                       counts.integer(i, 10), counts.integer(i, 11)});
+    }
     return members;
 }

@@ -50,3 +50,14 @@ extern const char* const ClassRecordsSql;
 // $1, $2: the starts of the week and the month.
 extern const char* const ClassAnswersSql;
 std::vector<TClassMember> ClassOf(const TPgRows& learners, const TPgRows& records, const TPgRows& answers);
+
+// The class as the server keeps it counted: the learners with their latest
+// answer, and the counts of every learner's answers of the whole time ($1:
+// a level code, or none) or of a span ($1, $2: its bounds, or none; $3 the
+// level code, or none).
+extern const char* const ClassCountLearnersSql;
+extern const char* const ClassCountRecordsSql;
+extern const char* const ClassCountsAllSql;
+extern const char* const ClassCountsSpanSql;
+TPgParams ClassCountsParams(const TClassSpan& span);
+std::vector<TClassCounts> ClassCountsOf(const TPgRows& learners, const TPgRows& records, const TPgRows& counts);

@@ -469,29 +469,51 @@ TStoreReply<TNothing> TServerStore::DeleteAssignment(const QUuid& id)
 
 // ---- the class ------------------------------------------------------------------------
 
+// Runs `read` on one picture of the class (what is added meanwhile waits
+// for the next read), for a teacher only.
+template <class F>
+auto TServerStore::readClassWith(F&& read) -> decltype(read(std::declval<TPgConnection&>()))
+{
+    return onConnection([&](TPgConnection& c) {
+        if (!c.Exec("SELECT hotaru.is_teacher()", {}, FTimeouts.CallMs).boolean(0, 0))
+            throw ServerError(TServerProblem::NotAllowed, ServerText::NotAllowed.arg(QStringLiteral("class")));
+        c.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}, FTimeouts.CallMs);
+        try {
+            c.Exec(QByteArray("SET LOCAL statement_timeout = " + QByteArray::number(FTimeouts.ClassMs)).constData(),
+                   {}, FTimeouts.CallMs);
+            // The counts of a class are grouped in memory, not in files.
+            c.Exec("SET LOCAL work_mem = '64MB'", {}, FTimeouts.CallMs);
+            auto members = read(c);
+            c.Exec("COMMIT", {}, FTimeouts.CallMs);
+            return members;
+        } catch (...) {
+            if (!c.broken())
+                c.Exec("ROLLBACK", {}, FTimeouts.CallMs);
+            throw;
+        }
+    });
+}
+
 TStoreReply<std::vector<TClassMember>> TServerStore::ReadClass(const TClassPeriods& periods)
 {
     return reply([&] {
-        return onConnection([&](TPgConnection& c) {
-            if (!c.Exec("SELECT hotaru.is_teacher()", {}, FTimeouts.CallMs).boolean(0, 0))
-                throw ServerError(TServerProblem::NotAllowed, ServerText::NotAllowed.arg(QStringLiteral("class")));
-            // One picture of the class: what is added meanwhile waits for the next read.
-            c.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}, FTimeouts.CallMs);
-            try {
-                c.Exec(QByteArray("SET LOCAL statement_timeout = " + QByteArray::number(FTimeouts.ClassMs)).constData(),
-                       {}, FTimeouts.CallMs);
-                std::vector<TClassMember> members =
-                    ClassOf(c.Exec(ClassLearnersSql, {}, FTimeouts.ClassMs),
-                            c.Exec(ClassRecordsSql, {}, FTimeouts.ClassMs),
-                            c.Exec(ClassAnswersSql, {PgNumber(periods.WeekStart), PgNumber(periods.MonthStart)},
-                                   FTimeouts.ClassMs));
-                c.Exec("COMMIT", {}, FTimeouts.CallMs);
-                return members;
-            } catch (...) {
-                if (!c.broken())
-                    c.Exec("ROLLBACK", {}, FTimeouts.CallMs);
-                throw;
-            }
+        return readClassWith([&](TPgConnection& c) {
+            return ClassOf(c.Exec(ClassLearnersSql, {}, FTimeouts.ClassMs), c.Exec(ClassRecordsSql, {}, FTimeouts.ClassMs),
+                           c.Exec(ClassAnswersSql, {PgNumber(periods.WeekStart), PgNumber(periods.MonthStart)},
+                                  FTimeouts.ClassMs));
+        });
+    });
+}
+
+TStoreReply<std::vector<TClassCounts>> TServerStore::ReadClassCounts(const TClassSpan& span)
+{
+    return reply([&] {
+        return readClassWith([&](TPgConnection& c) {
+            const bool allTime = span.From == 0 && span.To == 0;
+            return ClassCountsOf(c.Exec(ClassCountLearnersSql, {}, FTimeouts.ClassMs),
+                                 c.Exec(ClassCountRecordsSql, {}, FTimeouts.ClassMs),
+                                 c.Exec(allTime ? ClassCountsAllSql : ClassCountsSpanSql, ClassCountsParams(span),
+                                        FTimeouts.ClassMs));
         });
     });
 }

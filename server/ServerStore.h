@@ -52,6 +52,9 @@ public:
     TStoreReply<TNothing> DeleteAssignment(const QUuid& id) override;
 
     TStoreReply<std::vector<TClassMember>> ReadClass(const TClassPeriods& periods) override;
+    // The class as the server keeps it counted, for a teacher: every
+    // learner with their records and the counts of their answers of `span`.
+    TStoreReply<std::vector<TClassCounts>> ReadClassCounts(const TClassSpan& span);
 
     // The logged-on user's journal; empty while nobody is logged on.
     QString JournalPath() const;
@@ -66,6 +69,8 @@ private:
     TPgConnection& connected();
     template <class F>
     auto onConnection(F&& f) -> decltype(f(std::declval<TPgConnection&>()));
+    template <class F>
+    auto readClassWith(F&& read) -> decltype(read(std::declval<TPgConnection&>()));
     TLogonInfo logOn(const QString& userName, const QString& password);
     struct TSent {
         QSet<QUuid> Ids; // the sets the server took

@@ -53,6 +53,8 @@ inline const QString ImportNameTaken =
 inline const QString ImportUnreadable = QStringLiteral("%1: 読み込めません（%2）");
 inline const QString ImportSkippedRecords = QStringLiteral("%1: 読めない成績の行 %2 行をとばしました。");
 inline const QString ImportSkippedAnswers = QStringLiteral("%1: 読めない解答の行 %2 行をとばしました。");
+inline const QString ImportSkippedKadai = QStringLiteral("読めないかだいの行 %1 行をとばしました。");
+inline const QString ImportKadai = QStringLiteral("クラスのかだい %1 件を足しました。");
 inline const QString ImportSummary = QStringLiteral(
     "学習者 %1 人（新しく %2 人）、成績 %3 件、解答 %4 件、設定 %5 件を読み込みました。読み込めなかったもの: %6 件。");
 inline const QString ImportPasswordsHead = QStringLiteral(

@@ -110,15 +110,18 @@ struct TStoreSettings {
 };
 
 // What a teacher asks: sets of a level (of some of its radicals only, or
-// all of them) by a day, of the whole class or of one learner.
+// all of them) by a day, of the whole class or of one learner; the class
+// window's 「かだい」 (learning/KadaiFile.h).
 struct TAssignment {
     QUuid Id;
     QString Learner;    // the user name; empty: the whole class
-    QString Level;
-    QList<int> Radicals; // empty: every radical of the level
-    int Sets = 1;
-    QDate Due;
+    QString Level;      // a level code ("6" … "2-", "2")
+    QList<int> Radicals; // empty: every radical of the level (at most 300)
+    int Sets = 1;       // 1 … 100
+    QDate Due;          // the last day
     QString SetBy;      // the teacher's user name (read only)
+    int Number = 0;     // given by the server once, never again (read only)
+    qint64 Made = 0;    // when it was given, seconds since 1970 UTC (read only)
     bool operator==(const TAssignment&) const = default;
 };
 
@@ -153,6 +156,50 @@ struct TClassMember {
 struct TClassPeriods {
     qint64 WeekStart = 0;
     qint64 MonthStart = 0;
+};
+
+// One learner's answers of a level, kanji and right radical as the class
+// window counts them: first tries by what was right, and reviews apart.
+struct TClassCount {
+    QString Level;
+    QString Kanzi;
+    int Seikai = 0;
+    qint64 Asked = 0;        // first tries
+    qint64 BusyuRight = 0;   // of them, the radical right
+    qint64 NameRight = 0;    // the name right
+    qint64 AllRight = 0;     // both right
+    qint64 Reviews = 0;      // answers of 「間違えた問題をもう一度」
+    qint64 ReviewsRight = 0; // of them, both right
+    qint64 Latest = 0;       // the latest first try; 0: none
+    qint64 ReviewLatest = 0; // the latest review; 0: none
+    bool operator==(const TClassCount&) const = default;
+};
+
+// What the class window counts: the answers of [From, To) (seconds since
+// 1970 UTC; 0: no bound), at one level code (empty: every level).
+struct TClassSpan {
+    qint64 From = 0;
+    qint64 To = 0;
+    QString Level;
+};
+
+// A result record as far as the class window counts it.
+struct TClassRecordFields {
+    int Rate = 0;
+    int SeikaiCount = 0;
+    int MondaiKazu = 0;
+    QString Level; // the level code
+    QString Date;  // the date as the seat wrote it
+    bool operator==(const TClassRecordFields&) const = default;
+};
+
+struct TClassCounts {
+    QString UserName;
+    QString FullName;
+    std::vector<TClassRecordFields> Records; // every record, oldest first
+    std::vector<TClassCount> Counts;   // the span's, one per level, kanji and radical, in no order
+    qint64 LastAnswer = 0;             // the latest answer of all time and levels; 0: none
+    bool operator==(const TClassCounts&) const = default;
 };
 
 // How a logon went.

@@ -178,9 +178,42 @@ public:
         }
         std::printf("  ReadClass: median %.0f ms (first %.0f ms) for %zu learners, %zu answer groups\n", Median(ms),
                     ms.front(), members, groups);
+        readingTheCounts(*store, prefix, now);
     }
 
 private:
+    // The class as the server keeps it counted, for each span the class
+    // window offers, every level and one.
+    void readingTheCounts(TServerStore& store, const QString& prefix, qint64 now)
+    {
+        const struct {
+            const char* name;
+            TClassSpan span;
+        } spans[] = {{"all of the time", {}},
+                     {"all of the time, one level", {0, 0, QStringLiteral("5")}},
+                     {"the last 7 days", {now - 7 * kDay, now + kDay, {}}},
+                     {"the last 30 days", {now - 30 * kDay, now + kDay, {}}},
+                     {"a term of 60 days", {now - 80 * kDay, now - 20 * kDay, {}}}};
+        for (const auto& [name, span] : spans) {
+            std::vector<double> ms;
+            size_t rows = 0;
+            for (int run = 0; run < 5; ++run) {
+                QElapsedTimer t;
+                t.start();
+                const TStoreReply<std::vector<TClassCounts>> r = store.ReadClassCounts(span);
+                ms.push_back(MsSince(t));
+                if (!r.ok())
+                    qFatal("reading the class's counts failed: %s", qPrintable(r.Reason));
+                rows = 0;
+                for (const TClassCounts& m : r.Value)
+                    if (m.UserName.startsWith(prefix))
+                        rows += m.Counts.size();
+            }
+            std::printf("  ReadClassCounts, %s: median %.0f ms (first %.0f ms), %zu counts\n", name, Median(ms),
+                        ms.front(), rows);
+        }
+    }
+
     // The shipped problem files' kanji, with their right radical and a
     // wrong one, in a table of the administrator's session.
     void uploadKanji()
@@ -229,7 +262,8 @@ private:
                      "  now() - interval '90 days' + g * interval '900 days' / $3::int, 'PC'"
                      " FROM generate_series(0, $2::int - 1) AS l, generate_series(0, $3::int / 10 - 1) AS g",
                      {learnerPrefix, PgNumber(learners), PgNumber(answers)}, 3600000);
-        FAdmin->Exec("ANALYZE", {}, 3600000);
+        // What the server's autovacuum does within a minute of answers added in bulk.
+        FAdmin->Exec("VACUUM ANALYZE", {}, 3600000);
     }
 
     void makeTeacher(const QString& name)

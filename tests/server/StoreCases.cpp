@@ -249,6 +249,17 @@ TStoreStep assignments()
                     found.push_back(a);
             return found;
         };
+        // The store numbers them in the order they were given, and says when.
+        const std::vector<TAssignment> given = mine(QStringLiteral("t"));
+        QCOMPARE(given.size(), size_t(2));
+        QVERIFY(given[0].Number > 0);
+        QVERIFY(given[1].Number > given[0].Number);
+        for (const TAssignment& a : given)
+            QVERIFY(std::abs(a.Made - QDateTime::currentSecsSinceEpoch()) < 120);
+        forClass.Number = given[0].Number;
+        forClass.Made = given[0].Made;
+        forA.Number = given[1].Number;
+        forA.Made = given[1].Made;
         QCOMPARE(mine(QStringLiteral("1")), (std::vector<TAssignment>{forClass, forA}));
         QCOMPARE(mine(QStringLiteral("2")), (std::vector<TAssignment>{forClass}));
         QVERIFY(outcomeIs(w.Seat(QStringLiteral("1")).WriteAssignment(assignment(QString(), 1)),

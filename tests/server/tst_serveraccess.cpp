@@ -10,6 +10,7 @@
 // even its statement log.
 #include "ServerFixture.h"
 #include "StoreCases.h"
+#include "server/Schema.h"
 #include <QHash>
 #include <QThread>
 #include <QtTest>
@@ -115,6 +116,19 @@ private slots:
                                        << "INSERT INTO hotaru.assignments (id, level, sets, due)"
                                           " VALUES (gen_random_uuid(), '5', 1, now())"
                                        << QStringList() << denied;
+        QTest::newRow("… their own class counts only")
+            << kA << "SELECT sum(asked + reviews) FROM hotaru.class_counts" << QStringList() << "3";
+        QTest::newRow("… another's counts, asked by name")
+            << kA << count + "class_counts WHERE learner = $1" << QStringList{"{b}"} << "0";
+        QTest::newRow("… and another's through the span function")
+            << kA << "SELECT count(*) FROM hotaru.class_counts_between(NULL, NULL, NULL) WHERE learner = $1"
+            << QStringList{"{b}"} << "0";
+        QTest::newRow("counts made up") << kA
+                                        << "INSERT INTO hotaru.class_counts (learner, level, kanzi, seikai, asked)"
+                                           " VALUES ($1, '5', 'x', 1, 100)"
+                                        << QStringList{"{a}"} << denied;
+        QTest::newRow("counts changed") << kA << "UPDATE hotaru.class_counts SET asked = 100" << QStringList()
+                                        << denied;
         QTest::newRow("a registration") << kA << "SELECT hotaru.register('x', $1)" << QStringList{"{v}"} << denied;
         QTest::newRow("a password reset") << kA << "SELECT hotaru.reset_password($1, $2)"
                                           << QStringList{"{bname}", "{v}"} << denied;
@@ -139,6 +153,8 @@ private slots:
         QTest::newRow("the teacher reads every record") << kTeacher << count + "results" << QStringList() << "2";
         QTest::newRow("… every answer") << kTeacher << count + "answers" << QStringList() << "6";
         QTest::newRow("… every learner") << kTeacher << count + "learners" << QStringList() << "2";
+        QTest::newRow("… every learner's counts")
+            << kTeacher << "SELECT sum(asked + reviews) FROM hotaru.class_counts" << QStringList() << "6";
         QTest::newRow("… every learner's settings") << kTeacher << count + "settings" << QStringList() << "2";
         QTest::newRow("the teacher adds no record") << kTeacher << insertRecord << QStringList{"{a}"} << denied;
         QTest::newRow("… deletes none") << kTeacher << "DELETE FROM hotaru.results" << QStringList() << denied;
@@ -151,6 +167,35 @@ private slots:
             << kTeacher
             << "INSERT INTO hotaru.assignments (id, level, sets, due, set_by) VALUES (gen_random_uuid(), '5', 1, now(), $1)"
             << QStringList{"{a}"} << denied;
+        const QString newAssignment =
+            QStringLiteral("INSERT INTO hotaru.assignments (id, level, radicals, sets, due)"
+                           " VALUES (gen_random_uuid(), %1, %2, %3, now())");
+        QTest::newRow("… of no more than 100 sets") << kTeacher << newAssignment.arg("'5'", "NULL", "101")
+                                                    << QStringList() << "SQLSTATE 23514";
+        QTest::newRow("… of a level the buttons have") << kTeacher << newAssignment.arg("'1'", "NULL", "1")
+                                                       << QStringList() << "SQLSTATE 23514";
+        QTest::newRow("… of no more than 300 radicals")
+            << kTeacher << newAssignment.arg("'5'", "array(SELECT generate_series(1, 301))", "1") << QStringList()
+            << "SQLSTATE 23514";
+        QTest::newRow("… changes what one asks")
+            << kTeacher << changed("UPDATE hotaru.assignments SET sets = 4, radicals = '{9, 30}'") << QStringList()
+            << "2";
+        QTest::newRow("… never its number") << kTeacher << "UPDATE hotaru.assignments SET number = 99"
+                                            << QStringList() << denied;
+        QTest::newRow("… nor who gave it") << kTeacher << "UPDATE hotaru.assignments SET set_by = 'x'"
+                                           << QStringList() << denied;
+        QTest::newRow("… nor when") << kTeacher << "UPDATE hotaru.assignments SET set_at = now()" << QStringList()
+                                    << denied;
+        QTest::newRow("… and a number taken back is never given again")
+            << kTeacher
+            << "WITH gone AS (DELETE FROM hotaru.assignments WHERE number = (SELECT max(number)"
+               " FROM hotaru.assignments) RETURNING number), added AS ("
+               + newAssignment.arg("'5'", "NULL", "1") + " RETURNING number)"
+               " SELECT (SELECT number FROM added) > (SELECT number FROM gone)"
+            << QStringList() << "t";
+        QTest::newRow("a learner changes no assignment")
+            << kA << "UPDATE hotaru.assignments SET sets = 1" << QStringList() << denied;
+        QTest::newRow("… nor takes one back") << kA << "DELETE FROM hotaru.assignments" << QStringList() << denied;
         QTest::newRow("the teacher resets a learner's password")
             << kTeacher << "SELECT hotaru.reset_password($1, $2)" << QStringList{"{aname}", "{v}"} << "reset";
         QTest::newRow("… not a teacher's") << kTeacher << "SELECT hotaru.reset_password($1, $2)"
@@ -171,7 +216,7 @@ private slots:
         QTest::newRow("… resets no password") << kRegistrar << "SELECT hotaru.reset_password($1, $2)"
                                               << QStringList{"{aname}", "{v}"} << denied;
         QTest::newRow("… reads the schema's version") << kRegistrar << "SELECT max(version) FROM hotaru.schema_version"
-                                                      << QStringList() << "2";
+                                                      << QStringList() << QString::number(SchemaVersion());
     }
     void directSql()
     {
@@ -233,7 +278,7 @@ private slots:
             if (rows.boolean(i, 1))
                 definers << rows.text(i, 0);
         }
-        QCOMPARE(definers, (QStringList{"change_password", "register", "reset_password"}));
+        QCOMPARE(definers, (QStringList{"change_password", "keep_class_counts", "register", "reset_password"}));
         // And the schema may be written to by its owner only.
         const TPgRows owners = FFixture.Admin()->Exec(
             "SELECT count(*) FROM pg_roles r WHERE r.rolname <> $1 AND NOT r.rolsuper"

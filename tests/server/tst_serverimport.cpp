@@ -12,6 +12,7 @@
 #include "common/TextFile.h"
 #include "learning/HistoryFile.h"
 #include "server/FolderImport.h"
+#include "server/KadaiMapping.h"
 #include "settings/IniFileName.h"
 #include "settings/Settings.h"
 #include "support/TestState.h"
@@ -122,6 +123,20 @@ private slots:
         QCOMPARE(problems, expected);
 
         FTaroPassword = taro->OneTimePassword;
+
+        // The class's assignments, as the folder gave them, in its order.
+        QCOMPARE(report.Kadai, 2);
+        const std::vector<TKadai> folderKadai = ReadKadaiFile(FFolder).Kadai;
+        auto teacher = FFixture.NewStore();
+        FFixture.MakeTeacher(QStringLiteral("import-sensei"), QStringLiteral("pw-import"));
+        QVERIFY(teacher->LogOn(QStringLiteral("import-sensei"), QStringLiteral("pw-import")).ok());
+        const std::vector<TKadai> onServer = KadaiListOf(teacher->ReadAssignments().Value).Kadai;
+        QCOMPARE(onServer.size(), folderKadai.size());
+        for (size_t i = 0; i < onServer.size(); ++i) {
+            TKadai fromFolder = folderKadai[i];
+            fromFolder.Number = onServer[i].Number;
+            QCOMPARE(onServer[i], fromFolder);
+        }
         auto store = FFixture.NewStore();
         const TStoreReply<TLogonInfo> logon = store->LogOn(kTaro, FTaroPassword);
         QVERIFY2(logon.ok(), qPrintable(logon.Reason));
@@ -162,6 +177,7 @@ private slots:
         QVERIFY(store->SaveSet({QUuid::createUuid(), TStoreRecord{QUuid::createUuid(), 50, 1, 2, "-", "4", "2027/01/05", FNow, "PC"}, {}}).ok());
         QVERIFY(store->WriteSettings({QStringLiteral("山本 たろう"), {{"Option", "MondaiKazu", "30"}}}).ok());
         const TImportReport again = ImportFolder(ReadFolderToImport(FFolder, FNow), *admin, FFixture.Database());
+        QCOMPARE(again.Kadai, 0);
         for (const TImportedLearner& l : again.Learners) {
             QVERIFY(!l.New);
             QCOMPARE(l.Records, 0);
@@ -178,6 +194,58 @@ private slots:
 
     // The command tells what it read and what it could not, and prints the
     // passwords of the learners new to the server, and only those.
+    // The class window's assignments given through the server and read back
+    // as the level screen reads the file: what was given, numbered by the
+    // server in the order given, in a form the file takes as it is.
+    void kadaiThroughTheServer()
+    {
+        const QString teacherName = UniqueName(QStringLiteral("kadai-sensei"));
+        FFixture.MakeTeacher(teacherName, QStringLiteral("pw-kadai"));
+        auto teacher = FFixture.NewStore();
+        QVERIFY(teacher->LogOn(teacherName, QStringLiteral("pw-kadai")).ok());
+        const std::vector<TKadai> given{{0, QStringLiteral("5"), {85, 163}, 3, QDate(2026, 12, 20), 0},
+                                        {0, QStringLiteral("2-"), {}, 100, QDate(2027, 1, 31), 0}};
+        QSet<QUuid> ids;
+        for (const TKadai& k : given) {
+            const TAssignment a = AssignmentOfKadai(k);
+            ids.insert(a.Id);
+            QVERIFY(teacher->WriteAssignment(a).ok());
+        }
+        TAssignment forOne = AssignmentOfKadai(given[0]);
+        ids.insert(forOne.Id);
+        const QString learner = UniqueName(QStringLiteral("kadai-learner"));
+        QVERIFY(FFixture.NewStore()->CreateUser(learner, QStringLiteral("pw-learner")).ok());
+        forOne.Learner = learner;
+        QVERIFY(teacher->WriteAssignment(forOne).ok());
+
+        auto seat = FFixture.NewStore();
+        QVERIFY(seat->LogOn(learner, QStringLiteral("pw-learner")).ok());
+        const TStoreReply<std::vector<TAssignment>> read = seat->ReadAssignments();
+        QVERIFY(read.ok());
+        std::vector<TAssignment> mine; // those given here, not those brought in from the folder
+        for (const TAssignment& a : read.Value)
+            if (ids.contains(a.Id))
+                mine.push_back(a);
+        QCOMPARE(mine.size(), size_t(3));
+        const TKadaiList list = KadaiListOf(mine);
+        QCOMPARE(list.Kadai.size(), given.size()); // the one learner's own is not the class's
+        for (size_t i = 0; i < given.size(); ++i) {
+            TKadai expected = given[i];
+            expected.Number = list.Kadai[i].Number;
+            expected.Made = list.Kadai[i].Made;
+            QCOMPARE(list.Kadai[i], expected);
+            QVERIFY(std::abs(list.Kadai[i].Made - QDateTime::currentSecsSinceEpoch()) < 120);
+        }
+        QVERIFY(list.Kadai[0].Number < list.Kadai[1].Number);
+        QCOMPARE(list.NextNumber, mine.back().Number + 1);
+        QTemporaryDir folder;
+        ChangeKadaiFile(folder.path(), [&](TKadaiList& file) { file = list; });
+        const TKadaiList again = ReadKadaiFile(folder.path());
+        QCOMPARE(again.Unreadable, 0);
+        QCOMPARE(again.Kadai, list.Kadai);
+        QCOMPARE(again.NextNumber, list.NextNumber);
+    }
+
     void theCommand()
     {
         writeFile(FProgram.filePath(QLatin1String(InstallSettingsFileName)),
@@ -239,6 +307,12 @@ private:
 
         CreateUserFile(kSensei, QStringLiteral("pw3"));
         FFixture.MakeTeacher(kSensei, RandomPassword());
+
+        // The class's assignments: one of two radicals, one of the whole level.
+        ChangeKadaiFile(FFolder, [this](TKadaiList& list) {
+            AddKadai(list, {0, QStringLiteral("5"), {85, 163}, 3, QDate(2026, 12, 20), FNow - 3600});
+            AddKadai(list, {0, QStringLiteral("4"), {}, 2, QDate(2027, 1, 10), FNow - 60});
+        });
 
         FDamagedName = MakeUserFileName(QStringLiteral("broken")) + QStringLiteral(".snb");
         writeFile(FFolder + FDamagedName, "not hexadecimal at all\r\n");

@@ -7,6 +7,8 @@
 // the set arrives, once, at the next set or logon.
 #include "ServerFixture.h"
 #include "StoreCases.h"
+#include "common/FileLock.h"
+#include "server/Schema.h"
 #include "server/ServerJournal.h"
 #include <QElapsedTimer>
 #include <QtTest>
@@ -73,11 +75,15 @@ private slots:
         const TInitOutcome again = InitServer(FFixture.Settings(), TServerFixture::QuietConsole(&said));
         QVERIFY(again.Applied.isEmpty());
         QVERIFY(!again.CreatedDatabase);
-        QCOMPARE(again.Version, 2);
+        const std::vector<TSchemaFile> files = SchemaFiles();
+        QCOMPARE(again.Version, files.back().Version);
         const TPgRows rows = FFixture.Admin()->Exec("SELECT version, name FROM hotaru.schema_version ORDER BY 1", {}, 5000);
-        QCOMPARE(rows.rows(), 2);
+        QCOMPARE(rows.rows(), int(files.size()));
+        for (int i = 0; i < rows.rows(); ++i) {
+            QCOMPARE(rows.integer(i, 0), files[size_t(i)].Version);
+            QCOMPARE(rows.text(i, 1), files[size_t(i)].Name);
+        }
         QCOMPARE(rows.text(0, 1), QStringLiteral("001_schema"));
-        QCOMPARE(rows.text(1, 1), QStringLiteral("002_access"));
     }
 
     void serverGoneMidSet_data()
@@ -147,6 +153,33 @@ private slots:
         QCOMPARE(logon.Value.SetsSent, 0);
         QVERIFY(!QFileInfo::exists(store->JournalPath()));
         CheckArrived(*store, user, {});
+    }
+
+    // A seat killed between making the journal's lock file and writing its
+    // first line leaves an empty lock no process id can be read from: the
+    // next logon waits until it is stale and sends the journal, rather than
+    // giving up on it at every set and logon after.
+    void journalLockLeftEmptyByAKill()
+    {
+        // Stale later than an ordinary wait for a lock gives up, as it is.
+        FileLock::SetStaleAfterForTests(FileLock::WaitMs + 1000);
+        auto store = FFixture.NewStore();
+        const QString user = UniqueName(QStringLiteral("emptylock"));
+        const QString password = RandomPassword();
+        QVERIFY(store->CreateUser(user, password).ok());
+        const TStoreSet set = MakeStoreSet(QStringLiteral("4"), 10);
+        KeepSetInJournal(store->JournalPath(), set);
+        QFile lock(store->JournalPath() + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        store->LogOff();
+        const TStoreReply<TLogonInfo> logon = store->LogOn(user, password);
+        FileLock::SetStaleAfterForTests(FileLock::StaleAfterMs);
+        QVERIFY2(logon.ok(), qPrintable(logon.Reason));
+        QCOMPARE(logon.Value.SetsSent, 1);
+        QVERIFY(!QFileInfo::exists(store->JournalPath()));
+        QVERIFY(!lock.exists());
+        CheckArrived(*store, user, {set});
     }
 
     // A connection kept from before a restart is made anew within the call.
