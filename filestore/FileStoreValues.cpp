@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "filestore/FileStoreValues.h"
+#include "common/TextFile.h"
+#include "settings/SettingDefs.h"
+#include "settings/Settings.h"
+#include <QRegularExpression>
+#include <algorithm>
+
+std::optional<TStoreRecord> StoreRecordOfLine(const QString& line)
+{
+    const QStringList f = SplitFields(line);
+    if (f.size() < 6)
+        return std::nullopt;
+    const auto number = [](const QString& text) -> std::optional<int> {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+        return digits.match(text).hasMatch() ? std::optional<int>(text.toInt()) : std::nullopt;
+    };
+    const std::optional<int> rate = number(f[0]), seikai = number(f[1]), kazu = number(f[2]);
+    if (!rate || !seikai || !kazu || *rate > 100 || f[3].isEmpty() || f[4].isEmpty() || f[5].isEmpty())
+        return std::nullopt;
+    TStoreRecord r;
+    r.Rate = *rate;
+    r.SeikaiCount = *seikai;
+    r.MondaiKazu = *kazu;
+    r.Hindo = f[3];
+    r.Level = f[4];
+    r.Date = f[5];
+    return r;
+}
+
+TStoreAnswer StoreAnswerOf(const THistoryAnswer& a)
+{
+    return {QUuid(), a.When, a.Level, a.Kanzi, a.Seikai, a.Picked, a.NameRight, a.Review};
+}
+
+THistoryAnswer HistoryAnswerOf(const TStoreAnswer& a)
+{
+    THistoryAnswer h;
+    h.When = a.When;
+    h.Level = a.Level;
+    h.Kanzi = a.Kanzi;
+    h.Seikai = a.Seikai;
+    h.Picked = a.Picked;
+    h.NameRight = a.NameRight;
+    h.Review = a.Review;
+    return h;
+}
+
+TStoreSummary StoreSummaryOf(const THistorySummary& s)
+{
+    TStoreSummary summary;
+    summary.Answers = s.Answers;
+    summary.First = s.First;
+    summary.Last = s.Last;
+    for (const TAnswerGroup& g : s.Groups)
+        summary.Groups.push_back({g.Answer.Level, g.Answer.Kanzi, g.Answer.Seikai, g.Answer.Picked, g.Answer.NameRight,
+                                  g.Answer.Review, g.Count, g.Answer.When});
+    for (auto it = s.Memory.cbegin(); it != s.Memory.cend(); ++it)
+        summary.Memory.push_back({it.key(), it->Stability, it->Difficulty, it->LastAsked, it->Asked, it->Missed,
+                                  it->MissedInARow, it->Seikai});
+    std::sort(summary.Memory.begin(), summary.Memory.end(),
+              [](const TStoreKanziMemory& a, const TStoreKanziMemory& b) { return a.Kanzi < b.Kanzi; });
+    return summary;
+}
+
+TStoreSettings StoreSettingsOf(const TMemIniFile& ini)
+{
+    TStoreSettings settings;
+    for (const TSettingDef& def : SettingDefs) {
+        if (def.Section == TIniSection::None)
+            continue;
+        const QString section = SectionName(def.Section), key = SettingText(def.Key);
+        const std::optional<QString> value = ini.Value(section, key);
+        if (!value)
+            continue;
+        if (def.Field == decltype(def.Field)(&TSettings::FullName))
+            settings.FullName = *value;
+        else
+            settings.Values.push_back({section, key, *value});
+    }
+    std::sort(settings.Values.begin(), settings.Values.end(), [](const TStoreSetting& a, const TStoreSetting& b) {
+        return std::tie(a.Section, a.Key) < std::tie(b.Section, b.Key);
+    });
+    return settings;
+}

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include "learning/Answer.h"
+#include "learning/HistoryFile.h"
+#include "learning/HistorySummary.h"
+#include "settings/IniFile.h"
+#include "store/StoreTypes.h"
+#include <optional>
+
+// The store's values and the files' own, both ways. The files keep no ids,
+// no time of a record and no seat: those come back empty.
+
+// The six fields of a user file's record line; nothing for a line that is
+// no record (the numbers strictly decimal, the rate at most 100).
+std::optional<TStoreRecord> StoreRecordOfLine(const QString& line);
+
+TStoreAnswer StoreAnswerOf(const THistoryAnswer& answer);
+THistoryAnswer HistoryAnswerOf(const TStoreAnswer& answer);
+TStoreSummary StoreSummaryOf(const THistorySummary& summary);
+
+// Every setting the settings table names that the file holds, by section
+// and key; the full name apart.
+TStoreSettings StoreSettingsOf(const TMemIniFile& ini);
