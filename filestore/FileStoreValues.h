@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "learning/Answer.h"
-#include "learning/HistoryFile.h"
-#include "learning/HistorySummary.h"
+#include "learning/StoreAnswers.h"
 #include "settings/IniFile.h"
 #include "store/StoreTypes.h"
 #include <optional>
@@ -13,10 +11,6 @@
 // The six fields of a user file's record line; nothing for a line that is
 // no record (the numbers strictly decimal, the rate at most 100).
 std::optional<TStoreRecord> StoreRecordOfLine(const QString& line);
-
-TStoreAnswer StoreAnswerOf(const THistoryAnswer& answer);
-THistoryAnswer HistoryAnswerOf(const TStoreAnswer& answer);
-TStoreSummary StoreSummaryOf(const THistorySummary& summary);
 
 // Every setting the settings table names that the file holds, by section
 // and key; the full name apart.
