@@ -91,20 +91,13 @@ void readSettings(TFolderLearner& learner, const QString& path)
 // A record line of a user file: the six fields, the numbers strictly decimal.
 std::optional<QJsonObject> recordOf(const QString& line, const QString& id, int n)
 {
-    const QStringList f = SplitFields(line);
-    if (f.size() < 6)
+    const std::optional<TStoreRecord> r = StoreRecordOfLine(line);
+    if (!r)
         return std::nullopt;
-    const auto number = [](const QString& text) -> std::optional<int> {
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-        return digits.match(text).hasMatch() ? std::optional<int>(text.toInt()) : std::nullopt;
-    };
-    const std::optional<int> rate = number(f[0]), seikai = number(f[1]), kazu = number(f[2]);
-    if (!rate || !seikai || !kazu || *rate > 100 || f[3].isEmpty() || f[4].isEmpty() || f[5].isEmpty())
-        return std::nullopt;
-    return QJsonObject{{QStringLiteral("n"), n},        {QStringLiteral("id"), id},
-                       {QStringLiteral("rate"), *rate}, {QStringLiteral("seikai"), *seikai},
-                       {QStringLiteral("kazu"), *kazu}, {QStringLiteral("hindo"), f[3]},
-                       {QStringLiteral("level"), f[4]}, {QStringLiteral("date"), f[5]}};
+    return QJsonObject{{QStringLiteral("n"), n},          {QStringLiteral("id"), id},
+                       {QStringLiteral("rate"), r->Rate}, {QStringLiteral("seikai"), r->SeikaiCount},
+                       {QStringLiteral("kazu"), r->MondaiKazu}, {QStringLiteral("hindo"), r->Hindo},
+                       {QStringLiteral("level"), r->Level}, {QStringLiteral("date"), r->Date}};
 }
 
 QByteArray json(const QJsonArray& rows)

@@ -17,6 +17,7 @@
 #include "quiz/TFrmMain.h"
 #include "settings/Settings.h"
 #include "store/ProgramStore.h"
+#include "support/PaintCounter.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include "users/TFrmLogon.h"
@@ -37,20 +38,6 @@ namespace {
 
 const QString kKeptOnSeat = QStringLiteral(
     "学校のサーバーにつながらないので、成績と解答はこのパソコンにとっておきます。次に問題をといたときか、ログオンしたときに送ります。");
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(int& count) : FCount(count) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++FCount;
-        return false;
-    }
-
-private:
-    int& FCount;
-};
 
 // The main window with its run's answers and results going to the store,
 // as app/main.cpp wires it in server mode.
