@@ -21,6 +21,7 @@
 #include "learning/LevelMapWindow.h"
 #include "learning/KadaiSession.h"
 #include "learning/SessionHistory.h"
+#include "learning/StoreReads.h"
 #include "learning/StoreSetEnd.h"
 #include "learning/TestDayNote.h"
 #include "learning/WeakFirstSession.h"
@@ -289,14 +290,22 @@ int main(int argc, char* argv[])
     // --- Results: one results window at a time, made by the main window.
     // Its データの削除 may take the history too: the statistics window
     // showing it closes first.
-    frmMain.FMakeSeisekiWindow = [](QWidget* parent) -> QWidget* {
+    frmMain.FMakeSeisekiWindow = [&server](QWidget* parent) -> QWidget* {
         auto* frmSeiseki = new TFrmSeiseki(parent);
+        // On the school server the results are read and deleted there.
+        if (server.Store) {
+            frmSeiseki->FLoadSeiseki = StoreSeisekiText;
+            frmSeiseki->FDeleteSeiseki = [](const QString&) { DeleteStoreSeiseki(); };
+        }
         QObject::connect(frmSeiseki, &TFrmSeiseki::BusyuSeisekiRequested, frmSeiseki,
                          [parent](QWidget*) { ShowBusyuSeisekiWindow(parent, SessionHistory); });
-        QObject::connect(frmSeiseki, &TFrmSeiseki::HistoryDeletionRequested, frmSeiseki, [] {
+        QObject::connect(frmSeiseki, &TFrmSeiseki::HistoryDeletionRequested, frmSeiseki, [&server] {
             CloseBusyuSeisekiWindow();
             CloseLevelMapWindow();
-            DeleteHistory(SessionHistory);
+            if (server.Store)
+                DeleteStoreHistory(SessionHistory);
+            else
+                DeleteHistory(SessionHistory);
         });
         return frmSeiseki;
     };

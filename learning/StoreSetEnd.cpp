@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learning/StoreSetEnd.h"
-#include "common/AppError.h"
 #include "common/MessageBoxes.h"
 #include "common/RoundOff.h"
 #include "learning/StoreAnswers.h"
+#include "learning/StoreReads.h"
 #include "store/ProgramStore.h"
 #include "users/SeisekiRecord.h"
 #include <QDateTime>
@@ -106,17 +106,4 @@ void TStoreSetEnd::tell(const TStoreReply<TSaveOutcome>& reply)
     if (!FTold)
         ShowWarning(kKeptOnSeat);
     FTold = true;
-}
-
-THistoryRead ReadStoreHistory(const QString& userName)
-{
-    const TStoreReply<TStoreHistory> r =
-        CallProgramStore<TStoreReply<TStoreHistory>>([&](TStore& s) { return s.ReadAnswers(userName); });
-    if (!r.ok())
-        throw AppError(r.Reason);
-    THistoryRead read;
-    for (const TStoreAnswer& a : r.Value.Answers)
-        read.Answers.push_back(HistoryAnswerOf(a));
-    read.Missing = read.Answers.empty();
-    return read;
 }

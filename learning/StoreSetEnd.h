@@ -41,7 +41,3 @@ private:
     std::optional<TSaveOutcome> FLastOutcome;
     bool FTold = false;
 };
-
-// A learner's answers on the store, as the history reads them at logon.
-// Throws AppError with the store's words when they cannot be read.
-THistoryRead ReadStoreHistory(const QString& userName);

@@ -6,11 +6,13 @@
 // set, or frozen, and the window goes on painting, the learner is told
 // once, and the sets arrive, once, at the next logon or set.
 #include "ServerFixture.h"
+#include "common/AppError.h"
 #include "common/AppState.h"
 #include "common/OffThread.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "learning/SessionHistory.h"
+#include "learning/StoreReads.h"
 #include "learning/StoreSetEnd.h"
 #include "quiz/BusyuTable.h"
 #include "quiz/TBusyuMeiEdit.h"
@@ -241,6 +243,39 @@ private slots:
         // Logged on again, nothing is sent twice.
         QVERIFY(logOnThroughTheDialog(name, password, false));
         checkOnServer(name, password, 2);
+    }
+
+    // The results window's read and its データの削除 on the server: the
+    // records as a user file's text, deleted, then the answers; the server
+    // gone, the learner is told and the window shows none.
+    void resultsReadAndDeletedOnTheServer()
+    {
+        ScriptedMessageBoxes boxes;
+        QString name, password;
+        registerThroughTheDialog(name, password);
+        TServerSeat seat;
+        QVERIFY(QTest::qWaitForWindowActive(&seat.Frm));
+        answerASet(seat.Frm, true);
+        const QStringList lines = SplitLines(StoreSeisekiText(name));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], name);
+        QVERIFY2(lines[2].startsWith(QStringLiteral("100,1,1,-,6,")), qPrintable(lines[2]));
+        QCOMPARE(SplitFields(lines[2]).size(), 6);
+
+        DeleteStoreSeiseki();
+        QCOMPARE(SplitLines(StoreSeisekiText(name)).size(), 2);
+        QCOMPARE(int(SessionHistory.Answers().size()), 1);
+        DeleteStoreHistory(SessionHistory);
+        QVERIFY(SessionHistory.Answers().empty());
+        QCOMPARE(SessionHistory.UserName(), name);
+        checkOnServer(name, password, 0);
+
+        FFixture.Cluster().Stop(false);
+        const qsizetype told = boxes.shown.size();
+        QVERIFY(StoreSeisekiText(name).isEmpty());
+        QCOMPARE(boxes.shown.size(), told + 1);
+        QVERIFY_THROWS_EXCEPTION(AppError, DeleteStoreSeiseki());
+        FFixture.Cluster().Start();
     }
 
     // A server that vanished from the network (frozen): the window goes on
