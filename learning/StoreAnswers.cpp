@@ -36,3 +36,29 @@ TStoreSummary StoreSummaryOf(const THistorySummary& s)
               [](const TStoreKanziMemory& a, const TStoreKanziMemory& b) { return a.Kanzi < b.Kanzi; });
     return summary;
 }
+
+THistorySummary HistorySummaryOf(const TStoreSummary& s)
+{
+    THistorySummary summary;
+    summary.Answers = s.Answers;
+    summary.First = s.First;
+    summary.Last = s.Last;
+    for (const TStoreAnswerGroup& g : s.Groups) {
+        TAnswerGroup group;
+        group.Answer = HistoryAnswerOf({QUuid(), g.Latest, g.Level, g.Kanzi, g.Seikai, g.Picked, g.NameRight, g.Review});
+        group.Count = g.Count;
+        summary.Groups.push_back(group);
+    }
+    for (const TStoreKanziMemory& m : s.Memory) {
+        TKanziMemory memory;
+        memory.Stability = m.Stability;
+        memory.Difficulty = m.Difficulty;
+        memory.LastAsked = m.LastAsked;
+        memory.Asked = m.Asked;
+        memory.Missed = m.Missed;
+        memory.MissedInARow = m.MissedInARow;
+        memory.Seikai = m.Seikai;
+        summary.Memory.insert(m.Kanzi, memory);
+    }
+    return summary;
+}

@@ -9,3 +9,4 @@
 TStoreAnswer StoreAnswerOf(const THistoryAnswer& answer);
 THistoryAnswer HistoryAnswerOf(const TStoreAnswer& answer);
 TStoreSummary StoreSummaryOf(const THistorySummary& summary);
+THistorySummary HistorySummaryOf(const TStoreSummary& summary);

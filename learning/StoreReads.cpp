@@ -52,6 +52,8 @@ THistoryRead ReadStoreHistory(const QString& userName)
     THistoryRead read;
     for (const TStoreAnswer& a : r.Value.Answers)
         read.Answers.push_back(HistoryAnswerOf(a));
-    read.Missing = read.Answers.empty();
+    // The summary of a history brought in from a user folder.
+    read.Summary = HistorySummaryOf(r.Value.Summary);
+    read.Missing = read.Answers.empty() && read.Summary.empty();
     return read;
 }

@@ -7,6 +7,7 @@
 #include "common/ProgramFolder.h"
 #include "filestore/FileStore.h"
 #include "learning/HistoryFile.h"
+#include "learning/StoreAnswers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "users/UserFile.h"
@@ -110,6 +111,30 @@ private slots:
         QVERIFY(CheckPassword(name, QStringLiteral("abcd")));
         QVERIFY(!store.LogOn(name, QStringLiteral("ab")).ok());
         QVERIFY(!store.LogOn(name, QStringLiteral("abcd")).Value.MustChangePassword);
+    }
+
+    // A history's summary as the store keeps it and back (the server's
+    // copy of an imported history is read into the session so): every
+    // group, count and kanji's memory is what it was.
+    void summaryBothWays()
+    {
+        THistorySummary summary;
+        THistoryAnswers answers;
+        for (const TStoreAnswer& a : MakeStoreSet(QStringLiteral("4"), 12, false, 3600).Answers)
+            answers.push_back(HistoryAnswerOf(a));
+        answers.push_back(answers.front()); // one group of two
+        summary.Add(answers);
+        const TStoreSummary kept = StoreSummaryOf(summary);
+        QVERIFY(!kept.Groups.empty());
+        QVERIFY(!kept.Memory.empty());
+        QCOMPARE(kept.Answers, qint64(13));
+        const THistorySummary back = HistorySummaryOf(kept);
+        QCOMPARE(StoreSummaryOf(back), kept);
+        QCOMPARE(back.Memory.size(), summary.Memory.size());
+        for (auto it = summary.Memory.cbegin(); it != summary.Memory.cend(); ++it) {
+            QCOMPARE(back.Memory.value(it.key()).Stability, it->Stability);
+            QCOMPARE(back.Memory.value(it.key()).MissedInARow, it->MissedInARow);
+        }
     }
 
 private:
