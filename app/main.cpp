@@ -149,7 +149,14 @@ TServerMode serverMode()
 {
     TServerMode mode;
     std::optional<TServerSettings> server;
-    mode.Unusable = !Guarded([&server] { server = ServerSettings(); });
+    try {
+        server = ServerSettings();
+    } catch (const AppError&) {
+        // An installation file that cannot be read: every read of its keys
+        // refuses as before, and says why, so no file is written under a
+        // wrong key.
+        return mode;
+    }
     if (!server)
         return mode;
     if (!server->Problem.isEmpty()) {
