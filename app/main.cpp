@@ -283,8 +283,9 @@ int main(int argc, char* argv[])
     setupOwner = &frmMain;
     // --- Users: the logon dialog and the result of a finished set.
     // What waits for the store goes as the learner it is before another logs on.
-    frmMain.FRunLogonDialog = [&storeSetEnd](QWidget* parent) {
-        storeSetEnd.Send();
+    frmMain.FRunLogonDialog = [&server, &storeSetEnd](QWidget* parent) {
+        if (server.Store)
+            storeSetEnd.BeforeLogon(SessionHistory);
         return RunLogonDialog(parent);
     };
     QObject::connect(&frmMain, &TFrmMain::SeisekiHandedOff, &app, [&server, &storeSetEnd](const TSeisekiHandOff& h) {

@@ -30,6 +30,12 @@ void TStoreSetEnd::SwitchUser(TAnswerHistory& history, const QString& userName)
     history.LogOn(userName, QDateTime::currentSecsSinceEpoch());
 }
 
+void TStoreSetEnd::BeforeLogon(TAnswerHistory& history)
+{
+    history.EndSet();
+    Send();
+}
+
 void TStoreSetEnd::attach(TAnswerHistory& history)
 {
     const auto take = [this](const QString&, const THistoryAnswers& answers) {

@@ -24,6 +24,12 @@ public:
     // store logged on anew (Send).
     void SwitchUser(TAnswerHistory& history, const QString& userName);
 
+    // Before the logon dialog: the answers of a set still running, and
+    // whatever waits, go now, as the learner they are, before the store
+    // may log on as another (their set goes on; its later answers go at
+    // its end).
+    void BeforeLogon(TAnswerHistory& history);
+
     void AddAnswers(const THistoryAnswers& answers);
     void AddRecord(int seikaiCount, int mondaiKazu, const QString& hindo, const QString& level);
     // Sends what waits (nothing when nothing does).

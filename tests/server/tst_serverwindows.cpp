@@ -245,6 +245,35 @@ private slots:
         checkOnServer(name, password, 2);
     }
 
+    // Another learner logs on while a set is running: the answers given so
+    // far are the first learner's on the server, never the next one's.
+    void anotherLogsOnMidSet()
+    {
+        ScriptedMessageBoxes boxes;
+        QString first, firstPassword, next, nextPassword;
+        registerThroughTheDialog(next, nextPassword);
+        registerThroughTheDialog(first, firstPassword);
+        {
+            TServerSeat seat;
+            QVERIFY(QTest::qWaitForWindowActive(&seat.Frm));
+            answerASet(seat.Frm, true, false); // judged, not yet scored
+            seat.SetEnd.BeforeLogon(SessionHistory);
+            QVERIFY(logOnThroughTheDialog(next, nextPassword, false));
+            seat.SetEnd.SwitchUser(SessionHistory, LogonUserName);
+        }
+        TStoreReply<TStoreHistory> firsts, nexts;
+        auto reader = FFixture.NewStore(QStringLiteral("reader"));
+        WaitOffWindowThread([&] {
+            reader->LogOn(first, firstPassword);
+            firsts = reader->ReadAnswers(first);
+            reader->LogOn(next, nextPassword);
+            nexts = reader->ReadAnswers(next);
+        });
+        QVERIFY2(firsts.ok() && nexts.ok(), qPrintable(firsts.Reason + nexts.Reason));
+        QCOMPARE(int(firsts.Value.Answers.size()), 1);
+        QCOMPARE(int(nexts.Value.Answers.size()), 0);
+    }
+
     // The results window's read and its データの削除 on the server: the
     // records as a user file's text, deleted, then the answers; the server
     // gone, the learner is told and the window shows none.
