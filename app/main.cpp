@@ -37,6 +37,7 @@
 #include "settings/TFrmSetup.h"
 #include "store/ProgramStore.h"
 #include "users/InstallKeys.h"
+#include "users/StoreSettings.h"
 #include "users/UserFile.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
@@ -275,8 +276,12 @@ int main(int argc, char* argv[])
     // before the main window exists, since a missing table file opens it
     // while the main window is created.
     QWidget* setupOwner = nullptr;
-    QObject::connect(&AppEvents(), &TAppEvents::SetupRequested, &app,
-                     [&setupOwner](SetupPage page) { ShowSetupDialog(setupOwner, page, RunPasswordChangeDialog); });
+    // On the school server the settings saved go there too.
+    QObject::connect(&AppEvents(), &TAppEvents::SetupRequested, &app, [&setupOwner, &server](SetupPage page) {
+        ShowSetupDialog(setupOwner, page, RunPasswordChangeDialog);
+        if (server.Store && !LogonUserName.isEmpty())
+            SendStoreSettings(LogonUserName);
+    });
 
     // --- Quiz: the main window loads its tables while it is created.
     TFrmMain frmMain;

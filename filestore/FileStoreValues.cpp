@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filestore/FileStoreValues.h"
 #include "common/TextFile.h"
-#include "settings/SettingDefs.h"
-#include "settings/Settings.h"
 #include <QRegularExpression>
-#include <algorithm>
 
 std::optional<TStoreRecord> StoreRecordOfLine(const QString& line)
 {
@@ -26,25 +23,4 @@ std::optional<TStoreRecord> StoreRecordOfLine(const QString& line)
     r.Level = f[4];
     r.Date = f[5];
     return r;
-}
-
-TStoreSettings StoreSettingsOf(const TMemIniFile& ini)
-{
-    TStoreSettings settings;
-    for (const TSettingDef& def : SettingDefs) {
-        if (def.Section == TIniSection::None)
-            continue;
-        const QString section = SectionName(def.Section), key = SettingText(def.Key);
-        const std::optional<QString> value = ini.Value(section, key);
-        if (!value)
-            continue;
-        if (def.Field == decltype(def.Field)(&TSettings::FullName))
-            settings.FullName = *value;
-        else
-            settings.Values.push_back({section, key, *value});
-    }
-    std::sort(settings.Values.begin(), settings.Values.end(), [](const TStoreSetting& a, const TStoreSetting& b) {
-        return std::tie(a.Section, a.Key) < std::tie(b.Section, b.Key);
-    });
-    return settings;
 }

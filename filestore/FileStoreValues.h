@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "learning/StoreAnswers.h"
-#include "settings/IniFile.h"
+#include "users/StoreSettings.h"
 #include "store/StoreTypes.h"
 #include <optional>
 
@@ -11,7 +11,3 @@
 // The six fields of a user file's record line; nothing for a line that is
 // no record (the numbers strictly decimal, the rate at most 100).
 std::optional<TStoreRecord> StoreRecordOfLine(const QString& line);
-
-// Every setting the settings table names that the file holds, by section
-// and key; the full name apart.
-TStoreSettings StoreSettingsOf(const TMemIniFile& ini);

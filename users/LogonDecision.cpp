@@ -11,6 +11,7 @@
 #include "users/LogonTexts.h"
 #include "users/Password.h"
 #include "users/ResetRequest.h"
+#include "users/StoreSettings.h"
 #include "users/UnitCode.h"
 #include "users/UserNames.h"
 #include <QDir>
@@ -202,6 +203,8 @@ void LogOnExistingUser(const QString& userName, const QString& password)
     LogonUserName = userName;
     LogonPassword = password;
     AdoptOldIniFile(userName, [](const QString& name) { return QFileInfo::exists(UserFilePath(name)); });
+    if (ProgramStore())
+        BringStoreSettings(userName);
     ReadIni();
 }
 

@@ -18,11 +18,13 @@
 #include "quiz/TBusyuMeiEdit.h"
 #include "quiz/TFrmMain.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "store/ProgramStore.h"
 #include "support/PaintCounter.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include "users/TFrmLogon.h"
+#include "users/StoreSettings.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -272,6 +274,32 @@ private slots:
         QVERIFY2(firsts.ok() && nexts.ok(), qPrintable(firsts.Reason + nexts.Reason));
         QCOMPARE(int(firsts.Value.Answers.size()), 1);
         QCOMPARE(int(nexts.Value.Answers.size()), 0);
+    }
+
+    // The settings saved at one seat are the learner's at the next: saved
+    // to the server after the settings dialog, brought into the seat's
+    // settings file at logon and read from it.
+    void settingsFollowTheLearner()
+    {
+        ScriptedMessageBoxes boxes;
+        QString name, password;
+        registerThroughTheDialog(name, password);
+        const QStringList told = boxes.texts(); // registering asks for the password again
+        ChangeUserIni(name, [](TMemIniFile& ini) {
+            ini.WriteString(QStringLiteral("IniFile"), QStringLiteral("LoadIniFile"), QStringLiteral("1"));
+            ini.WriteString(QStringLiteral("Option"), QStringLiteral("MondaiKazu"), QStringLiteral("7"));
+            ini.WriteString(QStringLiteral("Option"), QStringLiteral("FullName"), QStringLiteral("山田 花子"));
+        });
+        SendStoreSettings(name);
+        // Another seat: no settings file of the learner's there.
+        QVERIFY(QFile::remove(IniFilePath(name)));
+        Settings.MondaiKazu = 10;
+        Settings.FullName.clear();
+        QVERIFY(logOnThroughTheDialog(name, password, false));
+        QCOMPARE(Settings.MondaiKazu, 7);
+        QCOMPARE(Settings.FullName, QStringLiteral("山田 花子"));
+        QVERIFY(QFile::exists(IniFilePath(name)));
+        QCOMPARE(boxes.texts(), told);
     }
 
     // The results window's read and its データの削除 on the server: the
