@@ -359,6 +359,7 @@ private slots:
         QTest::mouseClick(seat.Frm.BtnNext, Qt::LeftButton); // score screen
         const qint64 ms = waited.elapsed();
         QCOMPARE(seat.SetEnd.LastOutcome(), std::optional<TSaveOutcome>(TSaveOutcome::Kept));
+        qInfo("frozen server: the set kept after %lld ms, %d paints meanwhile", ms, paints);
         QVERIFY2(paints >= 5, qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints).arg(ms)));
         QVERIFY2(ms < 20000, qPrintable(QString::number(ms)));
         QCOMPARE(boxes.texts().count(kKeptOnSeat), 1);
