@@ -21,21 +21,28 @@
 #include "learning/LevelMapWindow.h"
 #include "learning/KadaiSession.h"
 #include "learning/SessionHistory.h"
+#include "learning/StoreReads.h"
+#include "learning/StoreSetEnd.h"
 #include "learning/TestDayNote.h"
 #include "learning/WeakFirstSession.h"
 #include "quiz/TFrmMain.h"
 #include "results/TFrmSeiseki.h"
 #include "server/FolderImport.h"
 #include "server/ServerAdmin.h"
+#include "server/ServerStore.h"
+#include "server/ServerTexts.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "settings/TFrmHelp.h"
 #include "settings/TFrmSetup.h"
+#include "store/ProgramStore.h"
 #include "users/InstallKeys.h"
+#include "users/StoreSettings.h"
 #include "users/UserFile.h"
 #include "users/UnitLogon.h"
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSysInfo>
 #include <QTimeZone>
 #include <QTranslator>
 #include <cstring>
@@ -128,6 +135,40 @@ int runServerCommand(int argc, char* argv[])
     return RunImportFolder(arguments[at + 1], console);
 }
 
+// The school server when the installation file names one: its store,
+// with the journal of sets not yet sent in the program's folder (the
+// user's own in a shared installation). Without a [Server] section the
+// learners stay in the user folder's files, as always. A section that
+// cannot be used ends the program: a learner's data never goes where the
+// school did not mean it to.
+struct TServerMode {
+    std::unique_ptr<TStore> Store;
+    bool Unusable = false;
+};
+
+TServerMode serverMode()
+{
+    TServerMode mode;
+    std::optional<TServerSettings> server;
+    try {
+        server = ServerSettings();
+    } catch (const AppError&) {
+        // An installation file that cannot be read: every read of its keys
+        // refuses as before, and says why, so no file is written under a
+        // wrong key.
+        return mode;
+    }
+    if (!server)
+        return mode;
+    if (!server->Problem.isEmpty()) {
+        ShowError(ServerText::BadServerSection.arg(InstallSettingsPath(), server->Problem));
+        mode.Unusable = true;
+        return mode;
+    }
+    mode.Store = std::make_unique<TServerStore>(*server, ProgramFolder(), QSysInfo::machineHostName());
+    return mode;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -200,6 +241,22 @@ int main(int argc, char* argv[])
         return rc;
     }
 
+    TServerMode server = serverMode();
+    if (server.Unusable) {
+        AppEvents().disconnect();
+        setMessageBoxes(nullptr);
+        return 1;
+    }
+    SetProgramStore(server.Store.get());
+    // On the school server a set's answers and result go through the store.
+    TStoreSetEnd storeSetEnd;
+    const auto switchHistoryUser = [&server, &storeSetEnd] {
+        if (server.Store)
+            storeSetEnd.SwitchUser(SessionHistory, LogonUserName);
+        else
+            SwitchHistoryUser(SessionHistory, LogonUserName);
+    };
+
     // The logon dialog comes before any window of the program. Its result
     // is not examined; the logon state is what it leaves behind.
     RunLogonDialog(nullptr);
@@ -219,29 +276,49 @@ int main(int argc, char* argv[])
     // before the main window exists, since a missing table file opens it
     // while the main window is created.
     QWidget* setupOwner = nullptr;
-    QObject::connect(&AppEvents(), &TAppEvents::SetupRequested, &app,
-                     [&setupOwner](SetupPage page) { ShowSetupDialog(setupOwner, page, RunPasswordChangeDialog); });
+    // On the school server the settings saved go there too.
+    QObject::connect(&AppEvents(), &TAppEvents::SetupRequested, &app, [&setupOwner, &server](SetupPage page) {
+        ShowSetupDialog(setupOwner, page, RunPasswordChangeDialog);
+        if (server.Store && !LogonUserName.isEmpty())
+            SendStoreSettings(LogonUserName);
+    });
 
     // --- Quiz: the main window loads its tables while it is created.
     TFrmMain frmMain;
     setupOwner = &frmMain;
     // --- Users: the logon dialog and the result of a finished set.
-    frmMain.FRunLogonDialog = RunLogonDialog;
-    QObject::connect(&frmMain, &TFrmMain::SeisekiHandedOff, &app, [](const TSeisekiHandOff& h) {
-        AddSeisekiOrShowFolder(h.User, h.SeikaiCount, h.MondaiKazu, h.Hindo, h.Level);
+    // What waits for the store goes as the learner it is before another logs on.
+    frmMain.FRunLogonDialog = [&server, &storeSetEnd](QWidget* parent) {
+        if (server.Store)
+            storeSetEnd.BeforeLogon(SessionHistory);
+        return RunLogonDialog(parent);
+    };
+    QObject::connect(&frmMain, &TFrmMain::SeisekiHandedOff, &app, [&server, &storeSetEnd](const TSeisekiHandOff& h) {
+        if (server.Store)
+            storeSetEnd.AddRecord(h.SeikaiCount, h.MondaiKazu, h.Hindo, h.Level);
+        else
+            AddSeisekiOrShowFolder(h.User, h.SeikaiCount, h.MondaiKazu, h.Hindo, h.Level);
     });
 
     // --- Results: one results window at a time, made by the main window.
     // Its データの削除 may take the history too: the statistics window
     // showing it closes first.
-    frmMain.FMakeSeisekiWindow = [](QWidget* parent) -> QWidget* {
+    frmMain.FMakeSeisekiWindow = [&server](QWidget* parent) -> QWidget* {
         auto* frmSeiseki = new TFrmSeiseki(parent);
+        // On the school server the results are read and deleted there.
+        if (server.Store) {
+            frmSeiseki->FLoadSeiseki = StoreSeisekiText;
+            frmSeiseki->FDeleteSeiseki = [](const QString&) { DeleteStoreSeiseki(); };
+        }
         QObject::connect(frmSeiseki, &TFrmSeiseki::BusyuSeisekiRequested, frmSeiseki,
                          [parent](QWidget*) { ShowBusyuSeisekiWindow(parent, SessionHistory); });
-        QObject::connect(frmSeiseki, &TFrmSeiseki::HistoryDeletionRequested, frmSeiseki, [] {
+        QObject::connect(frmSeiseki, &TFrmSeiseki::HistoryDeletionRequested, frmSeiseki, [&server] {
             CloseBusyuSeisekiWindow();
             CloseLevelMapWindow();
-            DeleteHistory(SessionHistory);
+            if (server.Store)
+                DeleteStoreHistory(SessionHistory);
+            else
+                DeleteHistory(SessionHistory);
         });
         return frmSeiseki;
     };
@@ -252,15 +329,15 @@ int main(int argc, char* argv[])
     // the statistics window shows it.
     TWeakFirstSession weakFirst;
     Guarded([] { FlushHeldSeiseki(LogonUserName); });
-    SwitchHistoryUser(SessionHistory, LogonUserName);
+    switchHistoryUser();
     weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
-    QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst, &frmMain] {
+    QObject::connect(&AppEvents(), &TAppEvents::LogonChanged, &app, [&weakFirst, &frmMain, &switchHistoryUser] {
         CloseBusyuSeisekiWindow();
         CloseLevelMapWindow();
         CloseClassWindow();
         Guarded(tellEndMessages);
         Guarded([] { FlushHeldSeiseki(LogonUserName); });
-        SwitchHistoryUser(SessionHistory, LogonUserName);
+        switchHistoryUser();
         weakFirst.LogOn(SessionHistory.Answers(), SessionHistory.Summary());
         frmMain.RenewDailyProgress();
     });
@@ -325,6 +402,8 @@ int main(int argc, char* argv[])
     if (endSignals.Received())
         setMessageBoxes(&endingBoxes);
     Guarded([] { SessionHistory.LogOff(); });
+    storeSetEnd.Send();
+    SetProgramStore(nullptr);
     Guarded(tellResultsLost);
     AppEvents().disconnect();
     setMessageBoxes(nullptr);

@@ -20,21 +20,24 @@ void removeIfThere(const QString& path)
 
 } // namespace
 
+void DeleteHistoryFiles(const QString& user)
+{
+    const QString path = HistoryFilePath(user);
+    const UserFileLock lock(user, path);
+    // The summary, the journal and the set-aside lines go first: a kill
+    // in between leaves no summary counting answers the history lost.
+    for (const QString& other : HistoryFilePaths(path).mid(1))
+        removeIfThere(other);
+    if (QFileInfo::exists(path))
+        SaveFileAtomically(path, QByteArray(), FileKind::AnswerHistory);
+}
+
 void DeleteHistory(TAnswerHistory& history)
 {
     const QString user = history.UserName();
     if (user.isEmpty())
         return;
-    const QString path = HistoryFilePath(user);
-    {
-        const UserFileLock lock(user, path);
-        // The summary, the journal and the set-aside lines go first: a kill
-        // in between leaves no summary counting answers the history lost.
-        for (const QString& other : HistoryFilePaths(path).mid(1))
-            removeIfThere(other);
-        if (QFileInfo::exists(path))
-            SaveFileAtomically(path, QByteArray(), FileKind::AnswerHistory);
-    }
+    DeleteHistoryFiles(user);
     // Read afresh: the file is empty now.
     history.LogOn(user, HistoryNow());
 }

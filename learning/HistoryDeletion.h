@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QString>
 
 class TAnswerHistory;
 
@@ -9,3 +10,6 @@ class TAnswerHistory;
 // Nothing happens for a guest. Throws FileError (an AppError) when the
 // file cannot be emptied; then the session keeps its answers.
 void DeleteHistory(TAnswerHistory& history);
+// The file part of it, for a user's store: the history's files emptied
+// under the user file's lock. Throws FileError.
+void DeleteHistoryFiles(const QString& userName);

@@ -50,16 +50,26 @@ void writeUnderLock(const QString& userName, const QString& path, const THistory
 
 } // namespace
 
+void SaveLearnerAnswers(const QString& userName, const THistoryAnswers& answers)
+{
+    writeUnderLock(userName, HistoryFilePath(userName), answers, SaveHistoryAnswers);
+}
+
+// The journal takes what the history refused: where that was a lock
+// waited for in vain, the same lock is not waited for as long again.
+void KeepLearnerAnswersInJournal(const QString& userName, const THistoryAnswers& answers)
+{
+    writeUnderLock(userName, HistoryFilePath(userName), answers, KeepAnswersInJournal, kJournalWaitMs);
+}
+
 void SwitchHistoryUser(TAnswerHistory& history, const QString& userName)
 {
     history.LogOff();
-    history.FSaveAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
-        writeUnderLock(userName, path, answers, SaveHistoryAnswers);
+    history.FSaveAnswers = [userName](const QString&, const THistoryAnswers& answers) {
+        SaveLearnerAnswers(userName, answers);
     };
-    // The journal takes what the history refused: where that was a lock
-    // waited for in vain, the same lock is not waited for as long again.
-    history.FKeepAnswers = [userName](const QString& path, const THistoryAnswers& answers) {
-        writeUnderLock(userName, path, answers, KeepAnswersInJournal, kJournalWaitMs);
+    history.FKeepAnswers = [userName](const QString&, const THistoryAnswers& answers) {
+        KeepLearnerAnswersInJournal(userName, answers);
     };
     // A history an older program grew beyond what the reader takes is
     // rolled over first: then it is read, and the journal can go into it.

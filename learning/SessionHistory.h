@@ -16,6 +16,12 @@ extern TAnswerHistory SessionHistory;
 // save holds the user file's lock, which the history shares.
 void SwitchHistoryUser(TAnswerHistory& history, const QString& userName);
 
+// Writes a learner's answers to their history under the learner's lock, as
+// each set's end does (off the window thread); the journal variant keeps
+// them for the next save. Throw AppError (FileError) when not written.
+void SaveLearnerAnswers(const QString& userName, const THistoryAnswers& answers);
+void KeepLearnerAnswersInJournal(const QString& userName, const THistoryAnswers& answers);
+
 // Each judged question of the run goes into the history (marked as a
 // review in a set of 「間違えた問題をもう一度」, with the assignment's number
 // in a set drawn for one), and each set's end saves the answers of the set.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/FolderImport.h"
+#include "filestore/FileStoreValues.h"
 #include "common/AppError.h"
 #include "common/TextFile.h"
 #include "learning/HistoryFile.h"
@@ -76,56 +77,28 @@ TStoreHistory historyOf(const THistoryRead& read, const QString& userName)
         h.Answers.push_back({QUuid::createUuidV5(kImportIds, key + u'\n' + QString::number(n)), a.When, a.Level, a.Kanzi,
                              a.Seikai, a.Picked, a.NameRight, a.Review});
     }
-    const THistorySummary& s = read.Summary;
-    h.Summary.Answers = s.Answers;
-    h.Summary.First = s.First;
-    h.Summary.Last = s.Last;
-    for (const TAnswerGroup& g : s.Groups)
-        h.Summary.Groups.push_back({g.Answer.Level, g.Answer.Kanzi, g.Answer.Seikai, g.Answer.Picked,
-                                    g.Answer.NameRight, g.Answer.Review, g.Count, g.Answer.When});
-    for (auto it = s.Memory.cbegin(); it != s.Memory.cend(); ++it)
-        h.Summary.Memory.push_back({it.key(), it->Stability, it->Difficulty, it->LastAsked, it->Asked, it->Missed,
-                                    it->MissedInARow, it->Seikai});
-    std::sort(h.Summary.Memory.begin(), h.Summary.Memory.end(),
-              [](const TStoreKanziMemory& a, const TStoreKanziMemory& b) { return a.Kanzi < b.Kanzi; });
+    h.Summary = StoreSummaryOf(read.Summary);
     return h;
 }
 
 // Every setting the settings table names that the file holds.
 void readSettings(TFolderLearner& learner, const QString& path)
 {
-    const TMemIniFile ini = TMemIniFile::FromText(LoadTextFile(path, FileKind::UserSettings));
-    for (const TSettingDef& def : SettingDefs) {
-        if (def.Section == TIniSection::None)
-            continue;
-        const QString section = SectionName(def.Section), key = QString::fromUtf16(def.Key.data(), qsizetype(def.Key.size()));
-        const std::optional<QString> value = ini.Value(section, key);
-        if (!value)
-            continue;
-        if (def.Field == decltype(def.Field)(&TSettings::FullName))
-            learner.FullName = *value;
-        else
-            learner.Settings.push_back({section, key, *value});
-    }
+    TStoreSettings settings = StoreSettingsOf(TMemIniFile::FromText(LoadTextFile(path, FileKind::UserSettings)));
+    learner.FullName = settings.FullName;
+    learner.Settings = std::move(settings.Values);
 }
 
 // A record line of a user file: the six fields, the numbers strictly decimal.
 std::optional<QJsonObject> recordOf(const QString& line, const QString& id, int n)
 {
-    const QStringList f = SplitFields(line);
-    if (f.size() < 6)
+    const std::optional<TStoreRecord> r = StoreRecordOfLine(line);
+    if (!r)
         return std::nullopt;
-    const auto number = [](const QString& text) -> std::optional<int> {
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-        return digits.match(text).hasMatch() ? std::optional<int>(text.toInt()) : std::nullopt;
-    };
-    const std::optional<int> rate = number(f[0]), seikai = number(f[1]), kazu = number(f[2]);
-    if (!rate || !seikai || !kazu || *rate > 100 || f[3].isEmpty() || f[4].isEmpty() || f[5].isEmpty())
-        return std::nullopt;
-    return QJsonObject{{QStringLiteral("n"), n},        {QStringLiteral("id"), id},
-                       {QStringLiteral("rate"), *rate}, {QStringLiteral("seikai"), *seikai},
-                       {QStringLiteral("kazu"), *kazu}, {QStringLiteral("hindo"), f[3]},
-                       {QStringLiteral("level"), f[4]}, {QStringLiteral("date"), f[5]}};
+    return QJsonObject{{QStringLiteral("n"), n},          {QStringLiteral("id"), id},
+                       {QStringLiteral("rate"), r->Rate}, {QStringLiteral("seikai"), r->SeikaiCount},
+                       {QStringLiteral("kazu"), r->MondaiKazu}, {QStringLiteral("hindo"), r->Hindo},
+                       {QStringLiteral("level"), r->Level}, {QStringLiteral("date"), r->Date}};
 }
 
 QByteArray json(const QJsonArray& rows)

@@ -2,7 +2,7 @@
 #pragma once
 #include "learning/KadaiFile.h"
 #include "server/ServerAdmin.h"
-#include "server/StoreTypes.h"
+#include "store/StoreTypes.h"
 #include <QString>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "server/StoreTypes.h"
+#include "store/StoreTypes.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSet>

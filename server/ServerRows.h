@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "server/PgConnection.h"
-#include "server/StoreTypes.h"
+#include "store/StoreTypes.h"
 #include <QJsonObject>
 #include <vector>
 

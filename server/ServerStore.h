@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "server/Store.h"
+#include "store/Store.h"
 #include "users/InstallKeys.h"
 #include <QSet>
 #include <memory>

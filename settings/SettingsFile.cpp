@@ -222,17 +222,29 @@ void WriteIni(const TSetupBoxes& boxes)
     if (LogonUserName.isEmpty())
         throw AppError(SetupText::GuestCannotSave);
 
-    const QString path = IniFilePath(LogonUserName);
+    ChangeUserIni(LogonUserName, [&boxes](TMemIniFile& ini) {
+        for (const TSettingDef& def : SettingDefs)
+            if (def.Section != TIniSection::None)
+                writeSetting(ini, def, boxes);
+    });
+}
+
+TMemIniFile ReadUserIni(const QString& userName)
+{
+    const QString path = IniFileToRead(userName);
+    return path.isEmpty() ? TMemIniFile() : loadIni(path).ini;
+}
+
+void ChangeUserIni(const QString& userName, const std::function<void(TMemIniFile&)>& change)
+{
+    const QString path = IniFilePath(userName);
     try {
         const FileLock lock(lockPathOf(path), path);
         LoadedIni loaded = loadIni(path);
         if (!loaded.readable)
             throw AppError(SetupText::NotOverwritten.arg(
                 path, loaded.unreadable.isEmpty() ? QString() : u'（' + loaded.unreadable + u'）'));
-
-        for (const TSettingDef& def : SettingDefs)
-            if (def.Section != TIniSection::None)
-                writeSetting(loaded.ini, def, boxes);
+        change(loaded.ini);
 
         const QString text = loaded.ini.ToText();
         TextEncoding encoding = loaded.encoding;

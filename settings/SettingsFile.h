@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "settings/IniFile.h"
+
 class TSetupBoxes;
 
 // The per-user settings file (docs/settings-file.md).
@@ -49,6 +51,15 @@ void ReadIni();
 // existing file that cannot be read (it is never overwritten); and when
 // the file cannot be written.
 void WriteIni(const TSetupBoxes& boxes);
+
+// A user's settings file as ReadIni finds it, whatever its LoadIniFile key
+// says; empty when there is none or it cannot be read.
+TMemIniFile ReadUserIni(const QString& userName);
+// Changes a user's settings file as WriteIni writes it: under its lock, as
+// one whole file, keeping its other sections and keys and its encoding.
+// Throws AppError as WriteIni does (an unreadable file is never
+// overwritten).
+void ChangeUserIni(const QString& userName, const std::function<void(TMemIniFile&)>& change);
 
 // Tests, which run with every folder writable, say whether the program's
 // folder is to count as writable; nullopt asks the system again.

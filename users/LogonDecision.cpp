@@ -7,9 +7,11 @@
 #include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
 #include "settings/Settings.h"
+#include "store/ProgramStore.h"
 #include "users/LogonTexts.h"
 #include "users/Password.h"
 #include "users/ResetRequest.h"
+#include "users/StoreSettings.h"
 #include "users/UnitCode.h"
 #include "users/UserNames.h"
 #include <QDir>
@@ -47,8 +49,44 @@ bool EnsureUserFolder()
     return false;
 }
 
+// A refusal the store gave, told with its own words.
+LogonDecision refuseAsStore(const QString& reason, QList<LogonBox> empty, LogonBox focus)
+{
+    return refuse(reason.isEmpty() ? LogonText::WrongPassword : reason, std::move(empty), focus);
+}
+
+// Whether the name is someone's; nothing once the learner was told that
+// the store could not say.
+std::optional<bool> UserExists(const QString& userName)
+{
+    if (!ProgramStore())
+        return QFileInfo::exists(UserFilePath(userName));
+    const TStoreReply<bool> r =
+        CallProgramStore<TStoreReply<bool>>([&](TStore& s) { return s.UserExists(userName); });
+    if (r.ok())
+        return r.Value;
+    ShowMessage(r.Reason);
+    return std::nullopt;
+}
+
+// The store checks the password and logs on (sending what its journal kept).
+LogonDecision LogOnThroughStore(const QString& userName, const QString& password)
+{
+    const TStoreReply<TLogonInfo> r =
+        CallProgramStore<TStoreReply<TLogonInfo>>([&](TStore& s) { return s.LogOn(userName, password); });
+    if (r.ok()) {
+        NoteStoreLogon(r.Value);
+        return act(LogonAction::LogOnExisting);
+    }
+    if (r.Outcome == TStoreOutcome::WrongPassword)
+        return refuse(LogonText::WrongPassword, {LogonBox::Password}, LogonBox::Password);
+    return refuseAsStore(r.Reason, {}, LogonBox::Password);
+}
+
 LogonDecision CheckExistingUser(const QString& userName, const QString& password)
 {
+    if (ProgramStore())
+        return LogOnThroughStore(userName, password);
     if (CheckPassword(userName, password))
         return act(LogonAction::LogOnExisting);
     // The teacher's new password, left where the teacher could not write it
@@ -64,7 +102,8 @@ LogonDecision CheckExistingUser(const QString& userName, const QString& password
 
 LogonDecision DecideLogon(const QString& userName, const QString& password, bool newUser)
 {
-    if (!EnsureUserFolder())
+    // The user folder is the files' own; a school server keeps none.
+    if (!ProgramStore() && !EnsureUserFolder())
         return stay({}, LogonBox::None);
     if (userName.isEmpty())
         return refuse(LogonText::EnterUserName, {}, LogonBox::UserName);
@@ -72,7 +111,10 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
         return refuse(LogonText::EnterPassword, {}, LogonBox::Password);
 
     const QList<LogonBox> nameAndPassword{LogonBox::UserName, LogonBox::Password};
-    if (QFileInfo::exists(UserFilePath(userName))) {
+    const std::optional<bool> exists = UserExists(userName);
+    if (!exists)
+        return stay({}, LogonBox::None);
+    if (*exists) {
         if (newUser) {
             if (AskWarning(LogonText::NameInUse) != MsgAnswer::Ok)
                 return stay(nameAndPassword, LogonBox::UserName);
@@ -85,7 +127,9 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
         return CheckExistingUser(userName, password);
     }
 
-    const QStringList alike = LookAlikeUserNames(userName, UserNamesInFolder(Settings.UserPath));
+    // Only the files' names can look alike: a server keeps names as typed.
+    const QStringList alike =
+        ProgramStore() ? QStringList() : LookAlikeUserNames(userName, UserNamesInFolder(Settings.UserPath));
     if (!alike.isEmpty()) {
         if (AskWarning(LogonText::LookAlike.arg(userName, alike.join(LogonText::NameSeparator))) != MsgAnswer::Ok)
             return stay(nameAndPassword, LogonBox::UserName);
@@ -98,7 +142,7 @@ LogonDecision DecideLogon(const QString& userName, const QString& password, bool
     }
     // A name that cannot name its files would log on a learner whose
     // results can never be kept.
-    if (!UserNameFitsFileNames(userName))
+    if (!ProgramStore() && !UserNameFitsFileNames(userName))
         return refuse(LogonText::NameTooLong, {}, LogonBox::UserName);
     if (!IsValidPassword(password))
         return refuse(LogonText::BadPassword, {LogonBox::Password}, LogonBox::Password);
@@ -129,7 +173,7 @@ LogonDecision DecideRegistration(const QString& password, const QString& reinput
 LogonDecision DecidePasswordChange(const QString& userName, const QString& currentPassword,
                                    const QString& newPassword, const QString& reinput)
 {
-    if (!EnsureUserFolder())
+    if (!ProgramStore() && !EnsureUserFolder())
         return act(LogonAction::Close);
     if (currentPassword.isEmpty())
         return refuse(LogonText::EnterCurrent, {}, LogonBox::Password);
@@ -137,7 +181,8 @@ LogonDecision DecidePasswordChange(const QString& userName, const QString& curre
         return refuse(LogonText::EnterNew, {}, LogonBox::NewPassword);
     if (reinput.isEmpty())
         return refuse(LogonText::EnterReinput, {}, LogonBox::NewPasswordReinput);
-    if (!CheckPassword(userName, currentPassword))
+    // The store checks the current password again when it changes it.
+    if (ProgramStore() ? currentPassword != LogonPassword : !CheckPassword(userName, currentPassword))
         return refuse(LogonText::WrongCurrent,
                       {LogonBox::Password, LogonBox::NewPassword, LogonBox::NewPasswordReinput},
                       LogonBox::Password);
@@ -158,14 +203,36 @@ void LogOnExistingUser(const QString& userName, const QString& password)
     LogonUserName = userName;
     LogonPassword = password;
     AdoptOldIniFile(userName, [](const QString& name) { return QFileInfo::exists(UserFilePath(name)); });
+    if (ProgramStore())
+        BringStoreSettings(userName);
     ReadIni();
 }
+
+namespace {
+
+// Registers on the store; the loser of a name taken meanwhile is told so.
+bool RegisterThroughStore(const QString& userName, const QString& password)
+{
+    const TStoreReply<TLogonInfo> r =
+        CallProgramStore<TStoreReply<TLogonInfo>>([&](TStore& s) { return s.CreateUser(userName, password); });
+    if (r.ok()) {
+        NoteStoreLogon(r.Value);
+        return true;
+    }
+    ShowError(r.Outcome == TStoreOutcome::NameTaken ? LogonText::NameInUse : r.Reason);
+    ClearLogon();
+    return false;
+}
+
+} // namespace
 
 bool RegisterNewUser(const QString& userName, const QString& password)
 {
     LogonUserName = userName;
     LogonPassword = password;
     SetDefaultOption();
+    if (ProgramStore())
+        return RegisterThroughStore(userName, password);
     // Another copy may have registered the name since the dialog looked:
     // the create is what decides, and its loser is told the name is taken.
     const bool created = Guarded([] {
@@ -184,6 +251,14 @@ bool RegisterNewUser(const QString& userName, const QString& password)
 
 void ApplyPasswordChange(const QString& userName, const QString& newPassword)
 {
-    ChangePassword(userName, newPassword);
+    if (ProgramStore()) {
+        const TStoreReply<TNothing> r = CallProgramStore<TStoreReply<TNothing>>(
+            [&](TStore& s) { return s.ChangePassword(LogonPassword, newPassword); });
+        if (!r.ok())
+            throw AppError(r.Reason.isEmpty() ? LogonText::WrongCurrent : r.Reason);
+        NoteStoreLogon({});
+    } else {
+        ChangePassword(userName, newPassword);
+    }
     LogonPassword = newPassword;
 }

@@ -60,6 +60,9 @@ inline const QString ShortNew = QStringLiteral("新パスワードは %1 文字�
 inline const QString ChangeShortPassword = QStringLiteral(
     "パスワードが短いので、ほかの人にあてられてしまうかもしれません。\n"
     "%1 文字以上の新しいパスワードに変えてください。");
+// After a logon with a password the teacher gave for one time only.
+inline const QString ChangeOneTimePassword =
+    QStringLiteral("このパスワードは、先生がくれた一回だけのものです。\n自分だけの新しいパスワードに変えてください。");
 inline const QString SamePassword = QStringLiteral("現パスワードと新パスワードが同じです");
 inline const QString WrongReinput = QStringLiteral("新パスワードの再入力が間違っています");
 } // namespace LogonText

@@ -3,6 +3,7 @@
 #include "common/AppEvents.h"
 #include "common/AppState.h"
 #include "common/MessageBoxes.h"
+#include "store/ProgramStore.h"
 #include "users/LogonTexts.h"
 #include "users/Password.h"
 #include "users/TFrmLogon.h"
@@ -23,7 +24,12 @@ static bool RunLogon(QWidget* parent, int tag)
 bool RunLogonDialog(QWidget* parent)
 {
     const bool loggedOn = RunLogon(parent, 0);
-    if (loggedOn && !LogonUserName.isEmpty() && !IsLongEnoughPassword(LogonPassword)) {
+    if (!loggedOn || LogonUserName.isEmpty())
+        return loggedOn;
+    if (LastStoreLogon().MustChangePassword) {
+        ShowMessage(LogonText::ChangeOneTimePassword);
+        RunLogon(parent, 1);
+    } else if (!IsLongEnoughPassword(LogonPassword)) {
         ShowMessage(LogonText::ChangeShortPassword.arg(LearnerPasswordMinLength));
         RunLogon(parent, 1);
     }

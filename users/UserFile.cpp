@@ -412,6 +412,17 @@ AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int monda
     }
 }
 
+AddSeisekiOutcome KeepSeisekiRecords(const QString& userName, QStringList records, int waitMs)
+{
+    TSaveResult saved;
+    WaitOffWindowThread([&] {
+        saved = saveRecords(userName, records, waitMs);
+        if (saved.outcome != AddSeisekiOutcome::Saved)
+            holdRecords(userName, records, waitMs);
+    });
+    return saved.outcome;
+}
+
 int FlushHeldSeiseki(const QString& userName, int waitMs)
 {
     if (userName.isEmpty())

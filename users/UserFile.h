@@ -52,6 +52,11 @@ enum class AddSeisekiOutcome { Saved, FileMissing, FileDamaged, NotSaved };
 // opens no window: what follows a missing file is the caller's to decide.
 AddSeisekiOutcome AddSeiseki(const QString& userName, int seikaiCount, int mondaiKazu,
                              const QString& hindo, const QString& level);
+// Window-free and silent: appends record lines (MakeSeisekiRecord) after
+// every result held before them, as AddSeiseki does; what the user file
+// cannot take is held (the file of held results, else memory), and the
+// outcome says so. Runs off the window thread; never asks to try again.
+AddSeisekiOutcome KeepSeisekiRecords(const QString& userName, QStringList records, int waitMs = FileLock::WaitMs);
 // Tells the learner, once a run, when a lock of theirs turned out not to be
 // this copy's to the end (FileLock::NotKeptCount: a network client whose
 // exclusive create is not exclusive between two computers): the folder

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "server/StoreTypes.h"
+#include "store/StoreTypes.h"
 #include <QString>
 
 // Set `n` of `user` as the test clients save it: made the same way every

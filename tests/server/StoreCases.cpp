@@ -61,6 +61,14 @@ TStoreStep createNamed(const QString& name, TStoreOutcome expected, const QStrin
     };
 }
 
+TStoreStep createTooLong()
+{
+    return [=](TStoreWorld& w) {
+        QVERIFY(outcomeIs(w.Seat(QStringLiteral("1")).CreateUser(w.BackEnd().TooLongName(), randomPassword()),
+                          TStoreOutcome::NameInvalid, "CreateUser"));
+    };
+}
+
 TStoreStep teacher(const QString& user)
 {
     return [=](TStoreWorld& w) {
@@ -151,10 +159,16 @@ TStoreStep holds(const QString& seat, const QString& user)
     return [=](TStoreWorld& w) {
         const TStoreReply<std::vector<TStoreRecord>> records = w.Seat(seat).LoadSeiseki(w.Name(user));
         QVERIFY(outcomeIs(records, Done, "LoadSeiseki"));
-        QCOMPARE(records.Value, recordsOf(w.SetsOf(user)));
+        std::vector<TStoreRecord> expectedRecords;
+        for (const TStoreRecord& r : recordsOf(w.SetsOf(user)))
+            expectedRecords.push_back(w.BackEnd().Kept(r));
+        QCOMPARE(records.Value, expectedRecords);
         const TStoreReply<TStoreHistory> history = w.Seat(seat).ReadAnswers(w.Name(user));
         QVERIFY(outcomeIs(history, Done, "ReadAnswers"));
-        QCOMPARE(history.Value.Answers, answersOf(w.SetsOf(user)));
+        TStoreAnswers expectedAnswers;
+        for (const TStoreAnswer& a : answersOf(w.SetsOf(user)))
+            expectedAnswers.push_back(w.BackEnd().Kept(a));
+        QCOMPARE(history.Value.Answers, expectedAnswers);
     };
 }
 
@@ -393,7 +407,7 @@ TStoreSet MakeStoreSet(const QString& level, int answers, bool record, qint64 ag
     return set;
 }
 
-void AddStoreCases()
+void AddStoreCases(bool withTeachers)
 {
     using P = TPasswordKind;
     const QString s1 = QStringLiteral("1"), s2 = QStringLiteral("2"), st = QStringLiteral("t");
@@ -409,7 +423,7 @@ void AddStoreCases()
         << TStoreScript{create(s1, a), create(s2, a, TStoreOutcome::NameTaken), logOn(s2, a, P::Right, Done)};
     QTest::newRow("names the store cannot take")
         << TStoreScript{createNamed(QString(), TStoreOutcome::NameInvalid),
-                        createNamed(QString(60, u'長'), TStoreOutcome::NameInvalid),
+                        createTooLong(),
                         createNamed(unique(QStringLiteral("ok")), TStoreOutcome::PasswordInvalid, QString())};
     QTest::newRow("names as typed, quotes and kanji too")
         << TStoreScript{createNamed(unique(QStringLiteral("山田 花子")), Done),
@@ -436,12 +450,6 @@ void AddStoreCases()
         << TStoreScript{create(s1, a), save(s1, a, 2), changePassword(s1, a, false, TStoreOutcome::WrongPassword),
                         logOn(s2, a, P::Right, Done), changePassword(s1, a, true, Done), logOff(s2),
                         logOn(s2, a, P::Right, Done), holds(s2, a), save(s1, a, 1), holds(s2, a)};
-    QTest::newRow("the teacher resets a password, nobody else does")
-        << TStoreScript{create(s1, a), save(s1, a, 1), create(s2, b), teacher(t), logOn(st, t, P::Right, Done),
-                        resetPassword(s2, a, TStoreOutcome::NotAllowed), resetPassword(st, a, Done),
-                        resetPassword(st, t, TStoreOutcome::NotFound),
-                        resetPassword(st, QStringLiteral("nobody"), TStoreOutcome::NotFound), logOff(s1),
-                        logOn(s1, a, P::Right, Done), holds(s1, a), holds(st, a)};
     QTest::newRow("settings: the full name and the values, others kept")
         << TStoreScript{create(s1, a),
                         writeSettings(s1, QStringLiteral("山田 花子"),
@@ -460,6 +468,14 @@ void AddStoreCases()
                                         {QStringLiteral("Option"), QStringLiteral("KanziFontName"),
                                          QStringLiteral("ＭＳ 明朝")},
                                         {QStringLiteral("Option"), QStringLiteral("MondaiKazu"), QStringLiteral("5")}}})};
+    if (!withTeachers)
+        return;
+    QTest::newRow("the teacher resets a password, nobody else does")
+        << TStoreScript{create(s1, a), save(s1, a, 1), create(s2, b), teacher(t), logOn(st, t, P::Right, Done),
+                        resetPassword(s2, a, TStoreOutcome::NotAllowed), resetPassword(st, a, Done),
+                        resetPassword(st, t, TStoreOutcome::NotFound),
+                        resetPassword(st, QStringLiteral("nobody"), TStoreOutcome::NotFound), logOff(s1),
+                        logOn(s1, a, P::Right, Done), holds(s1, a), holds(st, a)};
     QTest::newRow("assignments: set by the teacher, read by the learners")
         << TStoreScript{create(s1, a), create(s2, b), teacher(t), logOn(st, t, P::Right, Done), assignments()};
     QTest::newRow("the class: records and answers counted per period, for the teacher only")

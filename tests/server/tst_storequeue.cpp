@@ -6,7 +6,7 @@
 #include "ServerFixture.h"
 #include "StoreCases.h"
 #include "server/ServerTexts.h"
-#include "server/StoreQueue.h"
+#include "store/StoreQueue.h"
 #include <QGuiApplication>
 #include <QTimer>
 #include <QtTest>

@@ -12,6 +12,7 @@
 #include "quiz/TCaptionPanel.h"
 #include "quiz/TFrmMain.h"
 #include "settings/Settings.h"
+#include "support/PaintCounter.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestState.h"
 #include "users/TFrmLogon.h"
@@ -30,21 +31,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(int& count) : FCount(count) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++FCount;
-        return false;
-    }
-
-private:
-    int& FCount;
-};
 
 // The main window hands a finished set's result to the users subsystem, as
 // the program wires it.

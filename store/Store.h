@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "server/StoreTypes.h"
+#include "store/StoreTypes.h"
 #include <QString>
 #include <QUuid>
 #include <vector>
@@ -13,7 +13,7 @@
 //
 // Every operation answers with an outcome that names what failed and a
 // text for the learner, and never shows anything itself. Operations may
-// wait for a network: call them from a worker thread (server/StoreQueue.h),
+// wait for a network: call them from a worker thread (store/StoreQueue.h),
 // never from the window thread.
 
 enum class TStoreOutcome {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "server/StoreQueue.h"
+#include "store/StoreQueue.h"
 
 TStoreQueue::TStoreQueue(std::unique_ptr<TStore> store)
     : FStore(std::move(store)), FWorker(std::make_unique<QObject>()), FReceiver(std::make_unique<QObject>())

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "server/StoreTypes.h"
+#include "store/StoreTypes.h"
 #include <QStringList>
 
 QString TStoreRecord::Line() const
