@@ -324,15 +324,6 @@ void TFrmMain::AskName(const QString& line)
     EdtBusyuMei->setFocus();
 }
 
-void TFrmMain::ShowTestDay()
-{
-    const QString note = FTestDayNote ? FTestDayNote() : QString();
-    LblKenteiDate->setFont(Font::Pixel(TestDayPixels));
-    LblKenteiDate->setText(note);
-    FitTextToWidth(LblKenteiDate, LblKenteiDate->contentsRect().width());
-    LblKenteiDate->setVisible(!note.isEmpty() && PnlLevel->isVisible());
-}
-
 void TFrmMain::SetBtnNext(const TNextButton& next)
 {
     BtnNext->setText(next.Caption);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's goal of the day: today's sets on the level screen, the
-// praise on the score of the set that reached the goal, and the way to the
-// level's map. The controls are made in TFrmMainControls.cpp.
+// praise on the score of the set that reached the goal, the test day's
+// lines, and the way to the level's map. The controls are made in TFrmMainControls.cpp.
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/WindowLook.h"
@@ -45,6 +45,16 @@ void TFrmMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && PnlLevel->isVisible())
         Guarded([this] { RenewDailyProgress(); });
+}
+
+// The learner's test day, under the level choice's title.
+void TFrmMain::ShowTestDay()
+{
+    const QString note = FTestDayNote ? FTestDayNote() : QString();
+    LblKenteiDate->setFont(Font::Pixel(TestDayPixels));
+    LblKenteiDate->setText(note);
+    FitTextToWidth(LblKenteiDate, LblKenteiDate->contentsRect().width());
+    LblKenteiDate->setVisible(!note.isEmpty() && PnlLevel->isVisible());
 }
 
 void TFrmMain::NoteGoalAtSetStart()
