@@ -84,7 +84,11 @@ private slots:
         SetProgramFolderForTesting(m_dir.path());
         QFile::remove(m_dir.filePath(QLatin1String(InstallSettingsFileName)));
     }
-    void cleanup() { QDir::setCurrent(m_startFolder); }
+    void cleanup()
+    {
+        QDir::setCurrent(m_startFolder);
+        SetInstalledUserPath(QString());
+    }
 
     // ---- scrambler ----
 
@@ -270,6 +274,32 @@ private slots:
         UseInstalledProgramFolder();
         QCOMPARE(ExecutableFolder(), exe);
         QCOMPARE(ProgramFolder(), expected.replace(QStringLiteral("exe/"), exe).replace(QStringLiteral("work/"), work));
+    }
+
+    // A shared user folder the installation names (a school room's share)
+    // holds the user files, and a return to the defaults at a logon keeps it;
+    // without one the settings' own folder stands.
+    void installedUserFolder_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");
+        // (none: the folder as it was, and the start value after a logon)
+        QTest::newRow("none named") << QByteArray("[Folders]\nProgramFolder=./\n") << QString();
+        QTest::newRow("empty value") << QByteArray("[Folders]\nUserFolder=\n") << QString();
+        QTest::newRow("a shared folder") << QByteArray("[Folders]\nUserFolder=/srv/hotaru/user\n")
+                                         << "/srv/hotaru/user/";
+        QTest::newRow("its separator at the end, blanks around")
+            << QByteArray("[folders]\r\n userfolder = /srv/hotaru//room1/ \r\n") << "/srv/hotaru/room1/";
+    }
+    void installedUserFolder()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, expected);
+        writeBytes(m_dir.filePath(QLatin1String(InstallSettingsFileName)), ini);
+        UseInstalledProgramFolder();
+        QCOMPARE(Settings.UserPath, expected.isEmpty() ? m_userDir : expected);
+        SetDefaultOption();
+        QCOMPARE(Settings.UserPath, expected.isEmpty() ? QStringLiteral("./user/") : expected);
     }
 
     // Settings files are kept in the user's folder and their default data
