@@ -5,6 +5,8 @@
 // that spool before its last page is handed over, so no half document
 // comes out (Qt's own abort does nothing on Windows).
 #include "results/PrintSpool.h"
+#include <QFileDevice>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QSet>
 #include <vector>
