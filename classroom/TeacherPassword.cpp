@@ -4,14 +4,10 @@
 #include "classroom/PasswordQuality.h"
 #include "common/AppError.h"
 #include "common/FileError.h"
+#include "common/Platform.h"
 #include "users/InstallKeys.h"
 #include "users/Password.h"
-#include <csignal>
 #include <cstdio>
-#include <iostream>
-#include <string>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,25 +16,6 @@ namespace {
 bool isHashLine(const QString& line)
 {
     return line.startsWith(QLatin1String("$argon2id$"));
-}
-
-// The terminal's settings while its echo is off, put back by a signal that
-// ends the program in the middle of a typed password.
-struct termios savedTerminal {};
-volatile std::sig_atomic_t echoIsOff = 0;
-
-void restoreEcho()
-{
-    if (echoIsOff)
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    echoIsOff = 0;
-}
-
-extern "C" void restoreEchoAndDie(int sig)
-{
-    restoreEcho();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
 }
 
 } // namespace
@@ -79,31 +56,7 @@ std::optional<QString> TConsoleTerminal::ReadSecret(const QString& prompt)
 {
     std::fputs(prompt.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
-    const bool tty = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
-    if (tty) {
-        std::signal(SIGINT, restoreEchoAndDie);
-        std::signal(SIGTERM, restoreEchoAndDie);
-        std::signal(SIGHUP, restoreEchoAndDie);
-        struct termios quiet = savedTerminal;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        quiet.c_lflag |= ECHONL;
-        echoIsOff = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
-    }
-    std::string line;
-    const bool got = bool(std::getline(std::cin, line));
-    if (tty) {
-        restoreEcho();
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGHUP, SIG_DFL);
-    }
-    if (!got)
-        return std::nullopt;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    QString text = QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
-    std::fill(line.begin(), line.end(), '\0');
-    return text;
+    return Platform::ReadSecretLine();
 }
 
 void TConsoleTerminal::Say(const QString& text)

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QObject>
+#include <memory>
 
-class QSocketNotifier;
-
-// The signals that ask the program to end: SIGTERM (a logout, a shutdown),
-// SIGHUP (the session or the terminal went away) and SIGINT (Ctrl+C in a
-// terminal). The program ends on them as it does when its main window is
-// closed, so that the answers of a set left open are saved on the way out.
+// What asks the program to end from outside: on a POSIX system the signals
+// SIGTERM (a logout, a shutdown), SIGHUP (the session or the terminal went
+// away) and SIGINT (Ctrl+C in a terminal); on Windows the end of the
+// session (a log-off, a shutdown) and a console's Ctrl+C or closing, told
+// as SIGTERM and SIGINT. The program ends on them as it does when its main
+// window is closed, so that the answers of a set left open are saved on the
+// way out.
 //
-// The handler itself only writes the signal's number into a pipe, which is
-// safe at any moment; the pipe is read on the thread of the event loop,
-// where Requested is emitted. One instance at a time; from its construction
-// to its destruction the three signals no longer end the process at once.
+// Requested is emitted on the thread of the event loop; the system's own
+// handler does nothing that is unsafe at any moment, and never keeps the
+// session waiting. One instance at a time; from its construction to its
+// destruction those requests no longer end the process at once.
 class EndSignals : public QObject {
     Q_OBJECT
 
@@ -30,15 +32,17 @@ signals:
     void Requested(int signal);
 
 private:
-    void ReadPipe();
+    // How the system tells: one kind on each system.
+    struct Watch;
 
-    int FReadFd = -1;
-    QSocketNotifier* FNotifier = nullptr;
+    void Arrived(int signal);
+
+    std::unique_ptr<Watch> FWatch;
     int FReceived = 0;
 };
 
 // A file-size limit (ulimit -f) makes a write beyond it fail with EFBIG,
 // which the writers report like a full disk, instead of ending the program
 // by SIGXFSZ in the middle of a write. The setting is inherited by every
-// process the program starts.
+// process the program starts. Windows has no such limit.
 void IgnoreFileSizeSignal();

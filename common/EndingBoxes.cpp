@@ -3,9 +3,9 @@
 #include "common/AppError.h"
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
+#include "common/Platform.h"
 #include <QDateTime>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -88,17 +88,18 @@ QStringList ReadUntoldEndMessages(const QString& logPath, const QString& learner
         return {};
     }
     QByteArray tail;
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    const off_t from = size > kReadTailBytes ? size - kReadTailBytes : 0;
-    if (size > 0 && ::lseek(fd, from, SEEK_SET) == from) {
+    const std::optional<Platform::FileStatus> st = Platform::StatusOf(fd);
+    const qint64 size = st ? st->size : 0;
+    const qint64 from = size > kReadTailBytes ? size - kReadTailBytes : 0;
+    if (size > 0) {
         tail.resize(qsizetype(size - from));
         qsizetype got = 0;
-        ssize_t n = 0;
-        while (got < tail.size() && (n = ::read(fd, tail.data() + got, size_t(tail.size() - got))) > 0)
+        qint64 n = 0;
+        while (got < tail.size() && (n = Platform::ReadAt(fd, tail.data() + got, tail.size() - got, from + got)) > 0)
             got += n;
         tail.truncate(got);
     }
-    ::close(fd);
+    Platform::Close(fd);
     if (from > 0)
         tail = tail.mid(tail.indexOf('\n') + 1); // the first line read may be a part of one
     return UntoldEndMessages(tail, learner);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FileError.h"
 #include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -41,25 +39,27 @@ FileError TooLargeError(const QString& path, qint64 maxBytes)
                      QStringLiteral("%1 MB を超えています").arg(maxBytes / (1024 * 1024)));
 }
 
-FileError NotRegularError(const QString& path, unsigned mode)
+FileError NotRegularError(const QString& path, Platform::FileType type)
 {
     QString reason = QStringLiteral("通常のファイルではありません");
-    if (S_ISDIR(mode))
+    if (type == Platform::FileType::Folder)
         reason = QStringLiteral("フォルダです");
-    else if (S_ISFIFO(mode))
+    else if (type == Platform::FileType::Pipe)
         reason = QStringLiteral("通常のファイルではなく、名前付きパイプです");
-    else if (S_ISCHR(mode) || S_ISBLK(mode))
+    else if (type == Platform::FileType::Device)
         reason = QStringLiteral("通常のファイルではなく、デバイスです");
     return FileError(FileProblem::NotRegular, path, reason);
 }
 
 QString ErrnoReason(int err)
 {
+    if (Platform::IsQuotaError(err))
+        return QStringLiteral("ディスクの使用量の上限に達しています");
+    if (Platform::IsNetworkError(err))
+        return QStringLiteral("ネットワーク上のフォルダに接続できません");
     switch (err) {
     case ENOSPC:
         return QStringLiteral("ディスクの空きが足りません");
-    case EDQUOT:
-        return QStringLiteral("ディスクの使用量の上限に達しています");
     case EFBIG:
         return QStringLiteral("ファイルの大きさの上限を超えます");
     case EROFS:
@@ -74,14 +74,6 @@ QString ErrnoReason(int err)
         return QStringLiteral("ファイル名が長すぎます");
     case EIO:
         return QStringLiteral("ディスクの読み書きでエラーが起きました");
-    case ESTALE:
-    case ENOTCONN:
-    case EHOSTDOWN:
-    case EHOSTUNREACH:
-    case ENETDOWN:
-    case ENETUNREACH:
-    case ETIMEDOUT:
-        return QStringLiteral("ネットワーク上のフォルダに接続できません");
     case EISDIR:
         return QStringLiteral("フォルダです");
     case ELOOP:
@@ -89,7 +81,7 @@ QString ErrnoReason(int err)
     default:
         break;
     }
-    return QStringLiteral("エラー %1: %2").arg(err).arg(QString::fromLocal8Bit(std::strerror(err)));
+    return QStringLiteral("エラー %1: %2").arg(err).arg(Platform::ErrorText(err));
 }
 
 QString FileFailureText(const AppError& error, const QString& text)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "common/AppError.h"
+#include "common/Platform.h"
 #include <QString>
 
 // Why a file could not be read or written.
@@ -41,8 +42,8 @@ private:
 FileError TooLargeError(const QString& path, qint64 maxBytes);
 
 // Something that is not a regular file (a folder, a named pipe, a
-// device), by the file type bits of its mode.
-FileError NotRegularError(const QString& path, unsigned mode);
+// device), by its type.
+FileError NotRegularError(const QString& path, Platform::FileType type);
 
 // The reason for a failed system call on a file, from its errno.
 QString ErrnoReason(int err);

@@ -2,7 +2,6 @@
 #include "common/FileLock.h"
 #include "common/FileError.h"
 #include "common/LockName.h"
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
@@ -10,11 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace LockName;
 
@@ -44,13 +40,11 @@ void tellWaiting(const Seen& seen)
         notice(HolderText(seen));
 }
 
-void writeAllTo(int fd, const QByteArray& bytes, off_t at)
+void writeAllTo(int fd, const QByteArray& bytes, qint64 at)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), at + done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qint64 n = Platform::WriteAt(fd, bytes.constData() + done, bytes.size() - done, at + done);
         if (n <= 0)
             throw FileError(FileProblem::NotWritable, QString(), ErrnoReason(n < 0 ? errno : ENOSPC));
         done += n;
@@ -62,7 +56,7 @@ void writeAllTo(int fd, const QByteArray& bytes, off_t at)
 // The lock while it is held: its file, its lines and the thread that
 // rewrites its refresh count.
 struct FileLock::Held {
-    QByteArray native;
+    QString path;
     TLockInfo info;
     std::mutex mutex;
     std::condition_variable wake;
@@ -85,15 +79,13 @@ struct FileLock::Held {
             lock.unlock();
             // Another seat's lock made again at the same moment is never
             // written over.
-            const int fd = NamesHolder(Look(native), info.Token)
-                ? ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)
-                : -1;
+            const int fd = NamesHolder(Look(path), info.Token) ? Platform::OpenToWrite(path) : -1;
             if (fd >= 0) {
                 try {
                     writeAllTo(fd, LockFileText(info, ++count), 0);
                 } catch (const FileError&) {
                 }
-                ::close(fd);
+                Platform::Close(fd);
             }
             lock.lock();
         }
@@ -102,40 +94,39 @@ struct FileLock::Held {
 
 FileLock::FileLock(const QString& lockPath, const QString& guarded, int waitMs) : FGuarded(guarded)
 {
-    const QByteArray native = QFile::encodeName(lockPath);
-    const TLockInfo me{qint64(::getpid()), QSysInfo::machineHostName(), ThisBootId(), NewToken()};
+    const TLockInfo me{Platform::ProcessId(), QSysInfo::machineHostName(), ThisBootId(), NewToken()};
     const QByteArray text = LockFileText(me, 0);
     const qint64 start = MonotonicMs();
     bool counted = false;
     // Short, jittered tries: among several copies saving, a waiter that
     // slept longer each time would lose every time.
     for (;;) {
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = Platform::CreateNew(lockPath, 0644);
         Seen seen;
         if (fd >= 0) {
             try {
-                ::fchmod(fd, 0644); // readable by every seat, whatever the umask: it names the holder
+                Platform::SetPermissions(fd, 0644); // readable by every seat, whatever the umask: it names the holder
                 writeAllTo(fd, text, 0);
             } catch (const FileError& e) {
-                ::close(fd);
-                ::unlink(native.constData());
+                Platform::Close(fd);
+                Platform::Remove(lockPath);
                 throw FileError(FileProblem::NotWritable, guarded, e.reason());
             }
-            if (::close(fd) != 0 && errno != EINTR) {
+            if (!Platform::Close(fd) && errno != EINTR) {
                 const int err = errno;
-                ::unlink(native.constData());
+                Platform::Remove(lockPath);
                 throw FileError(FileProblem::NotWritable, guarded, ErrnoReason(err));
             }
             // Read back: a client whose exclusive create is a plain one lets
             // another seat make the same lock at the same moment; it is
             // theirs then.
-            seen = Look(native);
+            seen = Look(lockPath);
             if (NamesHolder(seen, me.Token)) {
                 FHeld = std::make_unique<Held>();
-                FHeld->native = native;
+                FHeld->path = lockPath;
                 FHeld->info = me;
                 FHeld->refresher = std::thread([held = FHeld.get()] { held->refresh(); });
-                Forget(native);
+                Forget(lockPath);
                 return;
             }
             ++notKeptCount;
@@ -145,21 +136,21 @@ FileLock::FileLock(const QString& lockPath, const QString& guarded, int waitMs) 
             // another seat has just taken, and may still show it missing: in a
             // folder this copy may write, that is a lock held.
             const bool taken = err == EEXIST
-                || ((err == EPERM || err == EACCES) && (PlaceOf(native).exists || FolderWritable(lockPath)));
+                || ((err == EPERM || err == EACCES) && (PlaceOf(lockPath).exists || FolderWritable(lockPath)));
             if (!taken)
                 throw FileError(FileProblem::NotWritable, guarded,
                                 err == EPERM || err == EACCES ? FolderReason(lockPath, err) : ErrnoReason(err));
-            seen = Look(native);
+            seen = Look(lockPath);
             if (seen.kind == Seen::Missing)
                 continue; // a client that remembered the name: gone at the server, the look told it so
             if (seen.kind == Seen::Other)
-                ClearNonLock(lockPath, native, seen, guarded);
-            else if (IsStale(native, seen))
-                RemoveStale(lockPath, native, seen, guarded);
+                ClearNonLock(lockPath, seen, guarded);
+            else if (IsStale(lockPath, seen))
+                RemoveStale(lockPath, seen, guarded);
         }
         const qint64 now = MonotonicMs();
         if (now - start >= waitMs || now >= waitsEndAt.load())
-            throw FileError(FileProblem::Busy, guarded, HolderText(Look(native)));
+            throw FileError(FileProblem::Busy, guarded, HolderText(Look(lockPath)));
         if (!counted) {
             counted = true;
             ++waitCount;
@@ -179,7 +170,7 @@ bool FileLock::StillHeld() const
 {
     if (!FHeld)
         return false;
-    const bool held = NamesHolder(Look(FHeld->native), FHeld->info.Token);
+    const bool held = NamesHolder(Look(FHeld->path), FHeld->info.Token);
     if (!held)
         FHeld->markNotKept();
     return held;
@@ -204,9 +195,9 @@ bool FileLock::Release()
     // Removed only while it is still this copy's: a copy that found it
     // stale (this one stalled for StaleAfterMs), or made it again at the
     // same moment, has its own there now.
-    const bool held = NamesHolder(Look(FHeld->native), FHeld->info.Token);
+    const bool held = NamesHolder(Look(FHeld->path), FHeld->info.Token);
     if (held)
-        UnlinkPatiently(FHeld->native);
+        UnlinkPatiently(FHeld->path);
     else
         FHeld->markNotKept();
     FHeld.reset();
@@ -282,9 +273,6 @@ TLockInfo ParseLockFile(const QByteArray& text)
 
 QByteArray ThisBootId()
 {
-    static const QByteArray id = [] {
-        QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
-    }();
+    static const QByteArray id = Platform::BootId();
     return id;
 }

@@ -1,34 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FileOwner.h"
-#include <QFile>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-TAccountId accountOf(uid_t uid)
-{
-    return TAccountId(QByteArray::number(qulonglong(uid)));
-}
-
-} // namespace
+#include "common/Platform.h"
 
 std::optional<TAccountId> OwnerOf(const QString& path)
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    const std::optional<QByteArray> owner = Platform::OwnerOf(path);
+    if (!owner)
         return std::nullopt;
-    return accountOf(st.st_uid);
+    return TAccountId(*owner);
 }
 
 TAccountId ThisAccount()
 {
-    return accountOf(::geteuid());
+    return TAccountId(Platform::ThisAccount());
 }
 
 bool IsAdministrator(const TAccountId& account)
 {
-    return account == accountOf(0);
+    return account == TAccountId(Platform::AdministratorAccount());
 }
 
 bool BelongsToAnotherAccount(const QString& path)

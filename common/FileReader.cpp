@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FileReader.h"
 #include "common/FileError.h"
-#include <QFile>
+#include "common/Platform.h"
 #include <QThread>
 #include <atomic>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,33 +21,28 @@ constexpr unsigned long kStalePauseMs[kReadTries] = {0, 0, 1100, 2100};
 
 // What the name is, before anything opens it: opening a named pipe would
 // wait for a writer for ever, and a device may not even end.
-void checkBeforeOpening(const QString& path, const QByteArray& native, const FileKindRules& rules, bool anySize = false)
+void checkBeforeOpening(const QString& path, const FileKindRules& rules, bool anySize = false)
 {
-    struct stat st {};
-    const int rc = rules.ownFile ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st);
-    if (rc != 0) {
+    const std::optional<Platform::FileStatus> st = Platform::StatusOf(path, !rules.ownFile);
+    if (!st) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR)
             throw FileError(FileProblem::Missing, path, ErrnoReason(err));
         throw FileError(FileProblem::NotReadable, path, ErrnoReason(err));
     }
-    if (S_ISLNK(st.st_mode))
+    if (st->type == Platform::FileType::Link)
         throw FileError(FileProblem::Link, path, ErrnoReason(ELOOP));
-    if (!S_ISREG(st.st_mode))
-        throw NotRegularError(path, st.st_mode);
-    if (st.st_size > rules.maxBytes && !anySize)
+    if (st->type != Platform::FileType::Regular)
+        throw NotRegularError(path, st->type);
+    if (st->size > rules.maxBytes && !anySize)
         throw TooLargeError(path, rules.maxBytes);
 }
 
-int openForReading(const QString& path, const QByteArray& native, const FileKindRules& rules)
+int openForReading(const QString& path, const FileKindRules& rules)
 {
-    // Non-blocking, so that a pipe put in the file's place since the check
-    // cannot hang the open; the descriptor is checked again below.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (rules.ownFile ? O_NOFOLLOW : 0);
-    int fd;
-    do
-        fd = ::open(native.constData(), flags);
-    while (fd < 0 && errno == EINTR);
+    // Without waiting, so that a pipe put in the file's place since the
+    // check cannot hang the open; the descriptor is checked again below.
+    const int fd = Platform::OpenToRead(path, rules.ownFile);
     if (fd >= 0)
         return fd;
     const int err = errno;
@@ -65,13 +57,13 @@ int openForReading(const QString& path, const QByteArray& native, const FileKind
 // that grew (or that reports no size, as files under /proc do) is too large.
 QByteArray readBounded(const QString& path, int fd, qint64 maxBytes)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    const std::optional<Platform::FileStatus> st = Platform::StatusOf(fd);
+    if (!st)
         throw FileError(FileProblem::NotReadable, path, ErrnoReason(errno));
-    if (!S_ISREG(st.st_mode))
-        throw NotRegularError(path, st.st_mode);
+    if (st->type != Platform::FileType::Regular)
+        throw NotRegularError(path, st->type);
     QByteArray bytes;
-    bytes.resize(std::min<qint64>(std::max<qint64>(st.st_size, 0), maxBytes) + 1);
+    bytes.resize(std::min<qint64>(std::max<qint64>(st->size, 0), maxBytes) + 1);
     qint64 total = 0;
     for (;;) {
         if (total == bytes.size()) {
@@ -79,9 +71,7 @@ QByteArray readBounded(const QString& path, int fd, qint64 maxBytes)
                 throw TooLargeError(path, maxBytes);
             bytes.resize(std::min<qint64>(2 * total + 4096, maxBytes + 1));
         }
-        const ssize_t n = ::read(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qint64 n = Platform::Read(fd, bytes.data() + total, bytes.size() - total);
         if (n < 0)
             throw FileError(FileProblem::NotReadable, path, ErrnoReason(errno));
         if (n == 0)
@@ -94,8 +84,8 @@ QByteArray readBounded(const QString& path, int fd, qint64 maxBytes)
     // A network client may end a read at a size it remembered from before
     // the file was last replaced; the open file's size, asked afresh after
     // the read, then differs (files under /proc report no size at all).
-    struct stat after {};
-    if (::fstat(fd, &after) == 0 && after.st_size != total && (after.st_size != 0 || st.st_size != 0))
+    const std::optional<Platform::FileStatus> after = Platform::StatusOf(fd);
+    if (after && after->size != total && (after->size != 0 || st->size != 0))
         throw StaleRead{};
     return bytes;
 }
@@ -105,17 +95,15 @@ QByteArray readBounded(const QString& path, int fd, qint64 maxBytes)
 int OpenFileToRead(const QString& path, FileKind kind)
 {
     const FileKindRules rules = RulesOf(kind);
-    const QByteArray native = QFile::encodeName(path);
-    checkBeforeOpening(path, native, rules);
-    return openForReading(path, native, rules);
+    checkBeforeOpening(path, rules);
+    return openForReading(path, rules);
 }
 
 int OpenFileToReadAnySize(const QString& path, FileKind kind)
 {
     const FileKindRules rules = RulesOf(kind);
-    const QByteArray native = QFile::encodeName(path);
-    checkBeforeOpening(path, native, rules, true);
-    return openForReading(path, native, rules);
+    checkBeforeOpening(path, rules, true);
+    return openForReading(path, rules);
 }
 
 QByteArray ReadFileBytes(const QString& path, FileKind kind)
@@ -127,13 +115,13 @@ QByteArray ReadFileBytes(const QString& path, FileKind kind)
         const int fd = OpenFileToRead(path, kind);
         try {
             QByteArray bytes = readBounded(path, fd, rules.maxBytes);
-            ::close(fd);
+            Platform::Close(fd);
             return bytes;
         } catch (const StaleRead&) {
-            ::close(fd);
+            Platform::Close(fd);
             ++staleReads;
         } catch (...) {
-            ::close(fd);
+            Platform::Close(fd);
             throw;
         }
     }

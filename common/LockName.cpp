@@ -3,18 +3,14 @@
 #include "common/FileError.h"
 #include "common/FileLock.h"
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 
 namespace LockName {
 
@@ -35,33 +31,34 @@ std::atomic<int> staleAfter{FileLock::StaleAfterMs};
 
 qint64 MonotonicMs()
 {
-    timespec now {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return Platform::MonotonicMs();
 }
 
-LockPlace PlaceOf(const QByteArray& native)
+LockPlace PlaceOf(const QString& path)
 {
     LockPlace place;
-    place.exists = ::lstat(native.constData(), &place.st) == 0;
+    if (const std::optional<Platform::FileStatus> st = Platform::StatusOf(path)) {
+        place.exists = true;
+        place.st = *st;
+    }
     return place;
 }
 
 // Reads a lock file whole, without following a link or opening a pipe. A
 // network client may cut a read at a size it remembers from before: the
 // size asked of the open file afterwards tells, and the file is read again.
-Seen Look(const QByteArray& native)
+Seen Look(const QString& path)
 {
     Seen seen;
-    seen.place = PlaceOf(native);
+    seen.place = PlaceOf(path);
     if (!seen.place.exists)
         return seen;
-    if (!S_ISREG(seen.place.st.st_mode)) {
+    if (seen.place.st.type != Platform::FileType::Regular) {
         seen.kind = Seen::Other;
         return seen;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = Platform::OpenToRead(path, true);
         if (fd < 0) {
             if (errno == ENOENT)
                 return Seen{Seen::Missing, {}, {}};
@@ -71,25 +68,20 @@ Seen Look(const QByteArray& native)
             }
             // Unreadable (another owner's mode): its identity stands in.
             seen.kind = Seen::Lock;
-            seen.text = "unreadable " + QByteArray::number(qulonglong(seen.place.st.st_ino)) + ' '
-                + QByteArray::number(qlonglong(seen.place.st.st_size)) + ' '
-                + QByteArray::number(qlonglong(seen.place.st.st_mtim.tv_sec)) + '.'
-                + QByteArray::number(qlonglong(seen.place.st.st_mtim.tv_nsec));
+            seen.text = "unreadable " + QByteArray::number(seen.place.st.fileId) + ' '
+                + QByteArray::number(seen.place.st.size) + ' '
+                + QByteArray::number(seen.place.st.modifiedNs / 1000000000) + '.'
+                + QByteArray::number(seen.place.st.modifiedNs % 1000000000);
             return seen;
         }
         QByteArray text(kMaxLockBytes, Qt::Uninitialized);
         qsizetype got = 0;
-        ssize_t n = 0;
-        while (got < text.size() && (n = ::read(fd, text.data() + got, size_t(text.size() - got))) != 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                break;
+        qint64 n = 0;
+        while (got < text.size() && (n = Platform::Read(fd, text.data() + got, text.size() - got)) > 0)
             got += n;
-        }
-        struct stat after {};
-        const bool whole = ::fstat(fd, &after) == 0 && (after.st_size == got || got == text.size());
-        ::close(fd);
+        const std::optional<Platform::FileStatus> after = Platform::StatusOf(fd);
+        const bool whole = after && (after->size == got || got == text.size());
+        Platform::Close(fd);
         text.truncate(got);
         seen.kind = Seen::Lock;
         seen.text = text;
@@ -101,18 +93,13 @@ Seen Look(const QByteArray& native)
 
 namespace {
 
-bool runsHere(qint64 pid)
-{
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
-}
-
 // A lock this computer made in this boot, whose process has ended. Host
 // name and boot id must both be this computer's: PCs cloned from one image
 // may share a machine id and even a host name, never a boot id.
 bool holderGoneFromHere(const TLockInfo& info)
 {
     return !info.BootId.isEmpty() && info.BootId == ThisBootId() && info.Host == QSysInfo::machineHostName()
-        && info.Pid > 0 && !runsHere(info.Pid);
+        && info.Pid > 0 && !Platform::ProcessRuns(info.Pid);
 }
 
 // Locks this copy has been watching: what each looked like, since when and
@@ -123,14 +110,14 @@ struct Watch {
     qint64 last = 0;
 };
 std::mutex watchMutex;
-std::map<QByteArray, Watch> watches;
+std::map<QString, Watch> watches;
 
-// True when the lock at `native` has looked like `text` for StaleAfterMs.
-bool watchedUnchanged(const QByteArray& native, const QByteArray& text, bool hasToken)
+// True when the lock at `path` has looked like `text` for StaleAfterMs.
+bool watchedUnchanged(const QString& path, const QByteArray& text, bool hasToken)
 {
     const qint64 now = MonotonicMs();
     const std::lock_guard<std::mutex> guard(watchMutex);
-    Watch& w = watches[native];
+    Watch& w = watches[path];
     if (w.last == 0 || w.text != text || (!hasToken && now - w.last > kMaxGapMs)) {
         w.text = text;
         w.since = now;
@@ -141,18 +128,18 @@ bool watchedUnchanged(const QByteArray& native, const QByteArray& text, bool has
 
 } // namespace
 
-void Forget(const QByteArray& native)
+void Forget(const QString& path)
 {
     const std::lock_guard<std::mutex> guard(watchMutex);
-    watches.erase(native);
+    watches.erase(path);
 }
 
-bool IsStale(const QByteArray& native, const Seen& seen)
+bool IsStale(const QString& path, const Seen& seen)
 {
     const TLockInfo info = ParseLockFile(seen.text);
     if (holderGoneFromHere(info))
         return true;
-    return watchedUnchanged(native, seen.text, !info.Token.isEmpty());
+    return watchedUnchanged(path, seen.text, !info.Token.isEmpty());
 }
 
 QString HolderText(const Seen& seen)
@@ -166,25 +153,24 @@ QString HolderText(const Seen& seen)
 // Why a lock file could not be made, asked of the folder itself.
 QString FolderReason(const QString& lockPath, int err)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
-    if (::access(folder.constData(), W_OK) != 0)
+    if (!Platform::CanWriteIn(QFileInfo(lockPath).absolutePath()))
         return ErrnoReason(errno);
     return ErrnoReason(err == EPERM || err == EACCES ? ENOSPC : err);
 }
 
 bool FolderWritable(const QString& lockPath)
 {
-    return ::access(QFile::encodeName(QFileInfo(lockPath).absolutePath()).constData(), W_OK) == 0;
+    return Platform::CanWriteIn(QFileInfo(lockPath).absolutePath());
 }
 
 // Removes a file (never a folder), trying again for a while when a network
 // client refuses to remove a file that someone has open for a moment.
-bool UnlinkPatiently(const QByteArray& native, int* err)
+bool UnlinkPatiently(const QString& path, int* err)
 {
     QElapsedTimer tried;
     tried.start();
     for (;;) {
-        if (::unlink(native.constData()) == 0 || errno == ENOENT)
+        if (Platform::Remove(path) || errno == ENOENT)
             return true;
         if (errno != EBUSY || tried.elapsed() > kRemoveTriesMs) {
             if (err)
@@ -210,8 +196,7 @@ const QString kNoRightToRemove = QStringLiteral("古いロックファイルを�
 // else a folder the lock cannot be written in.
 [[noreturn]] void throwNotRemoved(const QString& path, const QString& guarded, int err)
 {
-    const QByteArray parent = QFile::encodeName(QFileInfo(path).absolutePath());
-    if ((err == EACCES || err == EPERM) && ::access(parent.constData(), W_OK) == 0)
+    if ((err == EACCES || err == EPERM) && Platform::CanWriteIn(QFileInfo(path).absolutePath()))
         throw stuckError(path, kNoRightToRemove);
     throw FileError(FileProblem::NotWritable, guarded, ErrnoReason(err));
 }
@@ -219,25 +204,24 @@ const QString kNoRightToRemove = QStringLiteral("古いロックファイルを�
 // A folder at the lock's name goes: an empty one is removed, one with
 // something in it moved aside (never emptied: someone may want it), as
 // "<lock>.movedN" beside it.
-void clearFolder(const QString& path, const QByteArray& native, const QString& guarded)
+void clearFolder(const QString& path, const QString& guarded)
 {
-    if (::rmdir(native.constData()) == 0 || errno == ENOENT)
+    if (Platform::RemoveFolder(path) || errno == ENOENT)
         return;
     int err = errno;
     if (err == ENOTEMPTY || err == EEXIST) {
         for (int n = 0; n < 16; ++n) {
-            const QByteArray aside = native + ".moved" + QByteArray::number(n, 16);
-            struct stat st {};
-            if (::lstat(aside.constData(), &st) == 0)
+            const QString aside = path + QStringLiteral(".moved") + QString::number(n, 16);
+            if (Platform::StatusOf(aside))
                 continue;
-            if (::rename(native.constData(), aside.constData()) == 0 || errno == ENOENT)
+            if (Platform::Replace(path, aside) || errno == ENOENT)
                 return;
             err = errno;
             break;
         }
     }
-    const QByteArray parent = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (err == ENOTEMPTY || err == EEXIST || ((err == EACCES || err == EPERM) && ::access(parent.constData(), W_OK) == 0))
+    if (err == ENOTEMPTY || err == EEXIST
+        || ((err == EACCES || err == EPERM) && Platform::CanWriteIn(QFileInfo(path).absolutePath())))
         throw stuckError(path, QStringLiteral("ロックファイルの代わりにフォルダがあり、ほたる君には動かせません。先生に知らせてください"));
     throw FileError(FileProblem::NotWritable, guarded, ErrnoReason(err));
 }
@@ -247,17 +231,17 @@ void clearFolder(const QString& path, const QByteArray& native, const QString& g
 // Removes what lies at `path` when it is still what `seen` found: anything
 // but a regular file is no lock the program made (a link goes itself, never
 // what it points to; a pipe is never opened).
-void ClearNonLock(const QString& path, const QByteArray& native, const Seen& seen, const QString& guarded)
+void ClearNonLock(const QString& path, const Seen& seen, const QString& guarded)
 {
-    const LockPlace now = PlaceOf(native);
+    const LockPlace now = PlaceOf(path);
     if (!now.same(seen.place))
         return;
-    if (S_ISDIR(now.st.st_mode)) {
-        clearFolder(path, native, guarded);
+    if (now.st.type == Platform::FileType::Folder) {
+        clearFolder(path, guarded);
         return;
     }
     int err = 0;
-    if (!UnlinkPatiently(native, &err))
+    if (!UnlinkPatiently(path, &err))
         throwNotRemoved(path, guarded, err);
 }
 
@@ -271,37 +255,36 @@ QByteArray NewToken()
 // Removes the stale lock `watched` saw, when it still is that lock. A
 // regular file goes only under the guard, so that of two copies that found
 // one stale lock at once, the second cannot remove the new lock of the first.
-void RemoveStale(const QString& path, const QByteArray& native, const Seen& watched, const QString& guarded)
+void RemoveStale(const QString& path, const Seen& watched, const QString& guarded)
 {
-    const QString guardPath = path + QStringLiteral(".rmlock");
-    const QByteArray guard = QFile::encodeName(guardPath);
-    const int fd = ::open(guard.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const QString guard = path + QStringLiteral(".rmlock");
+    const int fd = Platform::CreateNew(guard, 0644);
     if (fd < 0) {
         const Seen guardSeen = Look(guard);
         if (guardSeen.kind == Seen::Other)
-            ClearNonLock(guardPath, guard, guardSeen, guarded);
+            ClearNonLock(guard, guardSeen, guarded);
         else if (guardSeen.kind == Seen::Lock && IsStale(guard, guardSeen) && Look(guard).text == guardSeen.text) {
             // A guard left by a copy killed in the middle of a take-over.
             int err = 0;
             if (!UnlinkPatiently(guard, &err) && (err == EACCES || err == EPERM))
-                throw stuckError(guardPath, kNoRightToRemove);
+                throw stuckError(guard, kNoRightToRemove);
             Forget(guard);
         }
         return;
     }
-    const QByteArray text = LockFileText({qint64(::getpid()), QSysInfo::machineHostName(), ThisBootId(), NewToken()}, 0);
-    [[maybe_unused]] const ssize_t written = ::write(fd, text.constData(), size_t(text.size()));
-    ::close(fd);
-    const Seen now = Look(native);
+    const QByteArray text = LockFileText({Platform::ProcessId(), QSysInfo::machineHostName(), ThisBootId(), NewToken()}, 0);
+    [[maybe_unused]] const qint64 written = Platform::Write(fd, text.constData(), text.size());
+    Platform::Close(fd);
+    const Seen now = Look(path);
     int err = 0;
     bool refused = false;
     if (now.kind == Seen::Lock && now.text == watched.text) {
-        refused = !UnlinkPatiently(native, &err);
+        refused = !UnlinkPatiently(path, &err);
         if (!refused)
             ++takeOvers;
     }
     UnlinkPatiently(guard);
-    Forget(native);
+    Forget(path);
     if (refused)
         throwNotRemoved(path, guarded, err);
 }

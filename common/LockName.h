@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "common/Platform.h"
 #include <QByteArray>
 #include <QString>
-#include <sys/stat.h>
 
 // What lies at a lock file's name, as FileLock (common/FileLock.h) sees it:
 // read without following a link or opening a pipe, a lock judged stale by
@@ -14,18 +14,14 @@ namespace LockName {
 // This computer's monotonic clock, in milliseconds.
 qint64 MonotonicMs();
 
-// What lies at a lock file's name, as lstat() sees it (a link is not
-// followed).
+// What lies at a lock file's name (a link is not followed).
 struct LockPlace {
     bool exists = false;
-    struct stat st {};
+    Platform::FileStatus st;
 
-    bool same(const LockPlace& other) const
-    {
-        return exists && other.exists && st.st_dev == other.st.st_dev && st.st_ino == other.st.st_ino;
-    }
+    bool same(const LockPlace& other) const { return exists && other.exists && st.sameFile(other.st); }
 };
-LockPlace PlaceOf(const QByteArray& native);
+LockPlace PlaceOf(const QString& path);
 
 // What a look at the lock file gave.
 struct Seen {
@@ -35,7 +31,7 @@ struct Seen {
 };
 // Reads a lock file whole, without following a link or opening a pipe; a
 // read a network client cut short is made again.
-Seen Look(const QByteArray& native);
+Seen Look(const QString& path);
 // Whether what a look found is the lock of the holder with `token`.
 bool NamesHolder(const Seen& seen, const QByteArray& token);
 // The holder in words (「コンピューター pc2、プロセス 4242」).
@@ -44,8 +40,8 @@ QString HolderText(const Seen& seen);
 // Whether the lock seen can be taken over: its holder is gone from this
 // computer and boot, or this copy has watched it unchanged for the stale
 // time. Forget ends the watch of a name (a lock made, or removed).
-bool IsStale(const QByteArray& native, const Seen& seen);
-void Forget(const QByteArray& native);
+bool IsStale(const QString& path, const Seen& seen);
+void Forget(const QString& path);
 // The stale time in force, and how many stale locks this process took over.
 int StaleAfterMs();
 void SetStaleAfterMs(int ms);
@@ -53,13 +49,13 @@ int TakeOverCount();
 
 // Removes the stale lock `watched` saw, under the guard "<lock>.rmlock",
 // when it still is that lock. Throws FileError.
-void RemoveStale(const QString& path, const QByteArray& native, const Seen& watched, const QString& guarded);
+void RemoveStale(const QString& path, const Seen& watched, const QString& guarded);
 // Removes what else lies at `path` (a folder moved aside when it holds
 // anything) when it is still what `seen` found. Throws FileError.
-void ClearNonLock(const QString& path, const QByteArray& native, const Seen& seen, const QString& guarded);
+void ClearNonLock(const QString& path, const Seen& seen, const QString& guarded);
 // Removes a file, trying again for a while when a network client refuses
 // to remove a file someone has open for a moment.
-bool UnlinkPatiently(const QByteArray& native, int* err = nullptr);
+bool UnlinkPatiently(const QString& path, int* err = nullptr);
 
 // A random token for a lock.
 QByteArray NewToken();

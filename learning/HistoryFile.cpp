@@ -16,9 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include "common/Platform.h"
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,17 +37,17 @@ QString withExtension(const QString& historyPath, const QString& extension)
 class OpenFile {
 public:
     explicit OpenFile(int fd) : FFd(fd) {}
-    ~OpenFile() { ::close(FFd); }
+    ~OpenFile() { Platform::Close(FFd); }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
     int fd() const { return FFd; }
 
     qint64 size(const QString& path) const
     {
-        struct stat st {};
-        if (::fstat(FFd, &st) != 0)
+        const std::optional<Platform::FileStatus> st = Platform::StatusOf(FFd);
+        if (!st)
             throw FileError(FileProblem::NotReadable, path, ErrnoReason(errno));
-        return st.st_size;
+        return st->size;
     }
 
     // The last `n` bytes before `end` (fewer at the start of the file).
@@ -58,9 +57,7 @@ public:
         QByteArray bytes(end - from, Qt::Uninitialized);
         qint64 got = 0;
         while (got < bytes.size()) {
-            const ssize_t r = ::pread(FFd, bytes.data() + got, size_t(bytes.size() - got), off_t(from + got));
-            if (r < 0 && errno == EINTR)
-                continue;
+            const qint64 r = Platform::ReadAt(FFd, bytes.data() + got, bytes.size() - got, from + got);
             if (r < 0)
                 throw FileError(FileProblem::NotReadable, path, ErrnoReason(errno));
             if (r == 0)
@@ -79,8 +76,7 @@ private:
 // readers then refuse).
 bool exists(const QString& path)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return Platform::StatusOf(path).has_value();
 }
 
 // A file beside the history is the learner's only when it belongs to the
@@ -104,26 +100,26 @@ bool existsAsTheLearners(const QString& file, const QString& historyPath)
 // The file's size; 0 when there is none.
 qint64 sizeOf(const QString& path)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
+    const std::optional<Platform::FileStatus> st = Platform::StatusOf(path);
+    return st ? st->size : 0;
 }
 
 // Which file the name stands for, and its size and time: a summary written
 // afresh while it was being read has another.
 struct FileStamp {
     bool there = false;
-    ino_t inode = 0;
-    off_t size = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
     qint64 changed = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
 FileStamp stampOf(const QString& path)
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    const std::optional<Platform::FileStatus> st = Platform::StatusOf(path);
+    if (!st)
         return {};
-    return {true, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return {true, st->fileId, st->size, st->modifiedNs};
 }
 
 // The first byte of the history not yet counted in the summary: 0, unless a

@@ -4,8 +4,8 @@
 #include "users/Scrambler.h"
 #include <QStringList>
 #include <array>
+#include "common/Platform.h"
 #include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -141,9 +141,7 @@ void ForEachPlainLine(int fd, qint64 from, const QString& path, const QString& k
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
     qint64 at = from;
     for (;;) {
-        const ssize_t got = ::pread(fd, chunk.data(), size_t(kReadChunk), off_t(at));
-        if (got < 0 && errno == EINTR)
-            continue;
+        const qint64 got = Platform::ReadAt(fd, chunk.data(), kReadChunk, at);
         if (got < 0)
             throw FileError(FileProblem::NotReadable, path, ErrnoReason(errno));
         if (got == 0)

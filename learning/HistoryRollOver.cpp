@@ -5,22 +5,19 @@
 #include "common/FileKind.h"
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
+#include "common/Platform.h"
 #include "learning/HistoryFile.h"
 #include "learning/HistoryLines.h"
 #include "users/InstallKeys.h"
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 bool exists(const QString& path)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return Platform::StatusOf(path).has_value();
 }
 
 QByteArray readIfThere(const QString& path)
@@ -58,8 +55,8 @@ class HistoryBytes {
 public:
     explicit HistoryBytes(const QString& path) : FPath(path)
     {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size > RulesOf(FileKind::AnswerHistory).maxBytes) {
+        const std::optional<Platform::FileStatus> st = Platform::StatusOf(path);
+        if (st && st->size > RulesOf(FileKind::AnswerHistory).maxBytes) {
             FFd = OpenFileToReadAnySize(path, FileKind::AnswerHistory);
             FSize = sizeOfOpen();
         } else {
@@ -70,7 +67,7 @@ public:
     ~HistoryBytes()
     {
         if (FFd >= 0)
-            ::close(FFd);
+            Platform::Close(FFd);
     }
     HistoryBytes(const HistoryBytes&) = delete;
     HistoryBytes& operator=(const HistoryBytes&) = delete;
@@ -87,9 +84,7 @@ public:
         QByteArray bytes(n, Qt::Uninitialized);
         qint64 got = 0;
         while (got < n) {
-            const ssize_t r = ::pread(FFd, bytes.data() + got, size_t(n - got), off_t(from + got));
-            if (r < 0 && errno == EINTR)
-                continue;
+            const qint64 r = Platform::ReadAt(FFd, bytes.data() + got, n - got, from + got);
             if (r <= 0)
                 throw FileError(FileProblem::NotReadable, FPath, r < 0 ? ErrnoReason(errno) : changedReason());
             got += r;
@@ -107,10 +102,10 @@ public:
 private:
     qint64 sizeOfOpen() const
     {
-        struct stat st {};
-        if (::fstat(FFd, &st) != 0)
+        const std::optional<Platform::FileStatus> st = Platform::StatusOf(FFd);
+        if (!st)
             throw FileError(FileProblem::NotReadable, FPath, ErrnoReason(errno));
-        return st.st_size;
+        return st->size;
     }
     static QString changedReason() { return QStringLiteral("読んでいる間にファイルが変わりました"); }
 

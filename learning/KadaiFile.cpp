@@ -5,6 +5,7 @@
 #include "common/FileLock.h"
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
+#include "common/Platform.h"
 #include "learning/HistoryFields.h"
 #include "learning/HistoryLines.h"
 #include "learning/LearnerFiles.h"
@@ -15,7 +16,6 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
-#include <sys/stat.h>
 
 using namespace HistoryFields;
 
@@ -134,8 +134,7 @@ QString KadaiFilePath(const QString& folder)
 TKadaiList ReadKadaiFile(const QString& folder)
 {
     const QString path = KadaiFilePath(folder);
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (!Platform::StatusOf(path))
         return {};
     return ParseKadaiFile(ReadFileBytes(path, FileKind::Kadai));
 }
@@ -144,13 +143,12 @@ void ChangeKadaiFile(const QString& folder, const std::function<void(TKadaiList&
 {
     const QString path = KadaiFilePath(folder);
     const FileLock lock(path + LockSuffix, path);
-    struct stat st {};
-    const bool fresh = ::lstat(QFile::encodeName(path).constData(), &st) != 0;
+    const bool fresh = !Platform::StatusOf(path);
     TKadaiList list = ReadKadaiFile(folder);
     change(list);
     SaveFileAtomically(path, ScrambledLines(KadaiLines(list), ContentKey()) + list.KeptLines, FileKind::Kadai);
     if (fresh) // the learners read it; the teacher alone writes it
-        ::chmod(QFile::encodeName(path).constData(), 0644);
+        Platform::SetPermissions(path, 0644);
 }
 
 int AddKadai(TKadaiList& list, TKadai kadai)

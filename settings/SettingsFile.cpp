@@ -10,6 +10,7 @@
 #include "common/FileReader.h"
 #include "common/FileWriter.h"
 #include "common/MessageBoxes.h"
+#include "common/Platform.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "settings/IniFile.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <unistd.h>
 
 namespace {
 
@@ -36,7 +36,7 @@ bool programFolderWritable()
 {
     if (g_programFolderWritable)
         return *g_programFolderWritable;
-    return ::access(QFile::encodeName(ProgramFolder()).constData(), W_OK | X_OK) == 0;
+    return Platform::CanMakeFilesIn(ProgramFolder());
 }
 
 QString userFolder()

@@ -3,6 +3,7 @@
 #include "common/AppError.h"
 #include "common/FileOwner.h"
 #include "common/FileWriter.h"
+#include "common/Platform.h"
 #include "common/TextFile.h"
 #include "settings/Settings.h"
 #include "users/InstallKeys.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace {
 
@@ -50,7 +50,7 @@ void WriteResetRequest(const QString& userName, const QString& password)
     const bool fresh = !OwnerOf(path);
     SaveFileAtomically(path, line.toLatin1(), FileKind::ResetRequest);
     if (fresh) // the learner's program reads it; the teacher alone writes it
-        ::chmod(QFile::encodeName(path).constData(), 0644);
+        Platform::SetPermissions(path, 0644);
 }
 
 bool ResetRequestMatches(const QString& userName, const QString& password)

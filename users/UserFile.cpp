@@ -15,6 +15,7 @@
 #include "users/UserFolderNames.h"
 #include "common/FileLock.h"
 #include "common/OffThread.h"
+#include "common/Platform.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -332,7 +333,6 @@ QString UserFilePath(const QString& userName)
 
 bool UserNameFitsFileNames(const QString& userName)
 {
-    constexpr qsizetype kNameMax = 255;
     // A lock's guard adds ".rmlock" to its name while it takes over a stale
     // lock; a folder found at its name is moved aside as ".movedN", as long.
     const QString longestLock = QStringLiteral(".lock.rmlock");
@@ -340,7 +340,7 @@ bool UserNameFitsFileNames(const QString& userName)
                               QFileInfo(UserFileLockPath(userName)).fileName() + QStringLiteral(".rmlock"),
                               QFileInfo(IniFilePath(userName)).fileName() + longestLock};
     return std::all_of(longest.begin(), longest.end(),
-                       [](const QString& name) { return QFile::encodeName(name).size() <= kNameMax; });
+                       [](const QString& name) { return Platform::NameFits(name); });
 }
 
 void CreateUserFile(const QString& userName, const QString& password)
