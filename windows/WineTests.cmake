@@ -23,6 +23,15 @@ set(HOTARU_POSIX_ONLY_tst_users_crash "a file-size limit (setrlimit RLIMIT_FSIZE
 set(HOTARU_POSIX_ONLY_tst_classroom_layout "group ownership of a room's folder (grp.h, chown)")
 set(HOTARU_POSIX_ONLY_tst_programend "the end signals SIGTERM, SIGHUP and SIGINT sent to the program, and a file-size limit (RLIMIT_FSIZE)")
 set(HOTARU_POSIX_ONLY_tst_writefailures "a full tmpfs mounted for the test (mount(2), Linux namespaces)")
+set(HOTARU_POSIX_ONLY_tst_common "the end signals (sigaction, SIGHUP, SIGTERM) sent to the test itself")
+set(HOTARU_POSIX_ONLY_tst_files "symbolic links, FIFOs and file times made by the test (symlink, mkfifo, lstat, utimensat)")
+set(HOTARU_POSIX_ONLY_tst_picture "a FIFO where a picture is expected (mkfifo)")
+set(HOTARU_POSIX_ONLY_tst_logondecision "file owners and modes made by the test (lstat, chown, geteuid)")
+set(HOTARU_POSIX_ONLY_tst_answerhistory "a FIFO where a history is expected (mkfifo)")
+set(HOTARU_POSIX_ONLY_tst_classroom "a test run as root or not (geteuid)")
+set(HOTARU_POSIX_ONLY_tst_kadai_windows "a FIFO where a task file is expected (mkfifo)")
+set(HOTARU_POSIX_ONLY_tst_crashsafety "the program killed by SIGKILL and SIGHUP in the middle of a save (kill)")
+set(HOTARU_POSIX_ONLY_tst_damagedfiles "FIFOs and unreadable files made by the test (mkfifo, geteuid)")
 
 # The helpers of those tests and the scratch PostgreSQL cluster are not built.
 set(HOTARU_POSIX_ONLY_TARGETS users_crash_worker hotaru_server_scratch bench_server)

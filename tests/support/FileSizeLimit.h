@@ -6,6 +6,10 @@
 // Windows has no file-size limit of a process: a test of a write refused
 // as on a full disk is skipped there.
 #define REQUIRE_FILE_SIZE_LIMIT() QSKIP("needs a file-size limit (setrlimit RLIMIT_FSIZE, SIGXFSZ), which Windows has not")
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long) {}
+};
 #else
 #include <csignal>
 #include <cstdlib>
