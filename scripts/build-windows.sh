@@ -370,6 +370,6 @@ say "installer: $(( $(stat -c %s "$setup") / 1024 )) KiB"
 source scripts/wine-session.sh
 start_wine_session
 say "the tests under Wine (prefix $WINEPREFIX, display $DISPLAY)"
-ctest --test-dir "$build_dir/cmake" --output-on-failure -j"${HOTARU_WINE_TEST_JOBS:-4}"
+ctest --test-dir "$build_dir/cmake" --output-on-failure --timeout 300 -j"${HOTARU_WINE_TEST_JOBS:-4}"
 say "the installer under Wine"
 tests/windows/tst_windows_install.sh "$setup" hotaru.exe tst_windows_runtime.exe

@@ -1,0 +1,85 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# tst_windows_e2e.sh <setup.exe> <folder for screenshots>
+#
+# The Windows program under Wine as a learner meets it: a silent install
+# with a room's keys, the installed program started from its folder, the
+# logon dialog 「ほたる君 ver.2」 (a screenshot), a new learner registered
+# with the keyboard alone, the main window (a screenshot), the program
+# closed, the learner's user file in %APPDATA%\hotaru\user, and the silent
+# uninstall that leaves it. Runs in the Wine prefix of WINEPREFIX on the X
+# display of DISPLAY; prints "N passed, N failed".
+set -euo pipefail
+setup=$1 shots=$2
+: "${WINEPREFIX:?}" "${DISPLAY:?}"
+export WINEDEBUG=${WINEDEBUG:--all}
+drive_c=$WINEPREFIX/drive_c
+installed=$drive_c/Program\ Files/hotaru
+passed=0 failed=0
+mkdir -p "$shots"
+
+fail() { echo "FAIL: $*" >&2; failed=$((failed + 1)); }
+check() { local what=$1; shift; if "$@"; then passed=$((passed + 1)); else fail "$what"; fi; }
+settle() { wineserver -w; }
+# The newest of the mapped windows whose title is $1, once there are $2 of
+# them, waited for up to $3 seconds (the main window and the logon dialog
+# share their caption).
+window_named() {
+    local i
+    for i in $(seq $(( $3 * 5 ))); do
+        [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l)" -ge "$2" ] \
+            && { xdotool search --onlyvisible --name "^$1\$" | tail -1; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+# Keys to the window that has the focus, with time for Wine between them.
+keys() { xdotool key --delay 150 "$@"; sleep 0.5; }
+typed() { xdotool type --delay 80 "$1"; sleep 0.3; }
+user_files() { find "$drive_c/users" -path '*/AppData/Roaming/hotaru/user/*.snb' 2>/dev/null; }
+
+wine "$setup" /S /CONTENTKEY=e2econtent42 /NAMEKEY=e2ename42 && status=0 || status=$?
+check "the silent install exits 0 (status $status)" test "$status" -eq 0
+settle
+check "hotaru.exe is installed" test -f "$installed/hotaru.exe"
+
+(cd "$installed" && exec wine ./hotaru.exe) > /dev/null 2>&1 &
+program=$!
+logon=$(window_named 'ほたる君 ver.2' 2 60) || logon=""
+check "the logon dialog ほたる君 ver.2 shows" test -n "$logon"
+if [ -n "$logon" ]; then
+    sleep 1
+    import -window root "$shots/wine-logon.png"
+    # No window manager on the display: the dialog is given the focus as
+    # one would, then everything goes by the keyboard.
+    xdotool windowfocus --sync "$logon" 2>/dev/null || true
+    sleep 0.5
+    # A new learner: the name, the password, the check box 初めての
+    # ユーザー名でログオン, OK; the dialog asks the password once more.
+    typed hikari
+    keys Tab
+    typed Kumo7Sora2
+    keys Tab space Return
+    sleep 1
+    typed Kumo7Sora2
+    keys Return
+    # はい to every question the program asks on the way (a new user, a
+    # user folder to make).
+    for _ in 1 2 3; do sleep 1; keys Return; done
+    sleep 2
+    import -window root "$shots/wine-main.png"
+fi
+for _ in $(seq 50); do [ -n "$(user_files)" ] && break; sleep 0.2; done
+check "the learner's user file is in %APPDATA%\\hotaru\\user" test -n "$(user_files)"
+kill "$program" 2>/dev/null || true
+wineserver -k || true
+
+wine "$installed/uninstall.exe" /S && status=0 || status=$?
+settle
+for _ in $(seq 50); do [ -f "$installed/hotaru.exe" ] || break; sleep 0.2; done
+check "the uninstaller exits 0 (status $status)" test "$status" -eq 0
+check "the program is gone" test ! -e "$installed/hotaru.exe"
+check "the learner's user file stays" test -n "$(user_files)"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
