@@ -271,10 +271,12 @@ cmake --build "$build_dir/cmake" -j"$jobs"
 dll_folders=("$prefix/bin" "$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")"
              "/usr/$mingw/lib")
 imported_dlls() { $mingw-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p'; }
+# Windows' names know no letter case (libpq is imported as LIBPQ.dll).
 find_dll() {
-    local folder
+    local folder found
     for folder in "${dll_folders[@]}"; do
-        [ -f "$folder/$1" ] && { echo "$folder/$1"; return; }
+        found=$(find "$folder" -maxdepth 1 -type f -iname "$1" 2>/dev/null | head -1)
+        [ -n "$found" ] && { echo "$found"; return; }
     done
     return 0
 }

@@ -168,7 +168,7 @@ void UseInstalledProgramFolder()
     const QString own = UserDataFolder();
     if (!shared.isEmpty())
         SetInstalledUserPath(QDir::cleanPath(QDir::fromNativeSeparators(shared)) + u'/');
-    else if (!own.isEmpty())
+    else if (!own.isEmpty() && QDir().mkpath(own)) // the user folder itself is made when asked
         SetInstalledUserPath(own + QStringLiteral("user/"));
 }
 

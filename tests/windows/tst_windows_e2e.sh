@@ -45,31 +45,37 @@ check "hotaru.exe is installed" test -f "$installed/hotaru.exe"
 
 (cd "$installed" && exec wine ./hotaru.exe) > /dev/null 2>&1 &
 program=$!
-logon=$(window_named 'ほたる君 ver.2' 2 60) || logon=""
+logon=$(window_named 'ほたる君 ver.2' 1 90) || logon=""
 check "the logon dialog ほたる君 ver.2 shows" test -n "$logon"
 if [ -n "$logon" ]; then
     sleep 1
     import -window root "$shots/wine-logon.png"
     # No window manager on the display: the dialog is given the focus as
-    # one would, then everything goes by the keyboard.
-    xdotool windowfocus --sync "$logon" 2>/dev/null || true
-    sleep 0.5
+    # one would, by a click on its title bar; then everything goes by the
+    # keyboard.
+    xdotool mousemove --window "$logon" 60 6 click 1
+    sleep 1
     # A new learner: the name, the password, the check box 初めての
     # ユーザー名でログオン, OK; the dialog asks the password once more.
     typed hikari
     keys Tab
     typed Kumo7Sora2
     keys Tab space Return
-    sleep 1
-    typed Kumo7Sora2
-    keys Return
-    # はい to every question the program asks on the way (a new user, a
-    # user folder to make).
-    for _ in 1 2 3; do sleep 1; keys Return; done
-    sleep 2
+    # The program asks to make the user folder (OK), asks for the password
+    # once more in 再入力 (OK, then the password and Enter), and may ask
+    # again before it registers the learner (OK): each is shown.
+    sleep 3; import -window root "$shots/wine-userfolder.png"; keys Return
+    sleep 3; import -window root "$shots/wine-reinput.png"; keys Return
+    sleep 3; typed Kumo7Sora2; keys Return
+    for n in 1 2; do
+        sleep 3
+        import -window root "$shots/wine-question-$n.png"
+        [ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -gt 1 ] && keys Return
+    done
+    sleep 3
     import -window root "$shots/wine-main.png"
 fi
-for _ in $(seq 50); do [ -n "$(user_files)" ] && break; sleep 0.2; done
+for _ in $(seq 100); do [ -n "$(user_files)" ] && break; sleep 0.2; done
 check "the learner's user file is in %APPDATA%\\hotaru\\user" test -n "$(user_files)"
 kill "$program" 2>/dev/null || true
 wineserver -k || true
