@@ -5,8 +5,8 @@
 # The Windows program under Wine as a learner meets it: a silent install
 # with a room's keys, the installed program started from its folder, the
 # logon dialog 「ほたる君 ver.2」 (a screenshot), a new learner registered
-# with the keyboard alone, the main window (a screenshot), the program
-# closed, the learner's user file in %APPDATA%\hotaru\user, and the silent
+# with the keyboard alone, the main window and the first question answered
+# by the keyboard (screenshots), the program closed, the learner's user file in %APPDATA%\hotaru\user, and the silent
 # uninstall that leaves it. Runs in the Wine prefix of WINEPREFIX on the X
 # display of DISPLAY; prints "N passed, N failed".
 set -euo pipefail
@@ -74,6 +74,14 @@ if [ -n "$logon" ]; then
     done
     sleep 3
     import -window root "$shots/wine-main.png"
+    # The first question of the first level (its button has the focus), by
+    # the keyboard: the first picture, a name typed in hiragana, Enter.
+    keys Return
+    sleep 3; import -window root "$shots/wine-question.png"
+    keys 1
+    typed ひと
+    keys Return
+    sleep 2; import -window root "$shots/wine-answered.png"
 fi
 for _ in $(seq 100); do [ -n "$(user_files)" ] && break; sleep 0.2; done
 check "the learner's user file is in %APPDATA%\\hotaru\\user" test -n "$(user_files)"
