@@ -372,6 +372,12 @@ say "installer: $(( $(stat -c %s "$setup") / 1024 )) KiB"
 source scripts/wine-session.sh
 start_wine_session
 say "the tests under Wine (prefix $WINEPREFIX, display $DISPLAY)"
-ctest --test-dir "$build_dir/cmake" --output-on-failure --timeout 300 -j"${HOTARU_WINE_TEST_JOBS:-4}"
+# Every part runs and tells its own; the stage fails when one of them did.
+failed=""
+ctest --test-dir "$build_dir/cmake" --output-on-failure --timeout 300 -j"${HOTARU_WINE_TEST_JOBS:-4}" \
+    || failed="$failed the-tests"
 say "the installer under Wine"
-tests/windows/tst_windows_install.sh "$setup" hotaru.exe tst_windows_runtime.exe
+tests/windows/tst_windows_install.sh "$setup" hotaru.exe tst_windows_runtime.exe || failed="$failed install"
+say "the program end to end under Wine (screenshots in $build_dir/screenshots)"
+tests/windows/tst_windows_e2e.sh "$setup" "$build_dir/screenshots" || failed="$failed end-to-end"
+[ -z "$failed" ] || { echo "failed:$failed" >&2; exit 1; }
