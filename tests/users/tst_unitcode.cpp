@@ -283,7 +283,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("expected");
-        // (none: the folder as it was, and the start value after a logon)
+        // (none: the user's own folder where the system gives one, else the
+        // folder as it was, and the start value after a logon)
         QTest::newRow("none named") << QByteArray("[Folders]\nProgramFolder=./\n") << QString();
         QTest::newRow("empty value") << QByteArray("[Folders]\nUserFolder=\n") << QString();
         QTest::newRow("a shared folder") << QByteArray("[Folders]\nUserFolder=/srv/hotaru/user\n")
@@ -296,10 +297,13 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(QString, expected);
         writeBytes(m_dir.filePath(QLatin1String(InstallSettingsFileName)), ini);
+        // Where the system gives each user a folder of their own (Windows),
+        // the user files lie in it when no shared folder is named.
+        const QString own = UserDataFolder().isEmpty() ? QString() : UserDataFolder() + QStringLiteral("user/");
         UseInstalledProgramFolder();
-        QCOMPARE(Settings.UserPath, expected.isEmpty() ? m_userDir : expected);
+        QCOMPARE(Settings.UserPath, !expected.isEmpty() ? expected : !own.isEmpty() ? own : m_userDir);
         SetDefaultOption();
-        QCOMPARE(Settings.UserPath, expected.isEmpty() ? QStringLiteral("./user/") : expected);
+        QCOMPARE(Settings.UserPath, !expected.isEmpty() ? expected : !own.isEmpty() ? own : QStringLiteral("./user/"));
     }
 
     // Settings files are kept in the user's folder and their default data
