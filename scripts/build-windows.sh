@@ -379,5 +379,8 @@ ctest --test-dir "$build_dir/cmake" --output-on-failure --timeout 300 -j"${HOTAR
 say "the installer under Wine"
 tests/windows/tst_windows_install.sh "$setup" hotaru.exe tst_windows_runtime.exe || failed="$failed install"
 say "the program end to end under Wine (screenshots in $build_dir/screenshots)"
-tests/windows/tst_windows_e2e.sh "$setup" "$build_dir/screenshots" || failed="$failed end-to-end"
+# The Linux build's side of the user files exchanged with Wine.
+cmake -S . -B build >/dev/null && cmake --build build -j"$jobs" --target hotaru_userfile_check >/dev/null
+tests/windows/tst_windows_e2e.sh "$setup" "$build_dir/screenshots" "$source_dir/build/tests/hotaru_userfile_check" \
+    "$build_dir/cmake/tests/hotaru_userfile_check.exe" || failed="$failed end-to-end"
 [ -z "$failed" ] || { echo "failed:$failed" >&2; exit 1; }

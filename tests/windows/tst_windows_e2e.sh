@@ -1,6 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# tst_windows_e2e.sh <setup.exe> <folder for screenshots>
+# tst_windows_e2e.sh <setup.exe> <folder for screenshots> [<Linux check> <Windows check>]
 #
 # The Windows program under Wine as a learner meets it: a silent install
 # with a room's keys, the installed program started from its folder, the
@@ -10,7 +10,7 @@
 # uninstall that leaves it. Runs in the Wine prefix of WINEPREFIX on the X
 # display of DISPLAY; prints "N passed, N failed".
 set -euo pipefail
-setup=$1 shots=$2
+setup=$1 shots=$2 linux_check=${3:-} windows_check=${4:-}
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
 export WINEDEBUG=${WINEDEBUG:--all}
 drive_c=$WINEPREFIX/drive_c
@@ -87,6 +87,27 @@ for _ in $(seq 100); do [ -n "$(user_files)" ] && break; sleep 0.2; done
 check "the learner's user file is in %APPDATA%\\hotaru\\user" test -n "$(user_files)"
 kill "$program" 2>/dev/null || true
 wineserver -k || true
+
+if [ -n "$linux_check" ] && [ -n "$windows_check" ]; then
+    # The same keys on both sides: the installation file as installed.
+    exchange=$(mktemp -d)
+    mkdir -p "$exchange/from-wine/user" "$exchange/from-linux/user"
+    for side in from-wine from-linux; do
+        cp "$drive_c/ProgramData/hotaru/hotaru-install.ini" "$exchange/$side/"
+    done
+    cp $(user_files) "$exchange/from-wine/user/" 2>/dev/null || true
+    told=$("$linux_check" read "$exchange/from-wine" hikari Kumo7Sora2 2>&1) || true
+    check "the Linux build reads the user file made under Wine ($told)" test "$told" = "password right, records read"
+    "$linux_check" make "$exchange/from-linux" tsubasa Kaze9Umi3x > /dev/null
+    told=$(WINEPATH="C:\\Program Files\\hotaru" wine "$windows_check" read "Z:$exchange/from-linux" tsubasa Kaze9Umi3x \
+        2>/dev/null | tr -d '\r') || true
+    check "the Windows build reads a user file made on Linux ($told)" test "$told" = "password right, records read"
+    told=$(WINEPATH="C:\\Program Files\\hotaru" wine "$windows_check" read "Z:$exchange/from-linux" tsubasa Wrong9Umi3x \
+        2>/dev/null | tr -d '\r') || true
+    check "a wrong password is refused there ($told)" test "$told" = "password refused"
+    rm -rf "$exchange"
+    wineserver -k || true
+fi
 
 wine "$installed/uninstall.exe" /S && status=0 || status=$?
 settle
