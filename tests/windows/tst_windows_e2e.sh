@@ -5,8 +5,8 @@
 # The Windows program under Wine as a learner meets it: a silent install
 # with a room's keys, the installed program started from its folder, the
 # logon dialog 「ほたる君 ver.2」 (a screenshot), a new learner registered
-# with the keyboard alone, the main window and the first question answered
-# by the keyboard (screenshots), the program closed, the learner's user file in %APPDATA%\hotaru\user, and the silent
+# with the keyboard alone, the main window and a set played by the keyboard
+# (screenshots), the program closed, the learner's user file in %APPDATA%\hotaru\user, and the silent
 # uninstall that leaves it. Runs in the Wine prefix of WINEPREFIX on the X
 # display of DISPLAY; prints "N passed, N failed".
 set -euo pipefail
@@ -82,6 +82,14 @@ if [ -n "$logon" ]; then
     typed ひと
     keys Return
     sleep 2; import -window root "$shots/wine-answered.png"
+    # The rest of the set the same way (次の問題 has the focus after each
+    # judgement), then Enter on what its end shows.
+    for _ in $(seq 2 20); do
+        keys Return; sleep 2
+        keys 1; sleep 1
+        typed ひと; keys Return; sleep 2
+    done
+    import -window root "$shots/wine-set-end.png"
 fi
 for _ in $(seq 100); do [ -n "$(user_files)" ] && break; sleep 0.2; done
 check "the learner's user file is in %APPDATA%\\hotaru\\user" test -n "$(user_files)"
@@ -97,11 +105,12 @@ if [ -n "$linux_check" ] && [ -n "$windows_check" ]; then
     done
     cp $(user_files) "$exchange/from-wine/user/" 2>/dev/null || true
     told=$("$linux_check" read "$exchange/from-wine" hikari Kumo7Sora2 2>&1) || true
-    check "the Linux build reads the user file made under Wine ($told)" test "$told" = "password right, records read"
+    check "the Linux build reads the user file made under Wine, with the set's record ($told)" \
+        bash -c '[[ $1 =~ ^"password right, "[1-9][0-9]*" records"$ ]]' _ "$told"
     "$linux_check" make "$exchange/from-linux" tsubasa Kaze9Umi3x > /dev/null
     told=$(WINEPATH="C:\\Program Files\\hotaru" wine "$windows_check" read "Z:$exchange/from-linux" tsubasa Kaze9Umi3x \
         2>/dev/null | tr -d '\r') || true
-    check "the Windows build reads a user file made on Linux ($told)" test "$told" = "password right, records read"
+    check "the Windows build reads a user file made on Linux ($told)" test "$told" = "password right, 0 records"
     told=$(WINEPATH="C:\\Program Files\\hotaru" wine "$windows_check" read "Z:$exchange/from-linux" tsubasa Wrong9Umi3x \
         2>/dev/null | tr -d '\r') || true
     check "a wrong password is refused there ($told)" test "$told" = "password refused"

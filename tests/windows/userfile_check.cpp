@@ -2,14 +2,15 @@
 // hotaru_userfile_check make|read <folder> <name> <password>
 // A user file made by one system's build and read by the other's, with the
 // keys of the installation file in <folder> and the user files in
-// <folder>/user/: "make" registers <name>; "read" checks the password and
-// reads the records, and prints what it found. Exit status 0 when all went
+// <folder>/user/: "make" registers <name>; "read" checks the password,
+// reads the records and prints how many there are. Exit status 0 when all went
 // as asked (tests/windows/tst_windows_e2e.sh).
 #include "common/ProgramFolder.h"
 #include "settings/Settings.h"
 #include "users/UserFile.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -35,9 +36,15 @@ int main(int argc, char* argv[])
             return 1;
         }
         LoadSeisekiOutcome outcome = LoadSeisekiOutcome::FileDamaged;
-        LoadSeiseki(args[3], &outcome);
-        std::printf("password right, records %s\n", outcome == LoadSeisekiOutcome::Loaded ? "read" : "not read");
-        return outcome == LoadSeisekiOutcome::Loaded ? 0 : 1;
+        const QString records = LoadSeiseki(args[3], &outcome);
+        if (outcome != LoadSeisekiOutcome::Loaded) {
+            std::printf("password right, records not read\n");
+            return 1;
+        }
+        // The name and the password line first, then one line a record.
+        const qsizetype count = std::max<qsizetype>(0, records.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size() - 2);
+        std::printf("password right, %lld records\n", static_cast<long long>(count));
+        return 0;
     } catch (const std::exception& e) {
         std::printf("failed: %s\n", e.what());
         return 1;
