@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/PasswordQuality.h"
 #include "classroom/ClassroomTexts.h"
+#include "common/ProgramFolder.h"
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <pwquality.h>
@@ -28,6 +31,11 @@ Settings settings()
     atLeast(PWQ_SETTING_MIN_LENGTH, TeacherPasswordMinLength);
     atLeast(PWQ_SETTING_MIN_CLASS, TeacherPasswordMinClasses);
     pwquality_set_int_value(s.get(), PWQ_SETTING_DICT_CHECK, 1);
+    // A program folder that carries cracklib's dictionary (the Windows
+    // build) is judged by it; elsewhere by the system's.
+    const QString shipped = ExecutableFolder() + QStringLiteral("cracklib/pw_dict");
+    if (QFileInfo::exists(shipped + QStringLiteral(".pwd")))
+        pwquality_set_str_value(s.get(), PWQ_SETTING_DICT_PATH, QFile::encodeName(shipped).constData());
     return s;
 }
 

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Fonts.h"
+#include "common/ProgramFolder.h"
+#include <QDir>
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
@@ -36,16 +39,24 @@ QFont Font::Help()
 
 void InstallFontSubstitutions()
 {
-    const QStringList mincho{QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho"),
+    // The fonts a program folder carries (the Windows build's IPA fonts),
+    // for this run only.
+    const QDir shipped(ExecutableFolder() + QStringLiteral("fonts"));
+    for (const QString& file : shipped.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(shipped.filePath(file));
+    // Where the faces themselves are installed (Windows in Japanese) they
+    // are found under these names; a Windows in another language knows
+    // them by their English names.
+    const QStringList mincho{QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho"),
                              QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Noto Sans CJK JP")};
     const QStringList gothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                              QStringLiteral("Noto Sans CJK JP")};
     QFont::insertSubstitutions(familyName(FontName::Mincho), mincho);
-    QFont::insertSubstitutions(familyName(FontName::PMincho), mincho);
-    QFont::insertSubstitutions(familyName(FontName::PGothic), gothic);
+    QFont::insertSubstitutions(familyName(FontName::PMincho), QStringList{QStringLiteral("MS PMincho")} + mincho);
+    QFont::insertSubstitutions(familyName(FontName::PGothic), QStringList{QStringLiteral("MS PGothic")} + gothic);
     // The fixed-pitch Gothic keeps its half-width digits and letters.
     QFont::insertSubstitutions(familyName(FontName::Gothic),
-                               QStringList{QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
-                                           QStringLiteral("Noto Sans CJK JP")});
+                               QStringList{QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+                                           QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
     QFont::insertSubstitutions(familyName(FontName::Tahoma), QStringList{QStringLiteral("DejaVu Sans")} + gothic);
 }

@@ -18,5 +18,6 @@ QFont Help();
 } // namespace Font
 
 // Shows the font families the settings and the windows name in the
-// installed Japanese faces.
+// installed Japanese faces (ＭＳ 明朝 and the others where Windows has
+// them), else in the IPA fonts, the program folder's own where it has them.
 void InstallFontSubstitutions();

@@ -21,6 +21,11 @@ QString ExecutableFolder()
                                                         : g_executableOverride);
 }
 
+QString InstallFileFolder()
+{
+    return g_executableOverride.isEmpty() ? SystemInstallFileFolder() : ExecutableFolder();
+}
+
 QString ProgramFolder()
 {
     return g_programFolder.isEmpty() ? ExecutableFolder() : g_programFolder;

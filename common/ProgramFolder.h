@@ -6,6 +6,19 @@
 // The installation file lies here.
 QString ExecutableFolder();
 
+// The folder of the installation file, with its trailing separator: the
+// system's (SystemInstallFileFolder), or the executable's folder while tests
+// point that elsewhere.
+QString InstallFileFolder();
+// Where the system keeps the installation file (SystemFolders*.cpp, chosen
+// by the build): beside the executable on Linux, %ProgramData%\hotaru\ on
+// Windows.
+QString SystemInstallFileFolder();
+// Each user's own folder of this program where the system gives one
+// (Windows: %APPDATA%\hotaru\), with its trailing separator; empty where
+// the settings' folders stand as they are (Linux).
+QString UserDataFolder();
+
 // The program's folder, with its trailing separator: where the per-user
 // settings files are kept and where the default data folders of a settings
 // file lie. It is the executable's folder unless the start-up named another

@@ -27,16 +27,23 @@ public:
     // A print that `send` hands to the print system.
     explicit TPrintSpool(SendFunc send);
     // Throws away what was not delivered.
-    ~TPrintSpool();
+    virtual ~TPrintSpool();
     TPrintSpool(const TPrintSpool&) = delete;
     TPrintSpool& operator=(const TPrintSpool&) = delete;
 
     // The page device, laid out as `printer` lays out its pages; nullptr
     // when the spool file cannot be made.
-    QPagedPaintDevice* Open(const QPrinter& printer);
+    virtual QPagedPaintDevice* Open(const QPrinter& printer);
     // Hands the finished job on; false when that failed (nothing is left
     // behind then either).
-    bool Deliver();
+    virtual bool Deliver();
+    // The job is stopped while its pages are still being laid out: nothing
+    // of it may come out. A spool file goes with the spool anyway.
+    virtual void Abandon() {}
+
+protected:
+    // A spool of a print system that keeps the pages itself.
+    TPrintSpool() = default;
 
 private:
     QString FFileName;
@@ -51,8 +58,14 @@ private:
 using SendToPrinterFunc = std::function<bool(const QPrinter& printer, const QString& pdfPath)>;
 
 // The spool for `printer`: its output file when it prints to a PDF file,
-// else a temporary file that `send` gives to the printer it names.
-std::unique_ptr<TPrintSpool> SpoolFor(const QPrinter& printer, const SendToPrinterFunc& send);
+// else the print system's spool (SpoolForPrinter).
+std::unique_ptr<TPrintSpool> SpoolFor(QPrinter& printer, const SendToPrinterFunc& send);
+
+// The spool of a job for the printer `printer` names, as the print system
+// takes one (PrintSystem*.cpp, chosen by the build): with CUPS a temporary
+// PDF file that `send` gives to the printer; on Windows the printer's own
+// spool, drawn on through Qt's Windows print engine.
+std::unique_ptr<TPrintSpool> SpoolForPrinter(QPrinter& printer, const SendToPrinterFunc& send);
 
 // Gives a finished PDF file to the print system (CUPS) for `printer`, with
 // the paper, orientation, two-sided printing and the print dialog's further

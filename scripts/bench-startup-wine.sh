@@ -1,8 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up under Wine: the time from process start to the first window
-# mapped on the X display, for the Windows build of the minimal Qt Widgets
-# window under Wine and for its Linux build, RUNS interleaved runs each
+# mapped on the X display, for the Windows build of the program (its logon
+# dialog) and of the minimal Qt Widgets window under Wine and for the
+# minimal window's Linux build, RUNS interleaved runs each
 # (default 15). Prints medians and the ratio; never fails on a figure.
 #   scripts/bench-startup-wine.sh [RUNS]
 # Needs scripts/build-windows.sh programs to have run (BUILD_DIR, default
@@ -28,10 +29,15 @@ cat > "$wine_scratch/under-wine/minimal_window" <<EOF
 #!/bin/sh
 exec wine "$program/bench_minimal_window.exe"
 EOF
-chmod +x "$wine_scratch/under-wine/minimal_window"
+cat > "$wine_scratch/under-wine/hotaru" <<EOF
+#!/bin/sh
+exec wine "$program/hotaru.exe"
+EOF
+chmod +x "$wine_scratch/under-wine/minimal_window" "$wine_scratch/under-wine/hotaru"
 
 echo "start-up to the first window, $runs runs each (display $DISPLAY; processor time is the"
 echo "started process's own, without Wine's server)"
 build/bench/bench_startup "$runs" \
+  "ほたる君 ver.2" "$program" "$wine_scratch/under-wine/hotaru" \
   "minimal window" "$program" "$wine_scratch/under-wine/minimal_window" \
   "minimal window" "$PWD/build/bench" "$PWD/build/bench/bench_minimal_window"

@@ -13,6 +13,7 @@
 #                         one folder per toolchain and recipe, kept between runs
 #   BUILD_DIR             the build folder (default build-windows)
 #   HOTARU_WINE_DISPLAY   the X display Xvfb is started on for the tests (:44)
+#   HOTARU_WINDOWS_JOBS   parallel jobs of the builds (default: the processors, at most 8)
 # Run as root (it installs Debian packages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,7 @@ stage=${1:-installer}
 case $stage in toolchain|programs|installer|test) ;; *) echo "usage: $0 [toolchain|programs|installer|test]" >&2; exit 2 ;; esac
 cache_root=${HOTARU_WINDOWS_CACHE:-/var/cache/hotaru-windows}
 build_dir=$source_dir/${BUILD_DIR:-build-windows}
-jobs=$(nproc); [ "$jobs" -le 8 ] || jobs=8
+jobs=${HOTARU_WINDOWS_JOBS:-$(nproc)}; [ "$jobs" -le 8 ] || jobs=8
 mingw=x86_64-w64-mingw32
 
 say() { printf '== %s\n' "$*"; }
@@ -36,7 +37,7 @@ logged() {
 # --- what the build needs from Debian ---------------------------------------
 packages="g++-mingw-w64-x86-64-posix wine64 nsis xvfb x11-utils autoconf automake libtool
  cmake ninja-build pkg-config dpkg-dev g++ make python3 qt6-base-dev qt6-base-dev-tools
- fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n imagemagick"
+ fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n imagemagick cracklib-runtime"
 
 install_packages() {
     local missing="" p
@@ -144,22 +145,74 @@ build_qtbase() {
     logged "$work/qtbase-build.log" cmake --build "$work/qtbase" -j"$jobs"
     logged "$work/qtbase-install.log" cmake --install "$work/qtbase"
 }
+# The teacher's password is judged by libpwquality and cracklib's
+# dictionary, as on Linux. Both are linked into the program; Windows has no
+# passwd database (windows/compat/pwd.h) and opens files as text unless told
+# (windows/compat/binary-fopen.h, for the dictionary's binary files).
+build_pwquality() {
+    local crack=$1 pwq=$2 prefix=$3 work=$4 compat=$source_dir/windows/compat
+    say "cracklib and libpwquality"
+    # Debian's patches leave configure.ac newer than what it makes, and make
+    # would run an automake older than Debian's: what it made stands.
+    (cd "$crack" && find . \( -name aclocal.m4 -o -name configure -o -name config.h.in -o -name Makefile.in \) \
+        -exec touch {} +)
+    (cd "$crack" && logged "$work/cracklib.log" sh -c \
+        "./configure --host=$mingw --prefix='$prefix' --without-python --disable-nls --enable-static --disable-shared \
+         CC=$mingw-gcc-posix CPPFLAGS='-I$compat -include $compat/binary-fopen.h' \
+         && make -C lib -j$jobs && make -C lib install")
+    (cd "$pwq" && logged "$work/pwquality.log" sh -c \
+        "./configure --host=$mingw --prefix='$prefix' --disable-python-bindings --disable-pam --disable-nls \
+         --enable-static --disable-shared CC=$mingw-gcc-posix CPPFLAGS='-I$compat -I$prefix/include' \
+         LDFLAGS='-L$prefix/lib' && make -C src -j$jobs libpwquality.la && make -C src install-libLTLIBRARIES \
+         install-includeHEADERS install-pkgconfigDATA")
+    sed -i 's/^Libs: .*/& -lcrack/' "$prefix/lib/pkgconfig/pwquality.pc"
+    # The dictionary, packed from Debian's cracklib-small word list (its
+    # format has fixed little-endian fields: the same on both systems).
+    mkdir -p "$prefix/share/cracklib"
+    logged "$work/cracklib-dict.log" sh -c "cracklib-format /usr/share/dict/cracklib-small \
+        | cracklib-packer '$prefix/share/cracklib/pw_dict'"
+}
+
+# libpq for the school server, with OpenSSL for its TLS.
+build_openssl() {
+    local src=$1 prefix=$2 work=$3
+    say "OpenSSL (for libpq's TLS)"
+    (cd "$src" && logged "$work/openssl.log" sh -c \
+        "./Configure mingw64 --cross-compile-prefix=$mingw- --prefix='$prefix' --libdir=lib no-tests shared \
+         && make -j$jobs build_sw && make install_sw")
+}
+build_libpq() {
+    local src=$1 prefix=$2 work=$3
+    say "libpq"
+    (cd "$src" && logged "$work/libpq.log" sh -c \
+        "./configure --host=$mingw --prefix='$prefix' --without-readline --without-zlib --without-icu \
+         --without-llvm --with-ssl=openssl CC=$mingw-gcc-posix CPPFLAGS='-I$prefix/include' LDFLAGS='-L$prefix/lib' \
+         && make -C src/interfaces/libpq -j$jobs && make -C src/interfaces/libpq install")
+    # The two headers of the server's that libpq-fe.h reads.
+    cp "$src/src/include/postgres_ext.h" "$src/src/include/pg_config_ext.h" "$prefix/include/"
+}
 # The licences of what the program folder will carry, kept with the build.
 keep_licences() {
-    local prefix=$1 qt=$2 icu=$3 sodium=$4 to=$1/share/licenses
-    mkdir -p "$to/qtbase" "$to/icu" "$to/libsodium"
-    cp "$qt"/LICENSES/* "$to/qtbase/"
-    cp "$icu/LICENSE" "$to/icu/LICENSE.txt"
-    cp "$sodium/LICENSE" "$to/libsodium/LICENSE.txt"
+    local prefix=$1 to=$1/share/licenses
+    mkdir -p "$to/qtbase" "$to/icu" "$to/libsodium" "$to/cracklib" "$to/libpwquality" "$to/libpq" "$to/openssl"
+    cp "$2"/LICENSES/* "$to/qtbase/"
+    cp "$3/LICENSE" "$to/icu/LICENSE.txt"
+    cp "$4/LICENSE" "$to/libsodium/LICENSE.txt"
+    cp "$5/COPYING.LIB" "$to/cracklib/COPYING.LIB.txt"
+    cp "$6/COPYING" "$to/libpwquality/COPYING.txt"
+    cp "$7/COPYRIGHT" "$to/libpq/COPYRIGHT.txt"
+    cp "$8/LICENSE.txt" "$to/openssl/LICENSE.txt"
 }
 toolchain_recipe_end() { :; }
+toolchain_sources="qt6-base icu libsodium cracklib2 libpwquality openssl postgresql-15"
 
 toolchain_id() {
     local gcc recipe
     gcc=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
-    recipe=$( { declare -f icu_data_kept build_icu build_sodium build_qtbase keep_licences
-                cat cmake/mingw-w64.cmake
-                for p in qt6-base icu libsodium; do echo "$p $(source_version $p)"; done; } | sha256sum | cut -c1-12)
+    recipe=$( { declare -f icu_data_kept build_icu build_sodium build_qtbase build_pwquality build_openssl \
+                    build_libpq keep_licences
+                cat cmake/mingw-w64.cmake windows/compat/*.h
+                for p in $toolchain_sources; do echo "$p $(source_version $p)"; done; } | sha256sum | cut -c1-12)
     echo "mingw-$gcc-qt-$(source_version qt6-base)-$recipe" | tr '+~:' '...'
 }
 
@@ -172,16 +225,19 @@ build_toolchain() {
     load=$(cut -d' ' -f1-3 /proc/loadavg)
     rm -rf "$work" "$final" && mkdir -p "$work/src" "$final/prefix"
     say "toolchain into $final (-j$jobs, load $load)"
-    (cd "$work/src" && for p in qt6-base icu libsodium; do apt-get source -qq --only-source "$p" >/dev/null 2>&1 \
+    (cd "$work/src" && for p in $toolchain_sources; do apt-get source -qq --only-source "$p" >/dev/null 2>&1 \
         || { echo "apt-get source $p failed" >&2; exit 1; }; done)
-    local qt icu sodium
-    qt=$(find "$work/src" -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
-    icu=$(find "$work/src" -maxdepth 1 -type d -name 'icu-*' | head -1)
-    sodium=$(find "$work/src" -maxdepth 1 -type d -name 'libsodium-*' | head -1)
+    local qt icu sodium crack pwq ssl pg
+    unpacked() { find "$work/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
+    qt=$(unpacked qt6-base) icu=$(unpacked icu) sodium=$(unpacked libsodium) crack=$(unpacked cracklib2)
+    pwq=$(unpacked libpwquality) ssl=$(unpacked openssl) pg=$(unpacked postgresql-15)
     build_icu "$icu" "$final/prefix" "$work"
     build_sodium "$sodium" "$final/prefix" "$work"
+    build_pwquality "$crack" "$pwq" "$final/prefix" "$work"
+    build_openssl "$ssl" "$final/prefix" "$work"
+    build_libpq "$pg" "$final/prefix" "$work"
     build_qtbase "$qt" "$final/prefix" "$work"
-    keep_licences "$final/prefix" "$qt" "$icu" "$sodium"
+    keep_licences "$final/prefix" "$qt" "$icu" "$sodium" "$crack" "$pwq" "$pg" "$ssl"
     rm -rf "$work"
     echo "$((SECONDS - t0)) s at -j$jobs, load $load at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end" \
         > "$final/built"
@@ -203,8 +259,8 @@ prefix=$toolchain/prefix
 # --- the Windows programs and their folder ----------------------------------
 version=$(sed -n 's/^project(hotaru VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 program=$build_dir/program
-say "Windows programs into $build_dir/cmake"
-cmake -S windows -B "$build_dir/cmake" -G Ninja -Wno-dev \
+say "the program for Windows into $build_dir/cmake"
+cmake -S . -B "$build_dir/cmake" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" -DHOTARU_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release \
     -DHOTARU_PROGRAM_FOLDER="$program" >/dev/null
@@ -215,10 +271,12 @@ cmake --build "$build_dir/cmake" -j"$jobs"
 dll_folders=("$prefix/bin" "$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")"
              "/usr/$mingw/lib")
 imported_dlls() { $mingw-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p'; }
+# Windows' names know no letter case (libpq is imported as LIBPQ.dll).
 find_dll() {
-    local folder
+    local folder found
     for folder in "${dll_folders[@]}"; do
-        [ -f "$folder/$1" ] && { echo "$folder/$1"; return; }
+        found=$(find "$folder" -maxdepth 1 -type f -iname "$1" 2>/dev/null | head -1)
+        [ -n "$found" ] && { echo "$found"; return; }
     done
     return 0
 }
@@ -253,7 +311,8 @@ crlf() { sed 's/\r*$/\r/' "$1"; }
 # set, the fonts, the licences, and every DLL imported on the way.
 gather_program_folder() {
     rm -rf "$program" && mkdir -p "$program"/{platforms,styles,imageformats,fonts,licenses,translations}
-    cp "$build_dir"/cmake/bin/*.exe "$program/"
+    cp "$build_dir"/cmake/bin/hotaru.exe "$build_dir"/cmake/bench/bench_minimal_window.exe \
+        "$build_dir"/cmake/tests/tst_windows_runtime.exe "$program/"
     cp "$prefix/plugins/platforms/qwindows.dll" "$program/platforms/"
     cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$program/styles/"
     cp "$prefix/plugins/imageformats/qjpeg.dll" "$program/imageformats/"
@@ -270,6 +329,7 @@ gather_program_folder() {
     cp /usr/share/fonts/opentype/ipafont-gothic/{ipag,ipagp}.ttf /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf \
         "$program/fonts/"
     ipa_licence > "$program/fonts/IPA_Font_License_Agreement_v1.0.txt"
+    cp -r "$prefix/share/cracklib" "$program/"
     cp /usr/share/qt6/translations/qtbase_ja.qm "$program/translations/"
     crlf COPYING > "$program/COPYING.txt"
     crlf LICENSE > "$program/LICENSE.txt"
@@ -304,14 +364,23 @@ setup=$build_dir/hotaru-$version-setup.exe
 installer_inputs
 say "installer $setup"
 makensis -INPUTCHARSET UTF8 -V2 -DVERSION="$version" -DPROGRAM_FOLDER="$program" -DOUTFILE="$setup" \
-    -DICON="$build_dir/hotaru.ico" -DMAIN_EXE=bench_minimal_window.exe "$source_dir/windows/hotaru.nsi"
+    -DICON="$build_dir/hotaru.ico" "$source_dir/windows/hotaru.nsi"
 say "installer: $(( $(stat -c %s "$setup") / 1024 )) KiB"
 [ "$stage" = installer ] && exit 0
 
 # --- under Wine -------------------------------------------------------------
 source scripts/wine-session.sh
 start_wine_session
-say "the runtime check under Wine (prefix $WINEPREFIX, display $DISPLAY)"
-ctest --test-dir "$build_dir/cmake" --output-on-failure
+say "the tests under Wine (prefix $WINEPREFIX, display $DISPLAY)"
+# Every part runs and tells its own; the stage fails when one of them did.
+failed=""
+ctest --test-dir "$build_dir/cmake" --output-on-failure --timeout 300 -j"${HOTARU_WINE_TEST_JOBS:-4}" \
+    || failed="$failed the-tests"
 say "the installer under Wine"
-tests/windows/tst_windows_install.sh "$setup" bench_minimal_window.exe tst_windows_runtime.exe
+tests/windows/tst_windows_install.sh "$setup" hotaru.exe tst_windows_runtime.exe || failed="$failed install"
+say "the program end to end under Wine (screenshots in $build_dir/screenshots)"
+# The Linux build's side of the user files exchanged with Wine.
+cmake -S . -B build >/dev/null && cmake --build build -j"$jobs" --target hotaru_userfile_check >/dev/null
+tests/windows/tst_windows_e2e.sh "$setup" "$build_dir/screenshots" "$source_dir/build/tests/hotaru_userfile_check" \
+    "$build_dir/cmake/tests/hotaru_userfile_check.exe" || failed="$failed end-to-end"
+[ -z "$failed" ] || { echo "failed:$failed" >&2; exit 1; }

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/PgConnection.h"
 #include "server/ServerTexts.h"
+#include "server/SocketWait.h"
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <libpq-fe.h>
-#include <poll.h>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -236,7 +235,7 @@ TPgConnection::TPgConnection(const TPgLogin& login, int timeoutMs, int statement
             fail(problem, messageOf(problem, plainMessage(text)), state);
         }
         if (PQsocket(FConn) >= 0)
-            waitFor(status == PGRES_POLLING_WRITING ? POLLOUT : POLLIN, deadline);
+            waitFor(status == PGRES_POLLING_WRITING ? SocketWritable : SocketReadable, deadline);
         status = PQconnectPoll(FConn);
     }
     PQsetErrorVerbosity(FConn, PQERRORS_DEFAULT);
@@ -282,12 +281,11 @@ void TPgConnection::waitFor(short events, const QDeadlineTimer& deadline)
                 fail(TServerProblem::Unreachable, ServerText::Unreachable.arg(ServerText::TimedOut));
             fail(TServerProblem::TimedOut, ServerText::TimedOut);
         }
-        pollfd p{PQsocket(FConn), events, 0};
-        const int n = ::poll(&p, 1, int(std::min<qint64>(left, 1000)));
-        if (n > 0)
+        std::optional<QString> failure;
+        if (WaitForSocket(PQsocket(FConn), events, int(std::min<qint64>(left, 1000)), failure))
             return;
-        if (n < 0 && errno != EINTR)
-            fail(TServerProblem::Lost, ServerText::Lost.arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (failure)
+            fail(TServerProblem::Lost, ServerText::Lost.arg(*failure));
     }
 }
 
@@ -311,7 +309,7 @@ void TPgConnection::flush(const QDeadlineTimer& deadline)
             return;
         if (r < 0)
             fail(TServerProblem::Lost, ServerText::Lost.arg(plainMessage(PQerrorMessage(FConn))));
-        waitFor(POLLOUT | POLLIN, deadline);
+        waitFor(SocketWritable | SocketReadable, deadline);
         if (!PQconsumeInput(FConn))
             fail(TServerProblem::Lost, ServerText::Lost.arg(plainMessage(PQerrorMessage(FConn))));
     }
@@ -323,7 +321,7 @@ TPgRows TPgConnection::collect(const QDeadlineTimer& deadline)
     std::unique_ptr<PGresult, void (*)(PGresult*)> error(nullptr, PQclear);
     for (;;) {
         while (PQisBusy(FConn)) {
-            waitFor(POLLIN, deadline);
+            waitFor(SocketReadable, deadline);
             if (!PQconsumeInput(FConn))
                 fail(TServerProblem::Lost, ServerText::Lost.arg(plainMessage(PQerrorMessage(FConn))));
         }

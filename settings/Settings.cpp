@@ -4,6 +4,10 @@
 
 TSettings Settings;
 
+namespace {
+QString g_installedUserPath;
+} // namespace
+
 TSettings::TSettings()
 {
     for (const TSettingDef& def : SettingDefs)
@@ -15,4 +19,12 @@ void SetDefaultOption()
     const QString font = Settings.KanziFontName;
     Settings = TSettings{};
     Settings.KanziFontName = font;
+    if (!g_installedUserPath.isEmpty())
+        Settings.UserPath = g_installedUserPath;
+}
+
+void SetInstalledUserPath(const QString& folder)
+{
+    g_installedUserPath = folder;
+    Settings.UserPath = folder.isEmpty() ? TSettings{}.UserPath : folder;
 }

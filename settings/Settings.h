@@ -35,3 +35,8 @@ extern TSettings Settings;
 // Puts the settings to their defaults for a newly registered user. The
 // kanji font stays as it is.
 void SetDefaultOption();
+
+// The user folder the installation names (its shared folder, or each
+// user's own where the system gives one) in place of the start value;
+// every return to the defaults keeps it. Empty: the start value.
+void SetInstalledUserPath(const QString& folder);

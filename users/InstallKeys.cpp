@@ -5,6 +5,7 @@
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -64,7 +65,7 @@ TMemIniFile installFile()
 
 QString InstallSettingsPath()
 {
-    return ExecutableFolder() + QLatin1String(InstallSettingsFileName);
+    return InstallFileFolder() + QLatin1String(InstallSettingsFileName);
 }
 
 QString WithIniValue(const QString& text, const QString& section, const QString& key, const QString& value)
@@ -156,9 +157,19 @@ QString ReadInstallKey(const QString& name, const QString& fallback)
 
 void UseInstalledProgramFolder()
 {
-    const QString folder = installFile().ReadString(QStringLiteral("Folders"), QStringLiteral("ProgramFolder"), QString());
+    const TMemIniFile file = installFile();
+    const QString folder = file.ReadString(QStringLiteral("Folders"), QStringLiteral("ProgramFolder"), QString());
     if (!folder.isEmpty())
         SetProgramFolder(QDir::current().absoluteFilePath(folder));
+    // The user files: in the shared folder the installation names (a school
+    // room's share), else in the user's own folder where the system gives
+    // one, else where the settings say.
+    const QString shared = file.ReadString(QStringLiteral("Folders"), QStringLiteral("UserFolder"), QString()).trimmed();
+    const QString own = UserDataFolder();
+    if (!shared.isEmpty())
+        SetInstalledUserPath(QDir::cleanPath(QDir::fromNativeSeparators(shared)) + u'/');
+    else if (!own.isEmpty() && QDir().mkpath(own)) // the user folder itself is made when asked
+        SetInstalledUserPath(own + QStringLiteral("user/"));
 }
 
 QString ContentKey()

@@ -10,13 +10,16 @@
 #include "classroom/ClassTable.h"
 #include "learning/SeisekiColumns.h"
 #include "classroom/ClassroomTexts.h"
+#include "classroom/PasswordQuality.h"
 #include "classroom/PasswordReset.h"
 #include "classroom/TeacherPassword.h"
 #include "common/AppError.h"
 #include "common/FileError.h"
 #include "common/Look.h"
+#include "common/ProgramFolder.h"
 #include "settings/SettingsFile.h"
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <QtTest>
 #include <unistd.h>
@@ -834,6 +837,25 @@ private slots:
         QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Ame"), TTeacherCheck::Right);
         QCOMPARE(CheckTeacherPassword("Kumo7-Sora#Amf"), TTeacherCheck::Wrong);
         QCOMPARE(CheckTeacherPassword(""), TTeacherCheck::Wrong);
+    }
+
+    // A program folder that carries cracklib's dictionary, as the Windows
+    // build's does, is judged by that dictionary rather than the system's.
+    void shippedDictionary()
+    {
+        const QString password = QStringLiteral("Hotarukunquux7");
+        QCOMPARE(WeakPasswordReason(password), std::nullopt);
+        const QString folder = ExecutableFolder() + QStringLiteral("cracklib");
+        QVERIFY(QDir().mkpath(folder));
+        QProcess packer;
+        packer.start(QStringLiteral("cracklib-packer"), {folder + QStringLiteral("/pw_dict")});
+        QVERIFY(packer.waitForStarted());
+        packer.write("hotarukunquux\n");
+        packer.closeWriteChannel();
+        QVERIFY(packer.waitForFinished());
+        QCOMPARE(packer.exitCode(), 0);
+        QCOMPARE(WeakPasswordReason(password), std::optional<QString>(ClassText::WeakDictionary));
+        QVERIFY(QDir(folder).removeRecursively());
     }
 
     void changedPasswordReplacesTheOld()

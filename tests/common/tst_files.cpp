@@ -350,6 +350,7 @@ private slots:
     // saw.
     void aFailedAppendTakesBackOnlyWhatItWrote()
     {
+        REQUIRE_FILE_SIZE_LIMIT();
         const QString path = m_dir->path() + QStringLiteral("/shared.log");
         writeBytes(path, QByteArray(4096, 'x') + '\n');
         QProcess other;

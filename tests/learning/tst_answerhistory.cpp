@@ -339,6 +339,7 @@ private slots:
     // to what it held and the caller hears of it.
     void aFailedAppendTakesBackWhatItWrote()
     {
+        REQUIRE_FILE_SIZE_LIMIT();
         ScratchFolder folder;
         const QString path = HistoryFilePath(QStringLiteral("taro"));
         AppendHistoryFile(path, {A1});
@@ -435,6 +436,7 @@ private slots:
     // were for, not the user file whose lock lies beside it.
     void aRefusedSaveNamesTheHistory()
     {
+        REQUIRE_FILE_SIZE_LIMIT();
         ScratchFolder folder;
         ScriptedMessageBoxes boxes;
         const QString user = QStringLiteral("taro");

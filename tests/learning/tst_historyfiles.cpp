@@ -366,6 +366,7 @@ private slots:
     // lost at log-off, and the next logon adds the other 20 to the history.
     void heldAnswersSurviveLogOff()
     {
+        REQUIRE_FILE_SIZE_LIMIT();
         ScratchFolder folder;
         ScriptedMessageBoxes boxes;
         TAnswerHistory h;

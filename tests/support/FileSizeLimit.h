@@ -1,8 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QtTest>
+
+#ifdef _WIN32
+// Windows has no file-size limit of a process: a test of a write refused
+// as on a full disk is skipped there.
+#define REQUIRE_FILE_SIZE_LIMIT() QSKIP("needs a file-size limit (setrlimit RLIMIT_FSIZE, SIGXFSZ), which Windows has not")
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long) {}
+};
+#else
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+
+#define REQUIRE_FILE_SIZE_LIMIT() \
+    do {                          \
+    } while (false)
 
 // A file-size limit (ulimit -f) on this process for as long as it lives,
 // with SIGXFSZ set aside as the program sets it: a write past the limit
@@ -32,3 +47,4 @@ private:
     rlimit FOld{};
     void (*FOldHandler)(int) = SIG_DFL;
 };
+#endif

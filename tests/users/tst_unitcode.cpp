@@ -84,7 +84,11 @@ private slots:
         SetProgramFolderForTesting(m_dir.path());
         QFile::remove(m_dir.filePath(QLatin1String(InstallSettingsFileName)));
     }
-    void cleanup() { QDir::setCurrent(m_startFolder); }
+    void cleanup()
+    {
+        QDir::setCurrent(m_startFolder);
+        SetInstalledUserPath(QString());
+    }
 
     // ---- scrambler ----
 
@@ -270,6 +274,36 @@ private slots:
         UseInstalledProgramFolder();
         QCOMPARE(ExecutableFolder(), exe);
         QCOMPARE(ProgramFolder(), expected.replace(QStringLiteral("exe/"), exe).replace(QStringLiteral("work/"), work));
+    }
+
+    // A shared user folder the installation names (a school room's share)
+    // holds the user files, and a return to the defaults at a logon keeps it;
+    // without one the settings' own folder stands.
+    void installedUserFolder_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");
+        // (none: the user's own folder where the system gives one, else the
+        // folder as it was, and the start value after a logon)
+        QTest::newRow("none named") << QByteArray("[Folders]\nProgramFolder=./\n") << QString();
+        QTest::newRow("empty value") << QByteArray("[Folders]\nUserFolder=\n") << QString();
+        QTest::newRow("a shared folder") << QByteArray("[Folders]\nUserFolder=/srv/hotaru/user\n")
+                                         << "/srv/hotaru/user/";
+        QTest::newRow("its separator at the end, blanks around")
+            << QByteArray("[folders]\r\n userfolder = /srv/hotaru//room1/ \r\n") << "/srv/hotaru/room1/";
+    }
+    void installedUserFolder()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, expected);
+        writeBytes(m_dir.filePath(QLatin1String(InstallSettingsFileName)), ini);
+        // Where the system gives each user a folder of their own (Windows),
+        // the user files lie in it when no shared folder is named.
+        const QString own = UserDataFolder().isEmpty() ? QString() : UserDataFolder() + QStringLiteral("user/");
+        UseInstalledProgramFolder();
+        QCOMPARE(Settings.UserPath, !expected.isEmpty() ? expected : !own.isEmpty() ? own : m_userDir);
+        SetDefaultOption();
+        QCOMPARE(Settings.UserPath, !expected.isEmpty() ? expected : !own.isEmpty() ? own : QStringLiteral("./user/"));
     }
 
     // Settings files are kept in the user's folder and their default data
